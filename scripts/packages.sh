@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Debian 12 packages the project needs, by purpose. Sourced by the other scripts.
+BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-qpa-plugins libgl-dev libbenchmark-dev)
+RUN_PACKAGES=(qt6-qpa-plugins)
+# Tests drive real windows on a virtual X server with a window manager.
+TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils x11-xserver-utils feh)
+
+# ensure_packages PKG...: installs what is missing. As root it runs apt-get;
+# otherwise it prints the one command to run and fails.
+ensure_packages() {
+  local missing=() p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing Debian packages. Run this once, then try again:" >&2
+    echo "  sudo apt-get install -y ${missing[*]}" >&2
+    return 1
+  fi
+  echo "Installing: ${missing[*]}" >&2
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq && apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+}

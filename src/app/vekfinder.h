@@ -1,0 +1,104 @@
+#pragma once
+
+#include "finders/colorgrid.h"
+#include "finders/footprints.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPen>
+#include <QPixmap>
+#include <QPoint>
+#include <QSettings>
+#include <QSize>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace Ui {
+class VekFinder;
+}
+
+// The main window: owns the form, the images, the footprint table, the colour
+// grid and the settings. Its slots are thin glue over capture/ and finders/.
+class VekFinder : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit VekFinder(int argc, char **argv, QWidget *parent = nullptr);
+    ~VekFinder() override;
+
+    // The two window flag sets: the customised frame, and stay-on-top alone.
+    static constexpr Qt::WindowFlags normalFlags =
+        Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    static constexpr Qt::WindowFlags onTopFlags = Qt::WindowStaysOnTopHint;
+
+    static constexpr QPoint defaultPos{20, 100};
+    static constexpr QSize defaultSize{660, 560};
+    static constexpr QSize compactSize{100, 60};
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private slots:
+    void on_takeButton_clicked();
+    void on_resizeButton_clicked();
+    void on_debugloadButton_clicked();
+    void on_findButton_clicked();
+    void on_debugsaveButton_clicked();
+    void on_methodtab_currentChanged(int index);
+    void on_savebgButton_clicked();
+    void on_showbgButton_clicked();
+    void on_ontopcheckbox_stateChanged(int is_checked);
+
+private:
+    friend struct VekFinderTestAccess;
+
+    // window modes
+    void setCompactMode(bool compact, bool debug);
+    void applyOnTop(int state);
+    void showPreview(const QPixmap &pixmap);
+    // settings
+    void loadSettings();
+    void saveSettings();
+    // footprints and colour grid
+    void initFootprints();
+    void applyGridRule();
+    // find run
+    void markSpot(int x, int y, const QColor &color, Qt::PenStyle style);
+    int currentMethod() const;
+    void showMessage(const QString &text);
+
+    std::vector<Footprint> footprints;
+    int footprintCount = 0;
+    QPixmap screenPixmap;
+    QImage workImage;
+    QPainter painter;
+    QPen pen;
+    int discovered = 0;
+    int gridWidth = 0;
+    int gridHeight = 0;
+    int margin = 0;
+    std::unique_ptr<ColorGrid> colorGrid;
+    FILE *resultsFile = nullptr;
+    bool debugMode = false;
+    bool onTopActive = false;
+    bool compactMode = true;
+    bool backgroundValid = false;
+    QImage background;
+    QImage diffImage;
+    QPainter diffPainter;
+    int greenThreshold = 0;
+    int brightThreshold = 0;
+    QMessageBox msgBox;
+    QElapsedTimer timer;
+    std::unique_ptr<QSettings> settings;
+    QPoint savedPos;
+    QSize savedSize;
+    bool onTopSetting = false;
+    Ui::VekFinder *ui = nullptr;
+};

@@ -1,0 +1,80 @@
+#include "vekfinder.h"
+#include "ui_vekfinder.h"
+
+#include <initializer_list>
+
+void VekFinder::applyOnTop(int state)
+{
+    if (state > 0) {
+        if (!onTopActive) {
+            setWindowFlags(onTopFlags);
+            onTopActive = true;
+        }
+    } else if (state == 0) {
+        if (onTopActive) {
+            setWindowFlags(normalFlags);
+            onTopActive = false;
+        }
+    }
+    show();  // setting flags hides a top-level window
+}
+
+void VekFinder::setCompactMode(bool compact, bool debug)
+{
+    using Widgets = std::initializer_list<QWidget *>;
+    if (compact) {
+        applyOnTop(0);
+        compactMode = true;
+        for (QWidget *w : Widgets{ui->findButton, ui->resizeButton, ui->notelabel, ui->debugloadButton,
+                                  ui->debugsaveButton, ui->fixlabel, ui->fixlabel2, ui->timelabel,
+                                  ui->countlabel, ui->ontopcheckbox, ui->screenlabel, ui->methodtab})
+            w->hide();
+        resize(compactSize);
+        move(savedPos);
+        return;
+    }
+
+    applyOnTop(onTopSetting ? 2 : 0);
+    compactMode = false;
+    for (QWidget *w : Widgets{ui->findButton, ui->resizeButton, ui->fixlabel, ui->countlabel,
+                              ui->ontopcheckbox, ui->screenlabel, ui->methodtab})
+        w->show();
+    if (debug) {
+        ui->pixel_label->hide();
+        for (QWidget *w : Widgets{ui->debugloadButton, ui->debugsaveButton, ui->fixlabel2, ui->timelabel})
+            w->show();
+    } else {
+        ui->notelabel->show();
+        for (QWidget *w : Widgets{ui->debugloadButton, ui->debugsaveButton, ui->fixlabel2, ui->timelabel})
+            w->hide();
+    }
+    resize(savedSize);
+    move(savedPos);
+}
+
+void VekFinder::showPreview(const QPixmap &pixmap)
+{
+    ui->screenlabel->setPixmap(
+        pixmap.scaled(ui->screenlabel->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void VekFinder::on_resizeButton_clicked()
+{
+    setCompactMode(true, debugMode);
+}
+
+void VekFinder::on_ontopcheckbox_stateChanged(int is_checked)
+{
+    applyOnTop(is_checked);
+    move(savedPos);
+    onTopSetting = is_checked != 0;
+}
+
+void VekFinder::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (compactMode)
+        return;
+    showPreview(screenPixmap);
+    savedSize = size();
+}

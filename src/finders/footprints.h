@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QColor>
+#include <vector>
+
+// One sample point of a footprint: a colour box with exclusive bounds, at an
+// offset from the candidate pixel. A matching veto sample rules the candidate out.
+struct FootprintSample {
+    int rMin, rMax;
+    int gMin, gMax;
+    int bMin, bMax;
+    int dx, dy;
+    bool veto = false;
+};
+
+// The colour footprint of one collectible item and how its finds are marked.
+struct Footprint {
+    const char *name;
+    int sampleCount;
+    int minHits;
+    std::vector<FootprintSample> samples;
+    QColor markColor;
+    int penStyle;  // a Qt::PenStyle
+};
+
+// Border the Pixel-Finder leaves out; every offset of the built-in table fits in it.
+constexpr int footprintMargin = 3;
+
+// The twelve built-in footprints, in the order they are tested and reported.
+std::vector<Footprint> builtinFootprints();
