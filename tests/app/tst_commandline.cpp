@@ -1,0 +1,75 @@
+// The "-d" switch as main sees it: QApplication takes its own options out
+// first, then only an exact first argument "-d" turns the debug mode on.
+#include "access.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+const char childFlag[] = "--as-vekfinder";
+
+// Started as a child with childFlag: builds the application and the window
+// exactly like main does from the remaining arguments and prints the mode.
+int runAsVekFinder(int argc, char **argv)
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        argv[i] = argv[i + 1];
+    --argc;
+    argv[argc] = nullptr;
+    QApplication app(argc, argv);
+    VekFinder window(argc, argv);
+    std::printf("debug=%d\n", VekFinderTestAccess::debugMode(window) ? 1 : 0);
+    return 0;
+}
+}  // namespace
+
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void debugSwitch_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("debug");
+        QTest::newRow("none") << QStringList() << false;
+        QTest::newRow("-d") << QStringList({"-d"}) << true;
+        QTest::newRow("-d then more") << QStringList({"-d", "x"}) << true;
+        QTest::newRow("-d second") << QStringList({"x", "-d"}) << false;
+        QTest::newRow("-D") << QStringList({"-D"}) << false;
+        QTest::newRow("-dd") << QStringList({"-dd"}) << false;
+        QTest::newRow("--d") << QStringList({"--d"}) << false;
+        QTest::newRow("-style taken out first") << QStringList({"-style", "fusion", "-d"}) << true;
+        QTest::newRow("-style=value taken out") << QStringList({"-style=fusion", "-d"}) << true;
+    }
+
+    void debugSwitch()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, debug);
+        QTemporaryDir dir;
+        QProcess child;
+        child.setWorkingDirectory(dir.path());
+        child.start(QCoreApplication::applicationFilePath(), QStringList(childFlag) + arguments);
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()).trimmed(),
+                 QStringLiteral("debug=%1").arg(debug ? 1 : 0));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (argc > 1 && std::strcmp(argv[1], childFlag) == 0)
+        return runAsVekFinder(argc, argv);
+    QApplication app(argc, argv);
+    TestCommandLine test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_commandline.moc"
