@@ -61,6 +61,7 @@ private:
     // window modes
     void setCompactMode(bool compact, bool debug);
     void applyOnTop(int state);
+    void moveToSavedPos();
     void showPreview(const QPixmap &pixmap);
     // settings
     void loadSettings();

@@ -1,6 +1,8 @@
 #include "vekfinder.h"
 #include "ui_vekfinder.h"
 
+#include <QWindow>
+
 #include <initializer_list>
 
 void VekFinder::applyOnTop(int state)
@@ -30,7 +32,7 @@ void VekFinder::setCompactMode(bool compact, bool debug)
                                   ui->countlabel, ui->ontopcheckbox, ui->screenlabel, ui->methodtab})
             w->hide();
         resize(compactSize);
-        move(savedPos);
+        moveToSavedPos();
         return;
     }
 
@@ -49,11 +51,25 @@ void VekFinder::setCompactMode(bool compact, bool debug)
             w->hide();
     }
     resize(savedSize);
+    moveToSavedPos();
+}
+
+void VekFinder::moveToSavedPos()
+{
     move(savedPos);
+    // A native window that a flag change recreated before the window manager
+    // framed it takes the position as its client's; placing the frame through
+    // the QWindow keeps the frame's corner at savedPos in every case.
+    if (QWindow *handle = windowHandle())
+        handle->setFramePosition(savedPos);
 }
 
 void VekFinder::showPreview(const QPixmap &pixmap)
 {
+    if (pixmap.isNull()) {  // no screen image yet: an empty preview
+        ui->screenlabel->setPixmap(QPixmap());
+        return;
+    }
     ui->screenlabel->setPixmap(
         pixmap.scaled(ui->screenlabel->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
@@ -66,7 +82,7 @@ void VekFinder::on_resizeButton_clicked()
 void VekFinder::on_ontopcheckbox_stateChanged(int is_checked)
 {
     applyOnTop(is_checked);
-    move(savedPos);
+    moveToSavedPos();
     onTopSetting = is_checked != 0;
 }
 

@@ -1,0 +1,231 @@
+// The compact and full modes, the on-top choice and the window's geometry, on
+// a real X server with a window manager.
+#include "access.h"
+#include "xwindow.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using A = VekFinderTestAccess;
+
+class TestWindowModes : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> dir;
+
+    static void writeConfig(const QByteArray &text)
+    {
+        QFile f(QStringLiteral("config.cfg"));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    }
+
+    static std::unique_ptr<VekFinder> start(const QList<QByteArray> &arguments = {})
+    {
+        Args args(arguments);
+        auto w = std::make_unique<VekFinder>(args.argc(), args.argv());
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w.get()))
+            qWarning("window not exposed");
+        return w;
+    }
+
+    // Waits until the window manager has placed the frame at pos.
+    static bool settlesAt(const VekFinder &w, QPoint pos)
+    {
+        if (QTest::qWaitFor([&] { return w.pos() == pos && xwindow::framePos(w) == pos; }, 5000))
+            return true;
+        qWarning("window at %d,%d (X frame at %d,%d), expected %d,%d", w.pos().x(), w.pos().y(),
+                 xwindow::framePos(w).x(), xwindow::framePos(w).y(), pos.x(), pos.y());
+        return false;
+    }
+
+    // Title and close button only (Qt may add the system menu that goes with the close button).
+    static bool hasNormalFrame(const VekFinder &w)
+    {
+        const Qt::WindowFlags f = w.windowFlags();
+        return (f & VekFinder::normalFlags) == VekFinder::normalFlags && !f.testFlag(Qt::WindowStaysOnTopHint)
+            && !f.testFlag(Qt::WindowMinimizeButtonHint) && !f.testFlag(Qt::WindowMaximizeButtonHint);
+    }
+
+    static void enterFullMode(VekFinder &w)
+    {
+        A::setCompactMode(w, false);
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+    }
+
+private slots:
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+        QDir::setCurrent(dir->path());
+    }
+
+    void startsCompactAtSavedPosition()
+    {
+        writeConfig("[USER-SETTINGS]\npos_x=200\npos_y=150\nontop=true\n");
+        auto w = start();
+        QVERIFY(A::compactMode(*w));
+        QTRY_VERIFY2(xwindow::isViewable(*w), qPrintable(xwindow::run("xwininfo", {"-id", xwindow::id(*w)})));
+        QTRY_COMPARE(xwindow::clientSize(*w), QSize(100, 60));
+        QCOMPARE(w->size(), QSize(100, 60));
+        QVERIFY2(settlesAt(*w, QPoint(200, 150)), qPrintable(QStringLiteral("frame at %1,%2")
+                                                                .arg(xwindow::framePos(*w).x())
+                                                                .arg(xwindow::framePos(*w).y())));
+        // The stored choice ticks the box but the compact window is never on top.
+        QVERIFY(A::ui(*w)->ontopcheckbox->isChecked());
+        QVERIFY(A::onTopSetting(*w));
+        QVERIFY(!A::onTopActive(*w));
+        QVERIFY(hasNormalFrame(*w));
+        QVERIFY(!xwindow::staysOnTop(*w));
+        QCOMPARE(w->minimumSize(), QSize(100, 55));
+    }
+
+    void onTopFlagsFollowTheModeAndTheChoice()
+    {
+        writeConfig("[USER-SETTINGS]\npos_x=100\npos_y=120\nontop=true\n");
+        auto w = start();
+        enterFullMode(*w);
+        QVERIFY(A::onTopActive(*w));
+        // Stay-on-top alone: Qt fills in the platform's default frame hints around it.
+        QVERIFY(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(!w->windowFlags().testFlag(Qt::CustomizeWindowHint));
+        QTRY_VERIFY(xwindow::staysOnTop(*w));
+
+        A::ui(*w)->ontopcheckbox->setChecked(false);  // the user unticks the box
+        QVERIFY(!A::onTopActive(*w));
+        QVERIFY(!A::onTopSetting(*w));
+        QVERIFY(hasNormalFrame(*w));
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QTRY_VERIFY(!xwindow::staysOnTop(*w));
+
+        A::ui(*w)->ontopcheckbox->setChecked(true);
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QTRY_VERIFY(xwindow::staysOnTop(*w));
+
+        QTest::mouseClick(A::ui(*w)->resizeButton, Qt::LeftButton);  // "<<" takes on-top away
+        QVERIFY(A::compactMode(*w));
+        QVERIFY(!A::onTopActive(*w));
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QTRY_VERIFY(!xwindow::staysOnTop(*w));
+        QVERIFY(A::onTopSetting(*w));  // the choice itself is kept for the next full mode
+    }
+
+    // Setting flags that are already in force changes nothing but still shows the window.
+    void applyOnTopWithoutChangeOnlyShows()
+    {
+        auto w = start();
+        const WId before = w->windowHandle()->winId();
+        w->hide();
+        A::applyOnTop(*w, 0);
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->windowHandle()->winId(), before);
+        QVERIFY(!A::onTopActive(*w));
+        A::applyOnTop(*w, -1);
+        QVERIFY(!A::onTopActive(*w));
+    }
+
+    void userMovesAreUndoneByModeAndOnTopChanges()
+    {
+        writeConfig("[USER-SETTINGS]\npos_x=150\npos_y=130\n");
+        auto w = start();
+        enterFullMode(*w);
+        QVERIFY(settlesAt(*w, QPoint(150, 130)));
+
+        xwindow::moveFrameTo(*w, QPoint(500, 400));
+        QTRY_VERIFY(w->pos() != QPoint(150, 130));
+        QTest::mouseClick(A::ui(*w)->ontopcheckbox, Qt::LeftButton);
+        QVERIFY(A::onTopActive(*w));
+        QVERIFY(settlesAt(*w, QPoint(150, 130)));
+
+        xwindow::moveFrameTo(*w, QPoint(520, 380));
+        QTRY_VERIFY(w->pos() != QPoint(150, 130));
+        QTest::mouseClick(A::ui(*w)->resizeButton, Qt::LeftButton);
+        QVERIFY(settlesAt(*w, QPoint(150, 130)));
+        QTRY_COMPARE(w->size(), QSize(100, 60));
+        QCOMPARE(A::savedPos(*w), QPoint(150, 130));
+    }
+
+    void resizesAreRecordedInTheFullModeOnly()
+    {
+        writeConfig("[USER-SETTINGS]\nwidth=640\nheight=480\n");
+        auto w = start();
+        xwindow::resizeTo(*w, QSize(300, 200));  // compact: nothing recorded
+        QTRY_COMPARE(w->size(), QSize(300, 200));
+        QCOMPARE(A::savedSize(*w), QSize(640, 480));
+
+        enterFullMode(*w);
+        QTRY_COMPARE(w->size(), QSize(640, 480));
+        QCOMPARE(A::savedSize(*w), QSize(640, 480));
+        xwindow::resizeTo(*w, QSize(720, 530));
+        QTRY_COMPARE(A::savedSize(*w), QSize(720, 530));
+        QCOMPARE(xwindow::clientSize(*w), QSize(720, 530));
+
+        w.reset();
+        QSettings s(QStringLiteral("config.cfg"), QSettings::IniFormat);
+        QCOMPARE(s.value("USER-SETTINGS/width").toInt(), 720);
+        QCOMPARE(s.value("USER-SETTINGS/height").toInt(), 530);
+    }
+
+    // A stored size below the minimum is raised by Qt, and the size reached is recorded.
+    void fullModeRespectsTheMinimum()
+    {
+        writeConfig("[USER-SETTINGS]\nwidth=abc\nheight=10\n");
+        auto w = start();
+        enterFullMode(*w);
+        QTRY_VERIFY(w->width() >= 100 && w->height() >= 55);
+        QCOMPARE(A::savedSize(*w), w->size());
+    }
+
+    void visibleWidgetsPerMode_data()
+    {
+        QTest::addColumn<bool>("debug");
+        QTest::addColumn<QStringList>("visible");
+        QTest::addColumn<QStringList>("hidden");
+        const QStringList both = {"takeButton", "findButton", "resizeButton", "fixlabel", "countlabel",
+                                  "ontopcheckbox", "screenlabel", "methodtab"};
+        QTest::newRow("normal") << false << both + QStringList({"notelabel", "pixel_label"})
+                                << QStringList({"debugloadButton", "debugsaveButton", "timelabel", "fixlabel2"});
+        QTest::newRow("debug") << true
+                               << both + QStringList({"debugloadButton", "debugsaveButton", "timelabel", "fixlabel2"})
+                               << QStringList({"notelabel", "pixel_label"});
+    }
+
+    void visibleWidgetsPerMode()
+    {
+        QFETCH(bool, debug);
+        QFETCH(QStringList, visible);
+        QFETCH(QStringList, hidden);
+        auto w = start(debug ? QList<QByteArray>{"-d"} : QList<QByteArray>{});
+        const auto shown = [&](const QString &name) {
+            return w->findChild<QWidget *>(name)->isVisibleTo(w.get());
+        };
+        // Compact: only "Take Screen" (page widgets are out of sight with the tab widget).
+        const auto all = visible + hidden;
+        for (const QString &name : all) {
+            QWidget *child = w->findChild<QWidget *>(name);
+            const bool onPage = child->parentWidget() != A::ui(*w)->centralWidget;
+            QCOMPARE(child->isVisibleTo(w.get()) && !onPage, name == QStringLiteral("takeButton"));
+        }
+        enterFullMode(*w);
+        for (const QString &name : visible)
+            QVERIFY2(shown(name), qPrintable(name));
+        for (const QString &name : hidden)
+            QVERIFY2(!shown(name), qPrintable(name));
+        // Back and forth: the same picture again.
+        QTest::mouseClick(A::ui(*w)->resizeButton, Qt::LeftButton);
+        QVERIFY(!shown("findButton"));
+        enterFullMode(*w);
+        for (const QString &name : visible)
+            QVERIFY2(shown(name), qPrintable(name));
+        for (const QString &name : hidden)
+            QVERIFY2(!shown(name), qPrintable(name));
+    }
+};
+
+QTEST_MAIN(TestWindowModes)
+#include "tst_windowmodes.moc"
