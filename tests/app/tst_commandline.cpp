@@ -61,6 +61,37 @@ private slots:
         QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()).trimmed(),
                  QStringLiteral("debug=%1").arg(debug ? 1 : 0));
     }
+
+    // Started without a usable display, the program says so in one line and fails.
+    void noDisplay_data()
+    {
+        QTest::addColumn<QString>("display");
+        QTest::newRow("DISPLAY not set") << QString();
+        QTest::newRow("DISPLAY unreachable") << QStringLiteral(":987");
+    }
+
+    void noDisplay()
+    {
+        QFETCH(QString, display);
+        QTemporaryDir dir;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(name));
+        if (!display.isEmpty())
+            env.insert(QStringLiteral("DISPLAY"), display);
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(dir.path());
+        program.start(QStringLiteral(VEKFINDER_PATH), {});
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);  // no abort, no core dump
+        QCOMPARE(program.exitCode(), 1);
+        const QStringList lines = QString::fromLocal8Bit(program.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines[0].startsWith(QStringLiteral("vekfinder: cannot open the display")), qPrintable(lines[0]));
+        QVERIFY(lines[0].contains(display));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("config.cfg"))));
+    }
 };
 
 int main(int argc, char **argv)
