@@ -43,6 +43,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
     void on_takeButton_clicked();
@@ -102,4 +103,6 @@ private:
     QSize savedSize;
     bool onTopSetting = false;
     Ui::VekFinder *ui = nullptr;
+
+    bool placementPending = false;  // moveToSavedPos waits for the frame to be reported
 };

@@ -56,12 +56,33 @@ void VekFinder::setCompactMode(bool compact, bool debug)
 
 void VekFinder::moveToSavedPos()
 {
+    placementPending = true;
     move(savedPos);
-    // A native window that a flag change recreated before the window manager
-    // framed it takes the position as its client's; placing the frame through
-    // the QWindow keeps the frame's corner at savedPos in every case.
     if (QWindow *handle = windowHandle())
-        handle->setFramePosition(savedPos);
+        handle->installEventFilter(this);
+}
+
+// On X11 a window placed while its native window is new, or while no event has
+// been handled since a flag change or a resize, can end up with its client
+// area rather than its frame at savedPos: Qt used frame margins it did not
+// know yet. Once the window is on screen and its frame is known, that one
+// misplacement (client exactly at savedPos, frame off by the margins) is put
+// right. A move by the user never lands there, so it is never undone.
+bool VekFinder::eventFilter(QObject *watched, QEvent *event)
+{
+    QWindow *handle = windowHandle();
+    if (placementPending && watched == handle
+        && (event->type() == QEvent::Expose || event->type() == QEvent::Move) && handle->isExposed()
+        && !handle->frameMargins().isNull()) {
+        if (handle->framePosition() == savedPos) {
+            placementPending = false;
+        } else if (handle->position() == savedPos) {
+            placementPending = false;
+            // After this event has reached the widget, so that it knows where it stands.
+            QMetaObject::invokeMethod(this, [this] { move(savedPos); }, Qt::QueuedConnection);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void VekFinder::showPreview(const QPixmap &pixmap)

@@ -150,11 +150,39 @@ private slots:
         QCOMPARE(A::savedPos(*w), QPoint(150, 130));
     }
 
+    // The capture switches to compact and straight back without handling any
+    // event in between; the frame must still end up at savedPos every time.
+    void placementSurvivesBackToBackModeSwitches_data()
+    {
+        QTest::addColumn<bool>("onTop");
+        QTest::newRow("normal frame") << false;
+        QTest::newRow("on top") << true;
+    }
+
+    void placementSurvivesBackToBackModeSwitches()
+    {
+        QFETCH(bool, onTop);
+        writeConfig(QByteArray("[USER-SETTINGS]\npos_x=80\npos_y=150\nontop=") + (onTop ? "true" : "false") + "\n");
+        auto w = start();
+        for (int round = 0; round < 4; ++round) {
+            A::setCompactMode(*w, true);
+            QElapsedTimer busy;
+            busy.start();
+            while (busy.elapsed() < 300) {
+            }
+            A::setCompactMode(*w, false);
+            QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+            QVERIFY2(settlesAt(*w, QPoint(80, 150)), qPrintable(QStringLiteral("round %1").arg(round)));
+            QCOMPARE(xwindow::staysOnTop(*w), onTop);
+        }
+    }
+
     void resizesAreRecordedInTheFullModeOnly()
     {
         writeConfig("[USER-SETTINGS]\nwidth=640\nheight=480\n");
         auto w = start();
-        xwindow::resizeTo(*w, QSize(300, 200));  // compact: nothing recorded
+        QVERIFY(settlesAt(*w, QPoint(20, 100)));  // managed and placed before the user drags its border
+        xwindow::resizeTo(*w, QSize(300, 200));   // compact: nothing recorded
         QTRY_COMPARE(w->size(), QSize(300, 200));
         QCOMPARE(A::savedSize(*w), QSize(640, 480));
 
