@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Debian 12 packages the project needs, by purpose. Sourced by the other scripts.
-BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-qpa-plugins libgl-dev libbenchmark-dev)
+BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-qpa-plugins libgl-dev libbenchmark-dev libxcb1-dev)
 RUN_PACKAGES=(qt6-qpa-plugins)
 # Tests drive real windows on a virtual X server with a window manager.
 TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils x11-xserver-utils feh)

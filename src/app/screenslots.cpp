@@ -1,6 +1,52 @@
 #include "vekfinder.h"
 #include "ui_vekfinder.h"
 
+#include "capture/desktopgrab.h"
+#include "capture/imagefiles.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString screenFile = QStringLiteral("screen.png");
+const QString backgroundFile = QStringLiteral("background.png");
+
+const QString noBackgroundText = QStringLiteral("No valid background file.");
+const QString backgroundHelpText = QStringLiteral(
+    "No background file found! Create it like this:\n"
+    "a) Open VEK in your max-sized browser.\n"
+    "b) Make sure there is no collectible left on your map at the moment\n"
+    "c) Zoom out as far as possible\n"
+    "d) Move to a fixed position(e.g.: hitting 5 on your keyboard)\n"
+    "e) Grab a flowerbed or other 1x1 decorational item from you starmenu (Most of the map should apear "
+    "greenish now)\n"
+    "f) Open this program, move the window somewhere in your screen where it only hides water\n"
+    "g) Hit Take Screen\n"
+    "h) Hit Save as BG\n"
+    "\n"
+    "!Redo this everytime you move/erase/build new stuff on your map!");
+
+// Capturing every monitor for 300 ms leaves the last grab, the one taken once
+// the window manager has had time to shrink the window out of the picture.
+constexpr qint64 grabMillis = 300;
+
+// "Could not write screen.png: Permission denied." -- one sentence, whatever
+// punctuation the reason came with.
+QString failedText(const char *verb, const QString &file, const QString &reason)
+{
+    QString r = reason.trimmed();
+    while (r.endsWith(QLatin1Char('.')))
+        r.chop(1);
+    return QStringLiteral("Could not %1 %2: %3.").arg(QLatin1String(verb), file, r);
+}
+
+QString noImageText(const QString &file)
+{
+    return QStringLiteral("%1 was not written: there is no screen image yet, hit Take Screen first.").arg(file);
+}
+
+}  // namespace
+
 void VekFinder::applyGridRule()
 {
     const int w = screenPixmap.width();
@@ -12,9 +58,100 @@ void VekFinder::applyGridRule()
     colorGrid = std::make_unique<ColorGrid>(w, h);
 }
 
-void VekFinder::on_takeButton_clicked() {}
-void VekFinder::on_debugloadButton_clicked() {}
-void VekFinder::on_debugsaveButton_clicked() {}
-void VekFinder::on_methodtab_currentChanged(int index) { Q_UNUSED(index); }
-void VekFinder::on_savebgButton_clicked() {}
-void VekFinder::on_showbgButton_clicked() {}
+void VekFinder::on_takeButton_clicked()
+{
+    if (compactMode)
+        savedPos = pos();  // the user may have dragged the compact window
+    setCompactMode(true, debugMode);
+
+    // A busy loop on purpose: no events run, so nothing can repaint or move
+    // the window between the grabs.
+    timer.start();
+    while (timer.elapsed() < grabMillis)
+        screenPixmap = grabDesktop();
+
+    applyGridRule();
+    showPreview(screenPixmap);
+    setCompactMode(false, debugMode);
+
+    if (screenPixmap.isNull())
+        showMessage(QStringLiteral(
+            "The desktop could not be captured: the window system gave no image "
+            "(on a Wayland session, log into an X11 session and try again)."));
+}
+
+void VekFinder::on_debugloadButton_clicked()
+{
+    QImage image;
+    const QString error = readImageFile(screenFile, &image);
+    if (!error.isEmpty()) {
+        showMessage(failedText("read", screenFile, error));
+        return;
+    }
+    screenPixmap = QPixmap::fromImage(std::move(image));
+    applyGridRule();
+    showPreview(screenPixmap);
+}
+
+void VekFinder::on_debugsaveButton_clicked()
+{
+    if (screenPixmap.isNull()) {
+        showMessage(noImageText(screenFile));
+        return;
+    }
+    const QString error = writeImageFile(screenFile, screenPixmap.toImage());
+    if (!error.isEmpty())
+        showMessage(failedText("write", screenFile, error));
+}
+
+void VekFinder::on_methodtab_currentChanged(int index)
+{
+    if (index != 1 || backgroundValid)
+        return;
+    QImage image;
+    const QString error = readImageFile(backgroundFile, &image);
+    if (error.isEmpty()) {
+        background = std::move(image);
+        backgroundValid = true;
+        return;
+    }
+    // A file that is there but unreadable needs its reason next to the help.
+    if (QFileInfo::exists(backgroundFile))
+        msgBox.setInformativeText(failedText("read", backgroundFile, error));
+    showMessage(backgroundHelpText);
+    msgBox.setInformativeText(QString());
+}
+
+// Saves the current screen image, not the work image of the last find: that
+// one may be stale or carry the find's marks, which would then hide finds.
+void VekFinder::on_savebgButton_clicked()
+{
+    if (screenPixmap.isNull()) {
+        showMessage(noImageText(backgroundFile));
+        return;
+    }
+    QString error = writeImageFile(backgroundFile, screenPixmap.toImage());
+    if (!error.isEmpty()) {
+        showMessage(failedText("write", backgroundFile, error));
+        return;
+    }
+    QImage image;
+    error = readImageFile(backgroundFile, &image);
+    if (!error.isEmpty()) {
+        showMessage(failedText("read", backgroundFile, error));
+        return;
+    }
+    background = std::move(image);
+    backgroundValid = true;
+}
+
+void VekFinder::on_showbgButton_clicked()
+{
+    if (!backgroundValid) {
+        showMessage(noBackgroundText);
+        return;
+    }
+    screenPixmap = QPixmap::fromImage(background);
+    applyGridRule();
+    showPreview(screenPixmap);
+}

@@ -7,35 +7,78 @@ screen=${VEK_XVFB_SCREEN:-1280x1024x24}
 tmp=$(mktemp -d)
 xvfb=""
 wm=""
+claimed=""
 cleanup() {
   [ -n "$wm" ] && kill "$wm" 2>/dev/null
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
   wait 2>/dev/null
+  [ -n "$claimed" ] && rm -rf "$claimed"
   rm -rf "$tmp"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb=$!
-for _ in $(seq 200); do
-  [ -s "$tmp/display" ] && break
-  kill -0 "$xvfb" 2>/dev/null || { echo "with-xvfb: Xvfb did not start:" >&2; cat "$tmp/xvfb.log" >&2; exit 1; }
-  sleep 0.05
-done
-[ -s "$tmp/display" ] || { echo "with-xvfb: Xvfb gave no display" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$tmp/display")"
+# Each server gets a display number of its own from a range that no other X
+# server probes: "Xvfb -displayfd" probes numbers from 0 up and, doing so,
+# replaces the socket file of a server already running there, and so does an
+# Xvfb that loses the race for a number. Wrappers therefore claim a number
+# (an atomic mkdir, freed at exit or when its owner is gone) before starting.
+claim() {
+  local dir="/tmp/.vek-xvfb-$1"
+  if ! mkdir "$dir" 2>/dev/null; then
+    kill -0 "$(cat "$dir/pid" 2>/dev/null)" 2>/dev/null && return 1
+    rm -rf "$dir"
+    mkdir "$dir" 2>/dev/null || return 1
+  fi
+  echo $$ >"$dir/pid"
+  claimed=$dir
+}
+start_xvfb() {
+  local n
+  for _ in $(seq 50); do
+    n=$((RANDOM % 900 + 100))
+    { [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; } && continue
+    claim "$n" || continue
+    Xvfb ":$n" -screen 0 "$screen" -nolisten tcp 2>"$tmp/xvfb.log" &
+    xvfb=$!
+    for _ in $(seq 200); do
+      kill -0 "$xvfb" 2>/dev/null || break
+      # Only our own live server can hold the lock of :$n.
+      if DISPLAY=":$n" xprop -root >/dev/null 2>&1 && kill -0 "$xvfb" 2>/dev/null; then
+        export DISPLAY=":$n"
+        return 0
+      fi
+      sleep 0.05
+    done
+    kill "$xvfb" 2>/dev/null
+    wait "$xvfb" 2>/dev/null
+    xvfb=""
+    rm -rf "$claimed"
+    claimed=""
+  done
+  return 1
+}
+start_xvfb || { echo "with-xvfb: Xvfb did not start:" >&2; cat "$tmp/xvfb.log" >&2; exit 1; }
 export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR="$tmp/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
-wm=$!
-for _ in $(seq 200); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.05
-done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' \
-  || { echo "with-xvfb: the window manager did not start" >&2; cat "$tmp/openbox.log" >&2; exit 1; }
+# A heavily loaded server may turn the window manager's first connection
+# away; start it again then, but never run two.
+start_wm() {
+  for _ in 1 2 3; do
+    openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
+    wm=$!
+    for _ in $(seq 200); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+      kill -0 "$wm" 2>/dev/null || break
+      sleep 0.05
+    done
+    kill -0 "$wm" 2>/dev/null && return 1
+    wm=""
+  done
+  return 1
+}
+start_wm || { echo "with-xvfb: the window manager did not start" >&2; cat "$tmp/openbox.log" >&2; exit 1; }
 
 "$@"

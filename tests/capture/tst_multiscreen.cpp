@@ -1,0 +1,112 @@
+// Take Screen over two monitors that share one X root window, as RandR
+// monitors present them: the grab covers both, at their physical pixels, also
+// when Qt scales the monitors differently.
+#include "capture/desktopgrab.h"
+#include "capturetestkit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <xcb/xcb.h>
+
+using A = VekFinderTestAccess;
+
+namespace {
+
+QSize rootSize()
+{
+    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+    QSize size;
+    if (!xcb_connection_has_error(c)) {
+        const xcb_screen_t *s = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        size = QSize(s->width_in_pixels, s->height_in_pixels);
+    }
+    xcb_disconnect(c);
+    return size;
+}
+
+// Splits the root window into a left and a right monitor, before Qt reads the
+// screens. Xvfb's one output is named "screen".
+bool splitIntoTwoMonitors(QSize root)
+{
+    const int half = root.width() / 2;
+    const QByteArray left = QByteArray("xrandr --setmonitor vek-left ") + QByteArray::number(half) + "/300x" +
+        QByteArray::number(root.height()) + "/300+0+0 screen >/dev/null";
+    const QByteArray right = QByteArray("xrandr --setmonitor vek-right ") + QByteArray::number(root.width() - half) +
+        "/300x" + QByteArray::number(root.height()) + "/300+" + QByteArray::number(half) + "+0 none >/dev/null";
+    return std::system(left.constData()) == 0 && std::system(right.constData()) == 0;
+}
+
+}  // namespace
+
+class TestMultiScreen : public QObject
+{
+    Q_OBJECT
+
+public:
+    QSize root;
+    bool split = false;
+
+private:
+    QTemporaryDir backgroundDir;
+    QImage desktop;
+
+private slots:
+    void initTestCase()
+    {
+        if (!split || QGuiApplication::screens().size() != 2)
+            QSKIP("this X server cannot show two monitors over one root window");
+        QVERIFY(backgroundDir.isValid());
+        desktop = noiseImage(root, 41);
+        const QString file = backgroundDir.filePath("desktop.png");
+        QVERIFY(desktop.save(file));
+        QVERIFY(setRootBackground(file));
+    }
+
+    void grabCoversBothMonitors()
+    {
+        const QList<QScreen *> screens = QGuiApplication::screens();
+        // Either monitor alone shows only half of the desktop.
+        QVERIFY(screens[0]->grabWindow(0).width() < root.width());
+        QTRY_COMPARE(differenceOutside(grabDesktop().toImage(), desktop), QString());
+        QCOMPARE(grabDesktop().devicePixelRatio(), 1.0);
+    }
+
+    void takeScreenCoversBothMonitors()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QDir::setCurrent(dir.path());
+        QFile config("config.cfg");
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write("[USER-SETTINGS]\npos_x=40\npos_y=60\nwidth=500\nheight=400\n");
+        config.close();
+        {
+            TestWindow window;
+            VekFinder &w = window.w;
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QTest::qWait(200);
+            const QRect compactFrame = w.frameGeometry();  // on the left monitor, unscaled
+            A::ui(w)->takeButton->click();
+            QCOMPARE(A::gridSize(w), root);
+            QCOMPARE(differenceOutside(A::screenPixmap(w).toImage(), desktop, compactFrame), QString());
+        }
+        QDir::setCurrent(QDir::tempPath());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    const QSize root = rootSize();
+    const bool split = root.isValid() && splitIntoTwoMonitors(root);
+    QApplication app(argc, argv);
+    TestMultiScreen test;
+    test.root = root;
+    test.split = split;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_multiscreen.moc"

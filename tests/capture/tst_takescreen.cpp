@@ -1,0 +1,190 @@
+// Take Screen on a real X server with a window manager: the whole desktop comes
+// back pixel for pixel without the tool's own window, the window's position
+// and stay-on-top flag follow the capture, and the colour grid follows the
+// desktop.
+#include "capture/desktopgrab.h"
+#include "capturetestkit.h"
+#include "xstate.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+using A = VekFinderTestAccess;
+using Clock = std::chrono::steady_clock;
+
+class TestTakeScreen : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir backgroundDir;
+    QImage desktop;  // what the root window shows
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<TestWindow> window;
+
+    static void writeConfig(const QByteArray &text)
+    {
+        QFile f(QStringLiteral("config.cfg"));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    }
+
+    VekFinder &start()
+    {
+        window = std::make_unique<TestWindow>();
+        if (!QTest::qWaitForWindowExposed(&window->w))
+            qWarning("window not exposed");
+        QTest::qWait(200);  // let the window manager place the frame
+        return window->w;
+    }
+
+    // Waits until the window manager has put the window at a new place.
+    static QPoint dragged(VekFinder &w, QPoint to)
+    {
+        const QPoint from = w.pos();
+        xstate::dragTo(w, to);
+        if (!QTest::qWaitFor([&] { return w.pos() != from; }, 5000))
+            qWarning("the window did not move");
+        QTest::qWait(200);
+        return w.pos();
+    }
+
+    static qint64 click(VekFinder &w)
+    {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        A::ui(w)->takeButton->click();
+        return elapsed.elapsed();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(backgroundDir.isValid());
+        QCOMPARE(QGuiApplication::screens().size(), 1);
+        desktop = noiseImage(QGuiApplication::primaryScreen()->virtualGeometry().size(), 31);
+        const QString file = backgroundDir.filePath("desktop.png");
+        QVERIFY(desktop.save(file));
+        QVERIFY(setRootBackground(file));
+        // With no window open, the grab is the root window pixel for pixel.
+        QTRY_COMPARE(differenceOutside(grabDesktop().toImage(), desktop), QString());
+        QCOMPARE(grabDesktop().devicePixelRatio(), 1.0);
+    }
+
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+        QDir::setCurrent(dir->path());
+    }
+    void cleanup()
+    {
+        window.reset();
+        QDir::setCurrent(QDir::tempPath());
+        dir.reset();
+    }
+
+    // The user drags the compact window and takes a screenshot: the position is
+    // taken over, the grab shows the desktop, the grid gets the desktop's size.
+    void captureFromTheCompactWindow()
+    {
+        writeConfig("[USER-SETTINGS]\npos_x=300\npos_y=250\nwidth=640\nheight=500\n");
+        VekFinder &w = start();
+        const QPoint corner = dragged(w, QPoint(600, 400));
+        QVERIFY(corner != QPoint(300, 250));
+        const QRect compactFrame = w.frameGeometry();
+        QCOMPARE(compactFrame.topLeft(), corner);
+
+        QVERIFY(click(w) >= 300);
+
+        QCOMPARE(A::savedPos(w), corner);
+        QVERIFY(!A::compactMode(w));
+        QTRY_COMPARE(w.pos(), corner);
+        QCOMPARE(differenceOutside(A::screenPixmap(w).toImage(), desktop, compactFrame), QString());
+        QCOMPARE(A::screenPixmap(w).devicePixelRatio(), 1.0);
+        QCOMPARE(A::gridSize(w), desktop.size());
+        QVERIFY(A::colorGrid(w));
+        QCOMPARE(QSize(A::colorGrid(w)->width(), A::colorGrid(w)->height()), desktop.size());
+        QCOMPARE(A::colorGrid(w)->cell(desktop.width() - 1, desktop.height() - 1), 0u);
+        // The preview is the new screenshot fitted to the label.
+        QLabel *label = A::ui(w)->screenlabel;
+        QTRY_COMPARE(label->pixmap().size(),
+                     desktop.size().scaled(label->size(), Qt::KeepAspectRatio));
+    }
+
+    // From the full mode: the window shrinks out of the picture, keeps its
+    // saved position, is not on top during the grab and is on top again after
+    // it; a second capture of the same desktop keeps the grid.
+    void captureFromTheFullWindow()
+    {
+        writeConfig("[USER-SETTINGS]\npos_x=40\npos_y=60\nwidth=700\nheight=600\nontop=true\n");
+        VekFinder &w = start();
+        const QSize compactFrameSize = w.frameGeometry().size();
+
+        QVERIFY(click(w) >= 300);
+        const QPoint home = A::savedPos(w);
+        QVERIFY(A::onTopActive(w));
+        QTRY_VERIFY(xstate::staysOnTop(w));
+        const ColorGrid *grid = A::colorGrid(w);
+        QVERIFY(grid);
+
+        // Somewhere else, so both the old and the saved place must show desktop.
+        QVERIFY(dragged(w, QPoint(500, 350)) != home);
+        QVERIFY(xstate::staysOnTop(w));
+        const std::string title = w.windowTitle().toStdString();
+
+        struct Sample {
+            qint64 ms;
+            xstate::Answer state;
+        };
+        std::vector<Sample> samples;
+        std::mutex samplesLock;
+        std::atomic<bool> stop{false};
+        const Clock::time_point clickStart = Clock::now();
+        std::thread watcher([&] {
+            xstate::Watcher x;
+            while (!stop) {
+                const auto state = x.stateOfTitled(title);
+                const qint64 ms =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - clickStart).count();
+                std::lock_guard<std::mutex> lock(samplesLock);
+                samples.push_back({ms, state});
+            }
+        });
+        const qint64 took = click(w);
+        stop = true;
+        watcher.join();
+
+        // The grab loop runs from at most a few ms after the click to at least
+        // 300 ms after it; look at the window in its second half.
+        int seen = 0;
+        for (const Sample &s : samples) {
+            if (s.ms < 150 || s.ms > 290)
+                continue;
+            QVERIFY2(s.state.found, qPrintable(QStringLiteral("no window at %1 ms").arg(s.ms)));
+            QVERIFY2(!s.state.above, qPrintable(QStringLiteral("on top at %1 ms into the capture").arg(s.ms)));
+            ++seen;
+        }
+        QVERIFY2(seen >= 3, qPrintable(QStringLiteral("only %1 looks during the grab").arg(seen)));
+        QVERIFY(took >= 300);
+        QCOMPARE(A::savedPos(w), home);
+        QTRY_COMPARE(w.pos(), home);
+        QCOMPARE(differenceOutside(A::screenPixmap(w).toImage(), desktop, QRect(home, compactFrameSize)),
+                 QString());
+        QCOMPARE(A::colorGrid(w), grid);
+        QCOMPARE(A::gridSize(w), desktop.size());
+
+        QVERIFY(A::onTopActive(w));
+        QTRY_VERIFY(xstate::staysOnTop(w));
+    }
+};
+
+QTEST_MAIN(TestTakeScreen)
+#include "tst_takescreen.moc"
