@@ -23,6 +23,8 @@ public:
     // 0x00RRGGBB of one position.
     quint32 cell(int x, int y) const { return cells[size_t(y) * size_t(w) + size_t(x)]; }
     const quint32 *row(int y) const { return cells.data() + size_t(y) * size_t(w); }
+    // For fills fused with other per-pixel work; cells must be 0x00RRGGBB.
+    quint32 *row(int y) { return cells.data() + size_t(y) * size_t(w); }
 
     // Copies the image's colours in (alpha dropped). The image must have the grid's size.
     void fill(const QImage &image);

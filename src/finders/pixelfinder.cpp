@@ -1,0 +1,418 @@
+#include "pixelfinder.h"
+
+#include "pixelrows.h"
+#include "sortpositions.h"
+
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
+// Every sample is a box in colour space, so "which samples accept this pixel"
+// is the AND of three per-channel lookups of sample bitmasks. One fused pass
+// fills the grid and looks up, per pixel, only the gate samples: for each
+// footprint the first (non-veto count - minHits + 1) non-veto samples, at least
+// one of which matches wherever the footprint is found. Only positions that a
+// gate hit points to are then tested in full, in report order. Sample pruning
+// and the channel order change no decision, so the full test counts all samples.
+
+namespace {
+
+struct CompiledSample {
+    int dx, dy;
+    int word;
+    uint64_t bit;
+    bool veto;
+};
+
+struct CompiledFootprint {
+    int first, count, minHits;
+};
+
+struct GateOffset {
+    int dx, dy;
+    uint64_t bits;
+};
+
+struct GateHit {
+    int x, y;
+    uint64_t gates;
+};
+
+struct Compiled {
+    std::vector<int> signature;
+    int words = 0;
+    std::vector<uint64_t> lut[3];  // [channel][value * words + word]
+    std::vector<CompiledSample> samples;
+    std::vector<CompiledFootprint> entries;
+    bool gateAll = false;  // some footprint needs no match at all: test every position
+    int gateBits = 0;
+    uint64_t gateLut[3][256] = {};
+    std::vector<GateOffset> gates;
+    // Per channel, the union of the gate samples' ranges as a few intervals:
+    // a pixel outside them in any channel matches no gate sample. Stored as
+    // byte patterns over a pixel's B, G, R, A bytes: start and length per slot.
+    int prefilterSlots = 0;  // 0: no prefilter, every pixel is looked up
+    uint8_t slotStart[8][4] = {};
+    uint8_t slotLength[8][4] = {};
+};
+
+// Kept per thread so that repeated finds of one size allocate nothing.
+struct Scratch {
+    Compiled table;
+    std::vector<GateHit> hits;
+    std::vector<uint64_t> candidates;
+    std::vector<uint64_t> sortTmp;
+    std::vector<uint32_t> sortCounts;
+};
+
+std::vector<int> signatureOf(const std::vector<Footprint> &footprints)
+{
+    std::vector<int> s;
+    for (const Footprint &f : footprints) {
+        s.push_back(f.sampleCount);
+        s.push_back(f.minHits);
+        for (int i = 0; i < f.sampleCount; ++i) {
+            const FootprintSample &p = f.samples[size_t(i)];
+            s.insert(s.end(), {p.rMin, p.rMax, p.gMin, p.gMax, p.bMin, p.bMax, p.dx, p.dy, int(p.veto)});
+        }
+    }
+    return s;
+}
+
+bool inOpenRange(int v, int lo, int hi)
+{
+    return lo < v && v < hi;
+}
+
+void buildPrefilter(Compiled &c)
+{
+    constexpr int maxSlots = 8;
+    c.prefilterSlots = 0;
+    std::vector<std::pair<int, int>> ranges[3];  // inclusive, per channel R, G, B
+    for (int v = 0; v < 256; ++v) {
+        for (int ch = 0; ch < 3; ++ch) {
+            const bool in = c.gateLut[ch][v] != 0;
+            auto &r = ranges[ch];
+            if (in && (r.empty() || r.back().second != v - 1))
+                r.push_back({v, v});
+            else if (in)
+                r.back().second = v;
+        }
+    }
+    size_t slotCount = 1;
+    for (const auto &r : ranges)
+        slotCount = std::max(slotCount, r.size());
+    if (slotCount > size_t(maxSlots))
+        return;
+    const int byteOf[3] = {2, 1, 0};  // R, G, B within 0xAARRGGBB, little-endian
+    for (size_t k = 0; k < slotCount; ++k) {
+        c.slotStart[k][3] = 0;  // alpha: always inside
+        c.slotLength[k][3] = 255;
+        for (int ch = 0; ch < 3; ++ch) {
+            const auto &r = ranges[ch];
+            // Channels with fewer intervals repeat their last one.
+            const std::pair<int, int> iv = r.empty() ? std::make_pair(0, -1) : r[std::min(k, r.size() - 1)];
+            if (iv.second < iv.first)
+                return;  // no gate sample can match: every lookup gives 0 anyway
+            c.slotStart[k][byteOf[ch]] = uint8_t(iv.first);
+            c.slotLength[k][byteOf[ch]] = uint8_t(iv.second - iv.first);
+        }
+    }
+    c.prefilterSlots = int(slotCount);
+}
+
+void compile(Compiled &c, const std::vector<Footprint> &footprints)
+{
+    c.samples.clear();
+    c.entries.clear();
+    c.gates.clear();
+    c.gateAll = false;
+    int total = 0;
+    for (const Footprint &f : footprints)
+        total += f.sampleCount;
+    c.words = std::max(1, (total + 63) / 64);
+    for (auto &l : c.lut)
+        l.assign(size_t(256) * size_t(c.words), 0);
+    for (auto &g : c.gateLut)
+        std::fill(std::begin(g), std::end(g), 0);
+
+    int gateBits = 0;
+    for (const Footprint &f : footprints) {
+        const int first = int(c.samples.size());
+        int nonVeto = 0;
+        for (int i = 0; i < f.sampleCount; ++i)
+            nonVeto += f.samples[size_t(i)].veto ? 0 : 1;
+        // Any nonVeto - minHits + 1 non-veto samples hold at least one match of a find.
+        int gatesWanted = f.minHits <= 0 ? 0 : nonVeto - f.minHits + 1;
+        if (f.minHits <= 0)
+            c.gateAll = true;
+        std::vector<int> gateSamples;
+        for (int pass = 0; pass < 2 && int(gateSamples.size()) < gatesWanted; ++pass) {
+            // Prefer samples at the position itself: fewer offsets to expand.
+            for (int i = 0; i < f.sampleCount && int(gateSamples.size()) < gatesWanted; ++i) {
+                const FootprintSample &s = f.samples[size_t(i)];
+                const bool atOrigin = s.dx == 0 && s.dy == 0;
+                if (!s.veto && atOrigin == (pass == 0))
+                    gateSamples.push_back(i);
+            }
+        }
+        if (gateBits + int(gateSamples.size()) > 64)
+            c.gateAll = true;
+
+        for (int i = 0; i < f.sampleCount; ++i) {
+            const FootprintSample &s = f.samples[size_t(i)];
+            const int index = int(c.samples.size());
+            const int word = index / 64;
+            const uint64_t bit = uint64_t(1) << (index % 64);
+            c.samples.push_back({s.dx, s.dy, word, bit, s.veto});
+            for (int v = 0; v < 256; ++v) {
+                const size_t at = size_t(v) * size_t(c.words) + size_t(word);
+                if (inOpenRange(v, s.rMin, s.rMax))
+                    c.lut[0][at] |= bit;
+                if (inOpenRange(v, s.gMin, s.gMax))
+                    c.lut[1][at] |= bit;
+                if (inOpenRange(v, s.bMin, s.bMax))
+                    c.lut[2][at] |= bit;
+            }
+            const bool isGate = std::find(gateSamples.begin(), gateSamples.end(), i) != gateSamples.end();
+            if (isGate && gateBits < 64) {
+                const uint64_t gbit = uint64_t(1) << gateBits++;
+                for (int v = 0; v < 256; ++v) {
+                    if (inOpenRange(v, s.rMin, s.rMax))
+                        c.gateLut[0][v] |= gbit;
+                    if (inOpenRange(v, s.gMin, s.gMax))
+                        c.gateLut[1][v] |= gbit;
+                    if (inOpenRange(v, s.bMin, s.bMax))
+                        c.gateLut[2][v] |= gbit;
+                }
+                auto g = std::find_if(c.gates.begin(), c.gates.end(),
+                                      [&](const GateOffset &o) { return o.dx == s.dx && o.dy == s.dy; });
+                if (g == c.gates.end())
+                    c.gates.push_back({s.dx, s.dy, gbit});
+                else
+                    g->bits |= gbit;
+            }
+        }
+        c.entries.push_back({first, f.sampleCount, f.minHits});
+    }
+    c.gateBits = gateBits;
+    buildPrefilter(c);
+}
+
+const Compiled &compiledFor(Scratch &scratch, const std::vector<Footprint> &footprints)
+{
+    std::vector<int> signature = signatureOf(footprints);
+    if (signature != scratch.table.signature || scratch.table.entries.size() != footprints.size()) {
+        compile(scratch.table, footprints);
+        scratch.table.signature = std::move(signature);
+    }
+    return scratch.table;
+}
+
+template<typename Gate>
+inline void lookupGate(const QRgb *in, int x, int y, const Gate (*lut)[256], std::vector<GateHit> &hits)
+{
+    const quint32 p = in[x];
+    const Gate g = lut[0][(p >> 16) & 0xFF] & lut[1][(p >> 8) & 0xFF] & lut[2][p & 0xFF];
+    if (g != 0)
+        hits.push_back({x, y, uint64_t(g)});
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VEK_HAVE_AVX2_PATH 1
+// The SSE2 loop below, eight pixels at a time; returns where it stopped. A
+// grid too large to stay in the cache is written with streaming stores, which
+// skip reading the destination first; it is read again only at the candidates.
+template<typename Gate, bool stream>
+__attribute__((target("avx2"))) int gateRowAvx2(const QRgb *in, quint32 *out, int x, int w, int y,
+                                                const Gate (*lut)[256], const Compiled &c,
+                                                std::vector<GateHit> &hits)
+{
+    const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
+    const __m256i ones = _mm256_set1_epi32(-1);
+    __m256i start[8], length[8];
+    const int slotCount = c.prefilterSlots;
+    for (int k = 0; k < slotCount; ++k) {
+        start[k] = _mm256_set1_epi32(int(qFromLittleEndian<quint32>(c.slotStart[k])));
+        length[k] = _mm256_set1_epi32(int(qFromLittleEndian<quint32>(c.slotLength[k])));
+    }
+    while (stream && x < w && (reinterpret_cast<quintptr>(out + x) & 31) != 0) {
+        out[x] = in[x] & 0x00FFFFFFu;
+        lookupGate(in, x, y, lut, hits);
+        ++x;
+    }
+    for (; x + 8 <= w; x += 8) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(in + x));
+        if (stream)
+            _mm256_stream_si256(reinterpret_cast<__m256i *>(out + x), _mm256_and_si256(p, rgb));
+        else
+            _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + x), _mm256_and_si256(p, rgb));
+        int candidates = 0xFF;
+        if (slotCount > 0) {
+            __m256i inside = _mm256_setzero_si256();
+            for (int k = 0; k < slotCount; ++k) {
+                const __m256i d = _mm256_sub_epi8(p, start[k]);
+                inside = _mm256_or_si256(inside, _mm256_cmpeq_epi8(_mm256_min_epu8(d, length[k]), d));
+            }
+            candidates = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(inside, ones)));
+        }
+        while (candidates) {
+            const int i = __builtin_ctz(unsigned(candidates));
+            candidates &= candidates - 1;
+            lookupGate(in, x + i, y, lut, hits);
+        }
+    }
+    return x;
+}
+
+bool haveAvx2()
+{
+    static const bool have = __builtin_cpu_supports("avx2");
+    return have;
+}
+#endif
+
+// One row: copy into the grid without alpha and list the pixels that match a
+// gate sample. Several pixels at a time are first checked against the
+// per-channel intervals; only pixels inside them go through the lookup tables.
+template<typename Gate>
+void gateRow(const QRgb *in, quint32 *out, int w, int y, const Gate (*lut)[256], const Compiled &c,
+             bool stream, std::vector<GateHit> &hits)
+{
+    const auto lookup = [&](int x) { lookupGate(in, x, y, lut, hits); };
+    int x = 0;
+#if defined(VEK_HAVE_AVX2_PATH)
+    if (haveAvx2()) {
+        x = stream ? gateRowAvx2<Gate, true>(in, out, x, w, y, lut, c, hits)
+                   : gateRowAvx2<Gate, false>(in, out, x, w, y, lut, c, hits);
+    }
+#else
+    Q_UNUSED(stream);
+#endif
+#if defined(__SSE2__)
+    const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i ones = _mm_set1_epi32(-1);
+    __m128i start[8], length[8];
+    const int slotCount = c.prefilterSlots;
+    for (int k = 0; k < slotCount; ++k) {
+        start[k] = _mm_set1_epi32(int(qFromLittleEndian<quint32>(c.slotStart[k])));
+        length[k] = _mm_set1_epi32(int(qFromLittleEndian<quint32>(c.slotLength[k])));
+    }
+    for (; x + 4 <= w; x += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + x));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + x), _mm_and_si128(p, rgb));
+        int candidates = 0xF;
+        if (slotCount > 0) {
+            // Byte b lies in [s, s + l] exactly when (b - s) mod 256 <= l.
+            __m128i inside = _mm_setzero_si128();
+            for (int k = 0; k < slotCount; ++k) {
+                const __m128i d = _mm_sub_epi8(p, start[k]);
+                inside = _mm_or_si128(inside, _mm_cmpeq_epi8(_mm_min_epu8(d, length[k]), d));
+            }
+            candidates = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(inside, ones)));
+        }
+        while (candidates) {
+            const int i = qCountTrailingZeroBits(uint(candidates));
+            candidates &= candidates - 1;
+            lookup(x + i);
+        }
+    }
+#endif
+    for (; x < w; ++x) {
+        out[x] = in[x] & 0x00FFFFFFu;
+        lookup(x);
+    }
+}
+
+template<typename Gate>
+void fillAndGate(const QImage &image, const Compiled &c, ColorGrid &grid, std::vector<GateHit> &hits)
+{
+    Gate lut[3][256];
+    for (int ch = 0; ch < 3; ++ch)
+        for (int v = 0; v < 256; ++v)
+            lut[ch][v] = Gate(c.gateLut[ch][v]);
+    const bool stream = qint64(image.width()) * image.height() * 4 > (qint64(16) << 20);
+    PixelRows rows(image);
+    for (int y = 0; y < image.height(); ++y)
+        gateRow<Gate>(rows.row(y), grid.row(y), image.width(), y, lut, c, stream, hits);
+#if defined(VEK_HAVE_AVX2_PATH)
+    if (stream)
+        _mm_sfence();  // order the streamed rows before the candidates read them
+#endif
+}
+
+}  // namespace
+
+std::vector<PixelFind> findPixels(const QImage &image, const std::vector<Footprint> &footprints,
+                                  int margin, ColorGrid &grid)
+{
+    std::vector<PixelFind> finds;
+    const int w = image.width();
+    const int h = image.height();
+    Q_ASSERT(grid.width() == w && grid.height() == h);
+    if (w <= 0 || h <= 0)
+        return finds;
+
+    static thread_local Scratch scratch;
+    const Compiled &c = compiledFor(scratch, footprints);
+    std::vector<uint64_t> &candidates = scratch.candidates;
+    candidates.clear();
+    scratch.hits.clear();
+
+    const int x0 = std::max(margin, 0), x1 = w - margin;  // positions x0 <= x < x1
+    const int y0 = std::max(margin, 0), y1 = h - margin;
+    if (c.gateAll) {
+        grid.fill(image);
+        for (int x = x0; x < x1; ++x)
+            for (int y = y0; y < y1; ++y)
+                candidates.push_back(positionKey(x, y));
+    } else {
+        if (c.gateBits <= 16)
+            fillAndGate<uint16_t>(image, c, grid, scratch.hits);
+        else
+            fillAndGate<uint64_t>(image, c, grid, scratch.hits);
+        for (const GateHit &hit : scratch.hits) {
+            for (const GateOffset &o : c.gates) {
+                if (!(hit.gates & o.bits))
+                    continue;
+                const int x = hit.x - o.dx, y = hit.y - o.dy;
+                if (x >= x0 && x < x1 && y >= y0 && y < y1)
+                    candidates.push_back(positionKey(x, y));
+            }
+        }
+        sortPositions(candidates, w, h, scratch.sortTmp, scratch.sortCounts);
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    }
+
+    const int words = c.words;
+    for (uint64_t key : candidates) {
+        const int x = keyX(key), y = keyY(key);
+        for (size_t e = 0; e < c.entries.size(); ++e) {
+            const CompiledFootprint &f = c.entries[e];
+            int hits = 0, vetoes = 0;
+            for (int i = f.first; i < f.first + f.count; ++i) {
+                const CompiledSample &s = c.samples[size_t(i)];
+                const int sx = x + s.dx, sy = y + s.dy;
+                if (sx < 0 || sx >= w || sy < 0 || sy >= h)
+                    continue;
+                const quint32 cell = grid.cell(sx, sy);
+                const uint64_t m = c.lut[0][((cell >> 16) & 0xFF) * words + s.word]
+                    & c.lut[1][((cell >> 8) & 0xFF) * words + s.word]
+                    & c.lut[2][(cell & 0xFF) * words + s.word];
+                if (m & s.bit)
+                    ++(s.veto ? vetoes : hits);
+            }
+            if (hits >= f.minHits && vetoes == 0)
+                finds.push_back({x, y, int(e)});
+        }
+    }
+    return finds;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "colorgrid.h"
+#include "footprints.h"
+
+#include <QImage>
+#include <vector>
+
+// One report of the Pixel-Finder: footprint `footprint` (index into the table) at (x, y).
+struct PixelFind {
+    int x;
+    int y;
+    int footprint;
+
+    bool operator==(const PixelFind &o) const { return x == o.x && y == o.y && footprint == o.footprint; }
+};
+
+// Fills `grid` from `image` (same size) and tests every position at least
+// `margin` pixels from each border against every footprint. Returns the finds
+// by column, then row, then table order. Sample offsets are expected to lie
+// within the margin; a sample that would fall outside the image never matches.
+std::vector<PixelFind> findPixels(const QImage &image, const std::vector<Footprint> &footprints,
+                                  int margin, ColorGrid &grid);

@@ -1,0 +1,231 @@
+#include "sitefinder.h"
+
+#include "greenish.h"
+#include "pixelrows.h"
+#include "sortpositions.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
+// A window can only be a find while none of its pixels lies in an earlier
+// find's blue square (the squares' blue byte 255 never comes from a
+// difference); and then its counts are those of the plain difference image.
+// So the counts come from running column sums over a greenish/bright mask,
+// computed row by row while the difference is written, and the squares are
+// replayed afterwards in scan order over the few windows that pass the counts.
+
+namespace {
+
+// Mask of one difference pixel: 1 when greenish, plus 0x100 when also bright.
+// Summed over a window, the low byte counts greenish and the high byte bright
+// pixels (at most 100 each, so the bytes never carry).
+using Mask = uint16_t;
+
+inline QRgb diffPixel(QRgb w, QRgb k, Mask &mask)
+{
+    const int dr = std::abs(qRed(k) - qRed(w));
+    const int dg = std::abs(qGreen(k) - qGreen(w));
+    const int db = std::abs(qBlue(k) - qBlue(w));
+    if (db > siteBlueLimit) {
+        mask = 0;
+        return 0xFF000000u;
+    }
+    const bool greenish = isGreenish(dr, dg, db);
+    mask = Mask(greenish ? (isBright(dg) ? 0x101 : 0x001) : 0);
+    return qRgb(dr, dg, db);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VEK_HAVE_AVX2_PATH 1
+// Eight pixels of diffRow; the masks come back as 32-bit lanes.
+__attribute__((target("avx2"))) inline __m256i diffEightAvx2(const QRgb *w, const QRgb *k, QRgb *d)
+{
+    const __m256i ff = _mm256_set1_epi32(0xFF);
+    const __m256i one = _mm256_set1_epi32(0x001);
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(w));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(k));
+    const __m256i ad = _mm256_or_si256(_mm256_subs_epu8(a, b), _mm256_subs_epu8(b, a));
+    const __m256i black = _mm256_cmpgt_epi32(_mm256_and_si256(ad, ff), _mm256_set1_epi32(siteBlueLimit));
+    const __m256i rgb = _mm256_andnot_si256(black, _mm256_and_si256(ad, _mm256_set1_epi32(0x00FFFFFF)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(d), _mm256_or_si256(rgb, _mm256_set1_epi32(int(0xFF000000u))));
+    const __m256i r = _mm256_srli_epi32(rgb, 16);
+    const __m256i g = _mm256_and_si256(_mm256_srli_epi32(rgb, 8), ff);
+    const __m256i bl = _mm256_and_si256(rgb, ff);
+    __m256i greenish = _mm256_and_si256(_mm256_cmpgt_epi32(g, r), _mm256_cmpgt_epi32(g, bl));
+    greenish = _mm256_and_si256(greenish, _mm256_cmpgt_epi32(g, _mm256_set1_epi32(10)));
+    greenish = _mm256_and_si256(greenish, _mm256_cmpgt_epi32(_mm256_set1_epi32(140), g));
+    greenish = _mm256_and_si256(greenish, _mm256_cmpgt_epi32(_mm256_set1_epi32(50), bl));
+    const __m256i bright = _mm256_and_si256(greenish, _mm256_cmpgt_epi32(g, _mm256_set1_epi32(60)));
+    return _mm256_or_si256(_mm256_and_si256(greenish, one), _mm256_and_si256(bright, _mm256_set1_epi32(0x100)));
+}
+
+// The SSE2 loop of diffRow, sixteen pixels at a time; returns where it stopped.
+__attribute__((target("avx2"))) int diffRowAvx2(const QRgb *w, const QRgb *k, QRgb *d, Mask *m, int width)
+{
+    int x = 0;
+    for (; x + 16 <= width; x += 16) {
+        // packs works within 128-bit lanes: restore pixel order afterwards.
+        const __m256i lo = diffEightAvx2(w + x, k + x, d + x);
+        const __m256i hi = diffEightAvx2(w + x + 8, k + x + 8, d + x + 8);
+        const __m256i packed = _mm256_packs_epi32(lo, hi);
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(m + x), _mm256_permute4x64_epi64(packed, 0xD8));
+    }
+    return x;
+}
+
+bool haveAvx2()
+{
+    static const bool have = __builtin_cpu_supports("avx2");
+    return have;
+}
+#endif
+
+void diffRow(const QRgb *w, const QRgb *k, QRgb *d, Mask *m, int width)
+{
+    int x = 0;
+#if defined(VEK_HAVE_AVX2_PATH)
+    if (haveAvx2())
+        x = diffRowAvx2(w, k, d, m, width);
+#endif
+#if defined(__SSE2__)
+    const __m128i ff = _mm_set1_epi32(0xFF);
+    const __m128i rgbMask = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
+    const __m128i blueLimit = _mm_set1_epi32(siteBlueLimit);
+    const __m128i g10 = _mm_set1_epi32(10), g140 = _mm_set1_epi32(140), b50 = _mm_set1_epi32(50);
+    const __m128i g60 = _mm_set1_epi32(60);
+    const __m128i one = _mm_set1_epi32(0x001), bright = _mm_set1_epi32(0x100);
+    auto four = [&](int at) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(w + at));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(k + at));
+        const __m128i ad = _mm_or_si128(_mm_subs_epu8(a, b), _mm_subs_epu8(b, a));
+        const __m128i black = _mm_cmpgt_epi32(_mm_and_si128(ad, ff), blueLimit);
+        const __m128i rgb = _mm_andnot_si128(black, _mm_and_si128(ad, rgbMask));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(d + at), _mm_or_si128(rgb, alpha));
+        const __m128i r = _mm_srli_epi32(rgb, 16);
+        const __m128i g = _mm_and_si128(_mm_srli_epi32(rgb, 8), ff);
+        const __m128i bl = _mm_and_si128(rgb, ff);
+        __m128i greenish = _mm_and_si128(_mm_cmpgt_epi32(g, r), _mm_cmpgt_epi32(g, bl));
+        greenish = _mm_and_si128(greenish, _mm_cmpgt_epi32(g, g10));
+        greenish = _mm_and_si128(greenish, _mm_cmplt_epi32(g, g140));
+        greenish = _mm_and_si128(greenish, _mm_cmplt_epi32(bl, b50));
+        const __m128i isBrightV = _mm_cmpgt_epi32(g, g60);
+        return _mm_or_si128(_mm_and_si128(greenish, one),
+                            _mm_and_si128(_mm_and_si128(greenish, isBrightV), bright));
+    };
+    for (; x + 8 <= width; x += 8) {
+        const __m128i lo = four(x);
+        const __m128i hi = four(x + 4);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(m + x), _mm_packs_epi32(lo, hi));
+    }
+#endif
+    for (; x < width; ++x)
+        d[x] = diffPixel(w[x], k[x], m[x]);
+}
+
+struct Scratch {
+    std::vector<Mask> ring;  // the last siteWindow mask rows
+    std::vector<Mask> columnSums;
+    std::vector<uint64_t> candidates;
+    std::vector<uint64_t> sortTmp;
+    std::vector<uint32_t> sortCounts;
+    std::vector<int> blockedUpTo;
+};
+
+// Windows of row `top` whose seed is greenish and whose counts pass.
+void scanWindowRow(int top, const Mask *seeds, const Mask *sums, int lastX, int greenThreshold,
+                   int brightThreshold, std::vector<uint64_t> &out)
+{
+    for (int x = 0; x <= lastX; ++x) {
+        // Skip runs of non-greenish seeds four at a time.
+        if (x + 4 <= lastX + 1) {
+            uint64_t four;
+            std::memcpy(&four, seeds + x, sizeof four);
+            if ((four & 0x0001000100010001ull) == 0) {
+                x += 3;
+                continue;
+            }
+        }
+        if (!(seeds[x] & 1))
+            continue;
+        unsigned sum = 0;
+        for (int i = 0; i < siteWindow; ++i)
+            sum += sums[x + i];
+        if (int(sum & 0xFF) > greenThreshold && int(sum >> 8) > brightThreshold)
+            out.push_back(positionKey(x, top));
+    }
+}
+
+}  // namespace
+
+std::vector<QPoint> findSites(const QImage &work, const QImage &background, QImage &diff, int greenThreshold,
+                              int brightThreshold)
+{
+    std::vector<QPoint> marks;
+    const int w = work.width();
+    const int h = work.height();
+    Q_ASSERT(background.width() == w && background.height() == h);
+    if (w <= 0 || h <= 0 || background.width() != w || background.height() != h) {
+        diff = QImage();
+        return marks;
+    }
+    if (diff.size() != work.size() || diff.format() != QImage::Format_RGB32)
+        diff = QImage(w, h, QImage::Format_RGB32);
+
+    static thread_local Scratch s;
+    const bool windows = w > siteBorder && h > siteBorder;
+    const int lastX = w - siteBorder - 1;  // windows start at 0..lastX, 0..lastY
+    const int lastY = h - siteBorder - 1;
+    s.ring.resize(size_t(siteWindow) * size_t(w));
+    s.columnSums.assign(size_t(w), 0);
+    s.candidates.clear();
+
+    PixelRows workRows(work);
+    PixelRows backgroundRows(background);
+    for (int y = 0; y < h; ++y) {
+        Mask *maskRow = s.ring.data() + size_t(y % siteWindow) * size_t(w);
+        diffRow(workRows.row(y), backgroundRows.row(y), reinterpret_cast<QRgb *>(diff.scanLine(y)),
+                maskRow, w);
+        if (!windows || y > lastY + siteWindow - 1)
+            continue;
+        Mask *sums = s.columnSums.data();
+        for (int x = 0; x < w; ++x)
+            sums[x] = Mask(sums[x] + maskRow[x]);
+        const int top = y - (siteWindow - 1);
+        if (top < 0)
+            continue;
+        const Mask *topRow = s.ring.data() + size_t(top % siteWindow) * size_t(w);
+        scanWindowRow(top, topRow, sums, lastX, greenThreshold, brightThreshold, s.candidates);
+        for (int x = 0; x < w; ++x)
+            sums[x] = Mask(sums[x] - topRow[x]);
+    }
+
+    // Replay the squares in scan order: a find at (fx, fy) blocks the later
+    // windows at columns fx..fx+19 whose rows lie within fy-9..fy+19.
+    sortPositions(s.candidates, w, h, s.sortTmp, s.sortCounts);
+    s.blockedUpTo.assign(size_t(h), -1);
+    for (uint64_t key : s.candidates) {
+        const int x = keyX(key), y = keyY(key);
+        if (s.blockedUpTo[size_t(y)] >= x)
+            continue;
+        marks.emplace_back(x + siteMarkOffset, y + siteMarkOffset);
+        const int from = std::max(0, y - (siteWindow - 1));
+        const int to = std::min(h - 1, y + siteSquare - 1);
+        for (int r = from; r <= to; ++r)
+            s.blockedUpTo[size_t(r)] = x + siteSquare - 1;
+        for (int r = y; r < std::min(h, y + siteSquare); ++r) {
+            QRgb *line = reinterpret_cast<QRgb *>(diff.scanLine(r));
+            std::fill(line + x, line + std::min(w, x + siteSquare), siteSquareColor);
+        }
+    }
+    return marks;
+}

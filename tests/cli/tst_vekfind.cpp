@@ -1,0 +1,202 @@
+#include "finders/footprints.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs vekfind in `dir` with no display and no platform chosen.
+Run vekfind(const QString &dir, const QStringList &args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(dir);
+    p.start(QStringLiteral(VEKFIND_PATH), args);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+QImage screenWithItems()
+{
+    QImage image(50, 40, QImage::Format_RGB32);
+    image.fill(qRgb(3, 3, 3));
+    for (const Footprint &f : builtinFootprints()) {
+        const bool wanted = qstrcmp(f.name, "Kessel") == 0 || qstrcmp(f.name, "Bell") == 0;
+        if (!wanted)
+            continue;
+        const QPoint at = qstrcmp(f.name, "Kessel") == 0 ? QPoint(20, 10) : QPoint(8, 30);
+        for (const FootprintSample &s : f.samples)
+            image.setPixel(at.x() + s.dx, at.y() + s.dy,
+                           qRgb((s.rMin + s.rMax) / 2, (s.gMin + s.gMax) / 2, (s.bMin + s.bMax) / 2));
+    }
+    return image;
+}
+
+QImage plainBackground(int w = 60, int h = 50)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(qRgb(100, 100, 100));
+    return image;
+}
+
+QImage siteScreen()
+{
+    QImage image = plainBackground();
+    for (int y = 9; y < 19; ++y)
+        for (int x = 12; x < 22; ++x)
+            image.setPixel(x, y, qRgb(130, 200, 120));
+    return image;
+}
+
+const QByteArray pixelLines = "Possible Bell found at 8 30\nPossible Kessel found at 20 10\n";
+const QByteArray siteLines = "Found something near 17 14\n";
+
+}  // namespace
+
+class TestVekfind : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void searches_data();
+    void searches();
+    void outputFiles();
+    void failures_data();
+    void failures();
+    void helpAndVersion();
+
+private:
+    QTemporaryDir dir;
+    QString path(const QString &name) const { return dir.filePath(name); }
+};
+
+void TestVekfind::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    QVERIFY(screenWithItems().save(path("items.png")));
+    QVERIFY(siteScreen().save(path("site.png")));
+    QVERIFY(plainBackground().save(path("background.png")));
+    QVERIFY(plainBackground().save(path("other-bg.png")));
+    QVERIFY(plainBackground(61, 50).save(path("wide-bg.png")));
+    QVERIFY(plainBackground().copy(0, 0, 30, 30).save(path("small.png")));
+    QFile junk(path("junk.png"));
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write("not an image");
+}
+
+void TestVekfind::searches_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("out");
+    QTest::newRow("pixel is the default") << QStringList{"items.png"} << pixelLines;
+    QTest::newRow("pixel named") << QStringList{"--method", "pixel", "items.png"} << pixelLines;
+    QTest::newRow("no finds") << QStringList{"background.png"} << QByteArray();
+    QTest::newRow("site, default background") << QStringList{"--method=site", "site.png"} << siteLines;
+    QTest::newRow("site, given background")
+        << QStringList{"--method", "site", "--background", "other-bg.png", "site.png"} << siteLines;
+    QTest::newRow("site, same image") << QStringList{"--method", "site", "background.png"} << QByteArray();
+}
+
+void TestVekfind::searches()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, out);
+    const Run r = vekfind(dir.path(), args);
+    QCOMPARE(r.err, QByteArray());
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, out);
+}
+
+void TestVekfind::outputFiles()
+{
+    Run r = vekfind(dir.path(), {"--results", "r.txt", "--marked", "marked.png", "items.png"});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QByteArray());
+    QFile results(path("r.txt"));
+    QVERIFY(results.open(QIODevice::ReadOnly));
+    QCOMPARE(results.readAll(), pixelLines);
+    const QImage marked(path("marked.png"));
+    QCOMPARE(marked.size(), QSize(50, 40));
+    QCOMPARE(QColor(marked.pixel(20 + 18, 10)), QColor(255, 0, 0));    // Kessel, red
+    QCOMPARE(QColor(marked.pixel(8 + 18, 30)), QColor(220, 170, 40));  // Bell, gold
+
+    r = vekfind(dir.path(), {"--method", "site", "--diff", "diff.png", "--marked", "sm.png", "site.png"});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, siteLines);
+    const QImage diff(path("diff.png"));
+    QCOMPARE(diff.pixel(12, 9), qRgb(0, 0, 255));
+    QCOMPARE(diff.pixel(40, 40), qRgb(0, 0, 0));
+    QCOMPARE(QColor(QImage(path("sm.png")).pixel(17 + 18, 14)), QColor(255, 0, 0));
+
+    // A write that fails leaves the earlier file in place.
+    r = vekfind(dir.path(), {"--method", "site", "--diff", "diff.nosuchformat", "site.png"});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY(r.err.startsWith("vekfind: diff.nosuchformat: "));
+    QVERIFY(!QFile::exists(path("diff.nosuchformat")));
+}
+
+void TestVekfind::failures_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("errorStart");  // the first line on standard error
+    QTest::newRow("missing image") << QStringList{"nothere.png"} << 1 << "vekfind: nothere.png: ";
+    QTest::newRow("not an image") << QStringList{"junk.png"} << 1 << "vekfind: junk.png: ";
+    QTest::newRow("missing background")
+        << QStringList{"--method", "site", "--background", "nobg.png", "site.png"} << 1 << "vekfind: nobg.png: ";
+    QTest::newRow("background of another size")
+        << QStringList{"--method", "site", "--background", "wide-bg.png", "site.png"} << 1
+        << "vekfind: wide-bg.png: Background file has wrong resolution!";
+    QTest::newRow("results into a missing folder")
+        << QStringList{"--results", "no/such/dir.txt", "items.png"} << 1 << "vekfind: no/such/dir.txt: ";
+    QTest::newRow("no image") << QStringList() << 2 << "vekfind: ";
+    QTest::newRow("two images") << QStringList{"items.png", "site.png"} << 2 << "vekfind: ";
+    QTest::newRow("unknown method") << QStringList{"--method", "blob", "items.png"} << 2 << "vekfind: ";
+    QTest::newRow("unknown option") << QStringList{"--frobnicate", "items.png"} << 2 << "vekfind: ";
+    QTest::newRow("diff without site") << QStringList{"--diff", "d.png", "items.png"} << 2 << "vekfind: ";
+}
+
+void TestVekfind::failures()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, errorStart);
+    const Run r = vekfind(dir.path(), args);
+    QCOMPARE(r.exitCode, exitCode);
+    QCOMPARE(r.out, QByteArray());
+    const QList<QByteArray> lines = r.err.trimmed().split('\n');
+    QVERIFY2(lines.first().startsWith(errorStart.toUtf8()), r.err.constData());
+    if (exitCode == 1) {
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().size() > errorStart.size() || errorStart.endsWith(QLatin1Char('!')), r.err.constData());
+    }
+}
+
+void TestVekfind::helpAndVersion()
+{
+    Run r = vekfind(dir.path(), {"--version"});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QByteArray("vekfind " VEKFINDER_VERSION "\n"));
+    r = vekfind(dir.path(), {"--help"});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(r.out.startsWith("Usage: "));
+    for (const char *option : {"--method", "--background", "--results", "--marked", "--diff"})
+        QVERIFY2(r.out.contains(option), option);
+}
+
+QTEST_APPLESS_MAIN(TestVekfind)
+#include "tst_vekfind.moc"

@@ -1,0 +1,279 @@
+#include "vekfinder.h"
+#include "ui_vekfinder.h"
+
+#include "finders/footprints.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QSignalBlocker>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+struct VekFinderTestAccess {
+    static void setScreen(VekFinder &w, const QImage &image)
+    {
+        w.screenPixmap = QPixmap::fromImage(image);
+        w.applyGridRule();
+    }
+    static void setBackground(VekFinder &w, const QImage &image, bool valid)
+    {
+        w.background = image;
+        w.backgroundValid = valid;
+    }
+    static void setMethod(VekFinder &w, int index)
+    {
+        const QSignalBlocker quiet(w.ui->methodtab);  // the tab's own reaction belongs to the files slots
+        w.ui->methodtab->setCurrentIndex(index);
+    }
+    static void find(VekFinder &w) { w.ui->findButton->click(); }
+    static Ui::VekFinder *ui(VekFinder &w) { return w.ui; }
+    static int discovered(const VekFinder &w) { return w.discovered; }
+    static bool backgroundValid(const VekFinder &w) { return w.backgroundValid; }
+    static const QImage &workImage(const VekFinder &w) { return w.workImage; }
+    static const QImage &diffImage(const VekFinder &w) { return w.diffImage; }
+    static const ColorGrid *grid(const VekFinder &w) { return w.colorGrid.get(); }
+    static const FILE *resultsFile(const VekFinder &w) { return w.resultsFile; }
+};
+
+namespace {
+
+using A = VekFinderTestAccess;
+
+// Closes every modal message box that a find opens, keeping its text.
+class ModalCatcher
+{
+public:
+    ModalCatcher()
+    {
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                texts << box->text();
+                box->done(0);
+            }
+        });
+        timer.start();
+    }
+    QStringList texts;
+
+private:
+    QTimer timer;
+};
+
+QImage field(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(qRgb(3, 3, 3));
+    return image;
+}
+
+void plant(QImage &image, const char *name, int x, int y)
+{
+    for (const Footprint &f : builtinFootprints())
+        if (qstrcmp(f.name, name) == 0)
+            for (const FootprintSample &s : f.samples)
+                image.setPixel(x + s.dx, y + s.dy,
+                               qRgb((s.rMin + s.rMax) / 2, (s.gMin + s.gMax) / 2, (s.bMin + s.bMax) / 2));
+}
+
+QByteArray results()
+{
+    QFile f(QStringLiteral("results.dat"));
+    if (!f.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return f.readAll();
+}
+
+// A screen and background that differ by one dense bright-green 10 x 10 block at (12, 9).
+QImage siteBackground()
+{
+    QImage bg(80, 60, QImage::Format_RGB32);
+    bg.fill(qRgb(100, 100, 100));
+    return bg;
+}
+QImage siteScreen()
+{
+    QImage screen = siteBackground();
+    for (int y = 9; y < 19; ++y)
+        for (int x = 12; x < 22; ++x)
+            screen.setPixel(x, y, qRgb(130, 200, 120));
+    return screen;
+}
+
+}  // namespace
+
+class TestFindRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void pixelRun();
+    void siteRun_data();
+    void siteRun();
+    void backgroundMessages_data();
+    void backgroundMessages();
+    void unwritableResults();
+    void noScreenYet();
+
+private:
+    std::unique_ptr<QTemporaryDir> dir;
+    QString previousDir;
+};
+
+void TestFindRun::init()
+{
+    previousDir = QDir::currentPath();
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+    QDir::setCurrent(dir->path());
+}
+
+void TestFindRun::cleanup()
+{
+    QDir::setCurrent(previousDir);
+    dir.reset();
+}
+
+void TestFindRun::pixelRun()
+{
+    char name[] = "vekfinder";
+    char *argv[] = {name, nullptr};
+    VekFinder w(1, argv);
+    QImage screen = field(60, 40);
+    plant(screen, "Scarecrow", 10, 7);
+    plant(screen, "Candy", 30, 20);
+    plant(screen, "Kuerbis", 3, 20);  // on the margin: circle clipped, still counted
+    A::setScreen(w, screen);
+    A::setMethod(w, 0);
+    A::ui(w)->timelabel->setText(QStringLiteral("untouched"));
+
+    for (int run = 0; run < 2; ++run) {  // a second run starts from scratch
+        A::find(w);
+        QCOMPARE(results(), QByteArray("Possible Kuerbis found at 3 20\n"
+                                       "Possible Scarecrow found at 10 7\n"
+                                       "Possible Candy found at 30 20\n"));
+        QCOMPARE(A::discovered(w), 3);
+        QCOMPARE(A::ui(w)->countlabel->text(), QStringLiteral("3"));
+    }
+    QCOMPARE(A::ui(w)->timelabel->text(), QStringLiteral("untouched"));
+    QVERIFY(!A::ui(w)->screenlabel->pixmap().isNull());
+    QVERIFY(A::resultsFile(w) == nullptr);
+    // Outlines in the item's colour, 20 pixels left of the find; the screen itself unmarked.
+    QCOMPARE(QColor(A::workImage(w).pixel(10 + 18, 7)), QColor(255, 0, 0));
+    QCOMPARE(QColor(A::workImage(w).pixel(30 - 18, 20)), QColor(220, 170, 40));
+    QCOMPARE(QColor(A::workImage(w).pixel(3 + 17, 20)), QColor(220, 170, 40));
+    QCOMPARE(A::grid(w)->value(10, 7, 0), qRed(screen.pixel(10, 7)));
+}
+
+void TestFindRun::siteRun_data()
+{
+    QTest::addColumn<bool>("debug");
+    QTest::newRow("normal") << false;
+    QTest::newRow("debug") << true;
+}
+
+void TestFindRun::siteRun()
+{
+    QFETCH(bool, debug);
+    char name[] = "vekfinder";
+    char flag[] = "-d";
+    char *argv[] = {name, flag, nullptr};
+    VekFinder w(debug ? 2 : 1, argv);
+    A::setScreen(w, siteScreen());
+    A::setBackground(w, siteBackground(), true);
+    A::setMethod(w, 1);
+    ModalCatcher modals;
+    A::find(w);
+    QCOMPARE(modals.texts, QStringList());
+    QCOMPARE(results(), QByteArray("Found something near 17 14\n"));
+    QCOMPARE(A::ui(w)->countlabel->text(), QStringLiteral("1"));
+    QCOMPARE(A::discovered(w), 1);
+    QCOMPARE(QColor(A::workImage(w).pixel(17 + 18, 14)), QColor(255, 0, 0));
+    QCOMPARE(A::diffImage(w).pixel(12, 9), qRgb(0, 0, 255));
+    QCOMPARE(A::diffImage(w).pixel(50, 50), qRgb(0, 0, 0));
+    QCOMPARE(QFile::exists(QStringLiteral("div.png")), debug);
+    if (debug) {
+        const QImage saved(QStringLiteral("div.png"));
+        QCOMPARE(saved.pixel(31, 28), qRgb(0, 0, 255));
+        QCOMPARE(saved.pixel(32, 28), qRgb(0, 0, 0));
+        bool number = false;
+        A::ui(w)->timelabel->text().toLongLong(&number);
+        QVERIFY(number);
+    }
+}
+
+void TestFindRun::backgroundMessages_data()
+{
+    QTest::addColumn<QImage>("background");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no background") << siteBackground() << false << "No valid background file";
+    QTest::newRow("wrong width") << siteBackground().copy(0, 0, 79, 60) << true
+                                 << "Background file has wrong resolution!";
+    QTest::newRow("wrong height") << siteBackground().copy(0, 0, 80, 61) << true
+                                  << "Background file has wrong resolution!";
+}
+
+void TestFindRun::backgroundMessages()
+{
+    QFETCH(QImage, background);
+    QFETCH(bool, valid);
+    QFETCH(QString, message);
+    char name[] = "vekfinder";
+    char flag[] = "-d";
+    char *argv[] = {name, flag, nullptr};
+    VekFinder w(2, argv);
+    A::setScreen(w, siteScreen());
+    A::setBackground(w, background, valid);
+    A::setMethod(w, 1);
+    ModalCatcher modals;
+    A::find(w);
+    QCOMPARE(modals.texts, QStringList{message});
+    QVERIFY(!A::backgroundValid(w));
+    QCOMPARE(results(), QByteArray());
+    QCOMPARE(A::ui(w)->countlabel->text(), QStringLiteral("0"));
+    QCOMPARE(A::workImage(w), siteScreen());  // no mark
+    QVERIFY(!QFile::exists(QStringLiteral("div.png")));
+}
+
+// The find completes on screen and then says why results.dat is missing.
+void TestFindRun::unwritableResults()
+{
+    QVERIFY(QDir().mkdir(QStringLiteral("results.dat")));
+    char name[] = "vekfinder";
+    char *argv[] = {name, nullptr};
+    VekFinder w(1, argv);
+    QImage screen = field(40, 30);
+    plant(screen, "Bell", 12, 12);
+    A::setScreen(w, screen);
+    A::setMethod(w, 0);
+    ModalCatcher modals;
+    A::find(w);
+    QCOMPARE(A::ui(w)->countlabel->text(), QStringLiteral("1"));
+    QVERIFY(!A::ui(w)->screenlabel->pixmap().isNull());
+    QCOMPARE(modals.texts.size(), 1);
+    QVERIFY2(modals.texts[0].contains(QStringLiteral("results.dat"))
+                 && modals.texts[0].contains(QString::fromLocal8Bit(strerror(EISDIR))),
+             qPrintable(modals.texts[0]));
+}
+
+void TestFindRun::noScreenYet()
+{
+    char name[] = "vekfinder";
+    char *argv[] = {name, nullptr};
+    VekFinder w(1, argv);
+    A::setMethod(w, 0);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("QPainter::begin.*")));
+    A::find(w);
+    QCOMPARE(results(), QByteArray());
+    QCOMPARE(A::ui(w)->countlabel->text(), QStringLiteral("0"));
+    QVERIFY(A::workImage(w).isNull());
+}
+
+QTEST_MAIN(TestFindRun)
+#include "tst_findrun.moc"

@@ -1,0 +1,340 @@
+#include "reference.h"
+
+#include "finders/colorgrid.h"
+#include "finders/footprints.h"
+#include "finders/pixelfinder.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+namespace {
+
+int indexOf(const std::vector<Footprint> &table, const char *name)
+{
+    for (size_t i = 0; i < table.size(); ++i)
+        if (qstrcmp(table[i].name, name) == 0)
+            return int(i);
+    return -1;
+}
+
+// A dark grey field (no built-in sample accepts it) of the given size.
+QImage blank(int w, int h, QImage::Format format = QImage::Format_RGB32)
+{
+    QImage image(w, h, format);
+    image.fill(qRgb(3, 3, 3));
+    return image;
+}
+
+// The middle of every sample box of `fp`, placed at (x, y).
+void plant(QImage &image, const Footprint &fp, int x, int y)
+{
+    for (const FootprintSample &s : fp.samples)
+        image.setPixel(x + s.dx, y + s.dy,
+                       qRgb((s.rMin + s.rMax) / 2, (s.gMin + s.gMax) / 2, (s.bMin + s.bMax) / 2));
+}
+
+std::vector<PixelFind> find(const QImage &image, const std::vector<Footprint> &table = builtinFootprints(),
+                            int margin = footprintMargin)
+{
+    ColorGrid grid(image.width(), image.height());
+    return findPixels(image, table, margin, grid);
+}
+
+QString describe(const std::vector<PixelFind> &finds)
+{
+    QStringList parts;
+    for (const PixelFind &f : finds)
+        parts << QStringLiteral("%1,%2:%3").arg(f.x).arg(f.y).arg(f.footprint);
+    return parts.join(QLatin1Char(' '));
+}
+
+// Pixels drawn from the sample boxes of `table`, their exact bounds and just
+// inside them, with some random noise: dense, overlapping partial matches.
+QImage boxNoise(int w, int h, const std::vector<Footprint> &table, quint32 seed, QImage::Format format)
+{
+    QRandomGenerator rng(seed);
+    std::vector<const FootprintSample *> samples;
+    for (const Footprint &f : table)
+        for (const FootprintSample &s : f.samples)
+            samples.push_back(&s);
+    const auto pick = [&](int lo, int hi) {
+        switch (rng.bounded(4)) {
+        case 0: return lo;
+        case 1: return hi;
+        case 2: return qBound(0, lo + 1, 255);
+        default: return qBound(0, lo + 1 + int(rng.bounded(quint32(qMax(1, hi - lo - 1)))), 255);
+        }
+    };
+    QImage image(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            QRgb p = rng.generate() | 0xFF000000u;
+            if (rng.bounded(3) != 0) {
+                const FootprintSample &s = *samples[rng.bounded(quint32(samples.size()))];
+                p = qRgba(qBound(0, pick(s.rMin, s.rMax), 255), qBound(0, pick(s.gMin, s.gMax), 255),
+                          qBound(0, pick(s.bMin, s.bMax), 255), int(rng.bounded(256)));
+            }
+            image.setPixel(x, y, p);
+        }
+    }
+    // Whole footprints, each sample just inside or on a bound: every decision path.
+    for (int n = 0; n < w * h / 40 && w > 6 && h > 6; ++n) {
+        const Footprint &f = table[rng.bounded(quint32(table.size()))];
+        const int x = 3 + int(rng.bounded(quint32(w - 6))), y = 3 + int(rng.bounded(quint32(h - 6)));
+        for (const FootprintSample &s : f.samples) {
+            const bool inside = rng.bounded(5) != 0;
+            const auto value = [&](int lo, int hi) { return inside ? lo + 1 + int(rng.bounded(quint32(hi - lo - 1))) : pick(lo, hi); };
+            image.setPixel(x + s.dx, y + s.dy, qRgba(qBound(0, value(s.rMin, s.rMax), 255), qBound(0, value(s.gMin, s.gMax), 255),
+                                                     qBound(0, value(s.bMin, s.bMax), 255), int(rng.bounded(256))));
+        }
+    }
+    return image.convertToFormat(format);
+}
+
+// Sample boxes hit in full, planted at random positions over noise: many finds.
+QImage plantedItems(int w, int h, const std::vector<Footprint> &table, quint32 seed)
+{
+    QRandomGenerator rng(seed);
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, qRgb(int(rng.bounded(90)), 60 + int(rng.bounded(100)), int(rng.bounded(80))));
+    for (int n = 0; n < w * h / 40; ++n)
+        plant(image, table[rng.bounded(quint32(table.size()))], 3 + int(rng.bounded(quint32(w - 6))),
+              3 + int(rng.bounded(quint32(h - 6))));
+    return image;
+}
+
+}  // namespace
+
+class TestPixelFinder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void builtinTable();
+    void cases_data();
+    void cases();
+    void sampleBounds_data();
+    void sampleBounds();
+    void vetoRulesOut();
+    void matchesReference_data();
+    void matchesReference();
+    void gridHoldsImage();
+    void largeImage();
+};
+
+void TestPixelFinder::builtinTable()
+{
+    const std::vector<Footprint> table = builtinFootprints();
+    QCOMPARE(int(table.size()), 12);
+    int total = 0;
+    for (const Footprint &f : table) {
+        QCOMPARE(f.sampleCount, int(f.samples.size()));
+        QVERIFY(f.minHits >= 1 && f.minHits <= f.sampleCount);
+        total += f.sampleCount;
+        for (const FootprintSample &s : f.samples) {
+            QVERIFY(!s.veto);
+            QVERIFY(qAbs(s.dx) <= footprintMargin && qAbs(s.dy) <= footprintMargin);
+        }
+        QCOMPARE(f.samples[0].dx, 0);
+        QCOMPARE(f.samples[0].dy, 0);
+        QCOMPARE(f.markColor.alpha(), 255);
+    }
+    QCOMPARE(total, 37);
+    QCOMPARE(table[size_t(indexOf(table, "Bronzekessel"))].markColor, QColor(255, 0, 0));
+    QCOMPARE(table[size_t(indexOf(table, "Kuerbis"))].markColor, QColor(220, 170, 40));
+    QStringList dotted;
+    for (const Footprint &f : table)
+        if (f.penStyle == Qt::DotLine)
+            dotted << QString::fromLatin1(f.name);
+    QCOMPARE(dotted, QStringList({"Foodcart", "Kessel", "Banner"}));
+}
+
+// Expected finds as "x,y:name" in report order.
+void TestPixelFinder::cases_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QStringList>("plants");  // "name@x,y"
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("nothing") << QSize(30, 20) << QStringList() << QStringList();
+    QTest::newRow("one scarecrow") << QSize(30, 20) << QStringList{"Scarecrow@10,7"} << QStringList{"10,7:Scarecrow"};
+    QTest::newRow("report order is column, row")
+        << QSize(40, 30) << QStringList{"Kessel@20,4", "Candy@9,20", "Kuerbis@9,5"}
+        << QStringList{"9,5:Kuerbis", "9,20:Candy", "20,4:Kessel"};
+    QTest::newRow("at the margin") << QSize(20, 20) << QStringList{"Kuerbis@3,3", "Herb (hidden)@16,3"}
+                                   << QStringList{"3,3:Kuerbis", "16,3:Herb (hidden)"};
+    QTest::newRow("inside the margin is never tested")
+        << QSize(20, 20) << QStringList{"Kuerbis@2,8", "Kuerbis@8,2", "Kuerbis@17,8", "Candy@8,17"} << QStringList();
+    QTest::newRow("image below 7 pixels") << QSize(6, 12) << QStringList{"Kuerbis@3,5"} << QStringList();
+    QTest::newRow("smallest scannable image") << QSize(7, 7) << QStringList{"Scarecrow@3,3"}
+                                               << QStringList{"3,3:Scarecrow"};
+    // Kessel and Gingerbread both accept (110, 85, 47) at the position itself.
+    QTest::newRow("two footprints at one position, table order")
+        << QSize(20, 20) << QStringList{"Gingerbread@8,8", "Kessel@8,8"}
+        << QStringList{"8,8:Kessel", "8,8:Gingerbread"};
+    QTest::newRow("neighbours each reported")
+        << QSize(20, 20) << QStringList{"Scarecrow@8,8", "Scarecrow@9,8"}
+        << QStringList{"8,8:Scarecrow", "9,8:Scarecrow"};
+}
+
+void TestPixelFinder::cases()
+{
+    QFETCH(QSize, size);
+    QFETCH(QStringList, plants);
+    QFETCH(QStringList, expected);
+    const std::vector<Footprint> table = builtinFootprints();
+    QImage image = blank(size.width(), size.height());
+    for (const QString &p : plants) {
+        const QStringList nameAt = p.split(QLatin1Char('@'));
+        const QStringList xy = nameAt[1].split(QLatin1Char(','));
+        const int f = indexOf(table, nameAt[0].toLatin1().constData());
+        QVERIFY(f >= 0);
+        plant(image, table[size_t(f)], xy[0].toInt(), xy[1].toInt());
+    }
+    if (QTest::currentDataTag() == QByteArray("two footprints at one position, table order"))
+        image.setPixel(8, 8, qRgb(110, 85, 47));
+    QStringList got;
+    for (const PixelFind &f : find(image))
+        got << QStringLiteral("%1,%2:%3").arg(f.x).arg(f.y).arg(QLatin1String(table[size_t(f.footprint)].name));
+    QCOMPARE(got, expected);
+}
+
+// Bounds are exclusive in every channel; "Herbs" needs any 2 of its 3 samples.
+void TestPixelFinder::sampleBounds_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("sample");
+    QTest::addColumn<QRgb>("color");
+    QTest::addColumn<bool>("found");
+
+    QTest::newRow("red 131 inside") << "Scarecrow" << 0 << qRgb(131, 110, 45) << true;
+    QTest::newRow("red 149 inside") << "Scarecrow" << 0 << qRgb(149, 110, 45) << true;
+    QTest::newRow("red 130 on the bound") << "Scarecrow" << 0 << qRgb(130, 110, 45) << false;
+    QTest::newRow("red 150 on the bound") << "Scarecrow" << 0 << qRgb(150, 110, 45) << false;
+    QTest::newRow("green 103 on the bound") << "Scarecrow" << 0 << qRgb(140, 103, 45) << false;
+    QTest::newRow("blue 50 on the bound") << "Scarecrow" << 0 << qRgb(140, 110, 50) << false;
+    QTest::newRow("last sample, blue 89") << "Scarecrow" << 2 << qRgb(80, 80, 89) << true;
+    QTest::newRow("last sample, blue 90") << "Scarecrow" << 2 << qRgb(80, 80, 90) << false;
+    QTest::newRow("blue 0 below lower bound 0") << "Kuerbis" << 2 << qRgb(70, 60, 0) << false;
+    QTest::newRow("blue 1 above lower bound 0") << "Kuerbis" << 2 << qRgb(70, 60, 1) << true;
+    QTest::newRow("Herbs: sample 0 missed, 1 and 2 hit") << "Herbs" << 0 << qRgb(3, 3, 3) << true;
+    QTest::newRow("Herbs: sample 1 missed, 0 and 2 hit") << "Herbs" << 1 << qRgb(3, 3, 3) << true;
+    QTest::newRow("Herbs: sample 2 missed, 0 and 1 hit") << "Herbs" << 2 << qRgb(3, 3, 3) << true;
+}
+
+void TestPixelFinder::sampleBounds()
+{
+    QFETCH(QString, item);
+    QFETCH(int, sample);
+    QFETCH(QRgb, color);
+    QFETCH(bool, found);
+    const std::vector<Footprint> table = builtinFootprints();
+    const int f = indexOf(table, item.toLatin1().constData());
+    QImage image = blank(16, 16);
+    plant(image, table[size_t(f)], 7, 7);
+    const FootprintSample &s = table[size_t(f)].samples[size_t(sample)];
+    image.setPixel(7 + s.dx, 7 + s.dy, color);
+    const std::vector<PixelFind> finds = find(image);
+    QCOMPARE(describe(finds), found ? QStringLiteral("7,7:%1").arg(f) : QString());
+}
+
+// A test-only table: a veto sample that matches rules a position out even
+// with every other sample hit; two of three samples missing leave "Herbs"-like
+// entries unfound too.
+void TestPixelFinder::vetoRulesOut()
+{
+    std::vector<Footprint> table(2);
+    table[0].name = "Vetoed";
+    table[0].minHits = 2;
+    table[0].samples = {{100, 120, 100, 120, 100, 120, 0, 0},
+                        {100, 120, 100, 120, 100, 120, 1, 0},
+                        {200, 220, 0, 10, 0, 10, 0, 1, true}};
+    table[1].name = "Plain";
+    table[1].minHits = 1;
+    table[1].samples = {{100, 120, 100, 120, 100, 120, 0, 0}};
+    for (Footprint &f : table)
+        f.sampleCount = int(f.samples.size());
+    QImage image = blank(12, 12);
+    image.setPixel(5, 5, qRgb(110, 110, 110));
+    image.setPixel(6, 5, qRgb(110, 110, 110));
+    image.setPixel(5, 8, qRgb(110, 110, 110));
+    image.setPixel(6, 8, qRgb(110, 110, 110));
+    image.setPixel(5, 9, qRgb(210, 5, 5));  // veto for the position (5, 8)
+    QCOMPARE(describe(find(image, table, 2)), QStringLiteral("5,5:0 5,5:1 5,8:1 6,5:1 6,8:1"));
+    QCOMPARE(find(image, table, 2), referencePixelFind(image, table, 2));
+}
+
+void TestPixelFinder::matchesReference_data()
+{
+    QTest::addColumn<QImage>("image");
+    QTest::addColumn<bool>("vetoTable");
+    const std::vector<Footprint> table = builtinFootprints();
+    const QSize sizes[] = {{1, 1}, {6, 6}, {7, 7}, {7, 30}, {8, 9}, {33, 17}, {64, 48}, {97, 61}};
+    quint32 seed = 1;
+    for (const QSize &s : sizes) {
+        QTest::addRow("box noise %dx%d", s.width(), s.height())
+            << boxNoise(s.width(), s.height(), table, seed++, QImage::Format_ARGB32) << false;
+    }
+    QTest::newRow("planted items 120x90") << plantedItems(120, 90, table, 7) << false;
+    QTest::newRow("premultiplied with alpha") << boxNoise(50, 40, table, 11, QImage::Format_ARGB32_Premultiplied)
+                                              << false;
+    QTest::newRow("24-bit format") << boxNoise(50, 40, table, 12, QImage::Format_RGB888) << false;
+    QTest::newRow("veto table") << boxNoise(60, 50, table, 13, QImage::Format_RGB32) << true;
+}
+
+void TestPixelFinder::matchesReference()
+{
+    QFETCH(QImage, image);
+    QFETCH(bool, vetoTable);
+    std::vector<Footprint> table = builtinFootprints();
+    if (vetoTable) {
+        // Turn some samples into vetoes and loosen minHits: every decision path.
+        for (size_t i = 0; i < table.size(); ++i) {
+            Footprint &f = table[i];
+            if (i % 3 == 0)
+                f.samples.back().veto = true;
+            f.minHits = qMax(1, f.minHits - int(i % 2) - (f.samples.back().veto ? 1 : 0));
+        }
+    }
+    const std::vector<PixelFind> expected = referencePixelFind(image, table, footprintMargin);
+    const std::vector<PixelFind> got = find(image, table);
+    // Premultiplying random alpha moves most colours out of every box.
+    if (image.width() * image.height() > 1000 && image.format() != QImage::Format_ARGB32_Premultiplied)
+        QVERIFY2(!expected.empty(), "fixture finds nothing");
+    QCOMPARE(describe(got), describe(expected));
+}
+
+void TestPixelFinder::gridHoldsImage()
+{
+    const QImage image = boxNoise(13, 9, builtinFootprints(), 5, QImage::Format_ARGB32);
+    ColorGrid grid(13, 9);
+    findPixels(image, builtinFootprints(), footprintMargin, grid);
+    for (int x = 0; x < 13; ++x) {
+        for (int y = 0; y < 9; ++y) {
+            const QRgb p = image.pixel(x, y);
+            QCOMPARE(grid.value(x, y, 0), qRed(p));
+            QCOMPARE(grid.value(x, y, 1), qGreen(p));
+            QCOMPARE(grid.value(x, y, 2), qBlue(p));
+        }
+    }
+}
+
+// Above 16 MB the grid is written another way; same finds, same grid.
+void TestPixelFinder::largeImage()
+{
+    const std::vector<Footprint> table = builtinFootprints();
+    QImage image = plantedItems(2100, 2050, table, 21);
+    ColorGrid grid(image.width(), image.height());
+    const std::vector<PixelFind> got = findPixels(image, table, footprintMargin, grid);
+    QVERIFY(got.size() > 1000);
+    QCOMPARE(describe(got), describe(referencePixelFind(image, table, footprintMargin)));
+    for (int y = 0; y < image.height(); y += 7)
+        for (int x = y % 5; x < image.width(); x += 3)
+            if (grid.cell(x, y) != (image.pixel(x, y) & 0xFFFFFFu))
+                QFAIL(qPrintable(QStringLiteral("grid differs at %1,%2").arg(x).arg(y)));
+}
+
+QTEST_APPLESS_MAIN(TestPixelFinder)
+#include "tst_pixelfinder.moc"
