@@ -1,0 +1,371 @@
+// e2ekit: the image and layout work of the end-to-end test, so the driving
+// script itself needs nothing but the X utilities.
+//
+//   e2ekit maps DIR                  writes DIR/map.png (a map with items) and
+//                                    DIR/sites.png (the same map with building sites)
+//   e2ekit grab OUT [X Y W H]        the desktop (or a part of it) as the X server shows it
+//   e2ekit compare A B [X Y W H]     pixel-exact comparison, the rectangle left out
+//   e2ekit cover IN OUT X Y W H      IN with the rectangle painted black
+//   e2ekit reddish IMAGE [X Y W H]   how many pixels look like a red mark
+//   e2ekit layout [-d] WxH...        click points of the window's controls, client-relative,
+//                                    compact and in the full mode at each size
+//   e2ekit boxsize help|nobg         client size of the message box with that text
+#include "vekfinder.h"
+#include "ui_vekfinder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+struct VekFinderTestAccess {
+    static Ui::VekFinder *ui(VekFinder &w) { return w.ui; }
+    static void setCompactMode(VekFinder &w, bool compact) { w.setCompactMode(compact, w.debugMode); }
+};
+
+namespace {
+
+constexpr int mapWidth = 1920;
+constexpr int mapHeight = 1080;
+
+// The lake in the top-left corner: the calm area where the compact window sits.
+const QRect lake(0, 0, 520, 400);
+const QRgb water = qRgb(35, 95, 170);
+
+struct Sample {
+    int dx, dy;
+    QRgb colour;
+};
+
+struct Item {
+    const char *name;
+    std::vector<Sample> samples;
+};
+
+// One item of each footprint, every sample in the middle of its colour box.
+const std::vector<Item> items = {
+    {"Scarecrow", {{0, 0, qRgb(140, 111, 45)}, {1, 1, qRgb(92, 100, 108)}, {0, 2, qRgb(77, 80, 77)}}},
+    {"Foodcart", {{0, 0, qRgb(190, 107, 32)}, {1, 1, qRgb(130, 52, 32)}, {0, 2, qRgb(67, 40, 25)}}},
+    {"Herbs", {{0, 0, qRgb(187, 190, 127)}, {0, 2, qRgb(155, 75, 150)}, {-2, -1, qRgb(130, 70, 107)}}},
+    {"Herb (hidden)", {{0, 0, qRgb(127, 132, 82)}, {0, 2, qRgb(97, 45, 95)}}},
+    {"Herb (half-hidden)", {{0, 0, qRgb(162, 175, 112)}, {0, 2, qRgb(127, 65, 127)}}},
+    {"Kessel", {{0, 0, qRgb(117, 87, 40)}, {0, 1, qRgb(70, 40, 12)}, {0, 2, qRgb(100, 92, 75)}}},
+    {"Banner",
+     {{0, 0, qRgb(107, 50, 20)}, {1, 0, qRgb(75, 32, 12)}, {1, 3, qRgb(160, 115, 25)}, {1, 2, qRgb(125, 75, 70)}}},
+    {"Bronzekessel",
+     {{0, 0, qRgb(130, 75, 10)},
+      {0, 2, qRgb(160, 115, 27)},
+      {1, 2, qRgb(202, 167, 70)},
+      {0, 3, qRgb(52, 35, 22)},
+      {2, 3, qRgb(105, 105, 80)}}},
+    {"Kuerbis", {{0, 0, qRgb(217, 150, 32)}, {1, 0, qRgb(152, 80, 22)}, {1, 1, qRgb(72, 60, 7)}}},
+    {"Candy", {{0, 0, qRgb(37, 177, 197)}, {1, 1, qRgb(190, 107, 102)}, {0, 2, qRgb(37, 177, 190)}}},
+    {"Gingerbread", {{0, 0, qRgb(117, 90, 55)}, {1, 0, qRgb(172, 90, 42)}, {2, 0, qRgb(197, 132, 90)}}},
+    {"Bell", {{0, 0, qRgb(35, 70, 77)}, {1, 0, qRgb(80, 42, 42)}, {1, -1, qRgb(167, 97, 92)}}},
+};
+
+struct Placement {
+    int item;  // index into items
+    int x, y;
+};
+
+// Spread over the grass; Kuerbis on the last scanned column, and a scarecrow
+// inside the border that the scan leaves out.
+const std::vector<Placement> placements = {
+    {0, 700, 200},   {1, 900, 450},   {2, 1200, 150},  {3, 300, 700},   {4, 1500, 900},
+    {5, 640, 1000},  {6, 1750, 300},  {7, 1100, 800},  {8, 1916, 640},  {9, 820, 620},
+    {10, 1400, 520}, {11, 200, 950},  {0, 1010, 300},  {7, 1600, 120},  {0, 2, 500},
+};
+
+// Deterministic grass: red stays below every footprint's first sample, so
+// bare grass is never taken for an item.
+QRgb grass(int x, int y)
+{
+    quint32 h = quint32(x / 2) * 73856093u ^ quint32(y / 2) * 19349663u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return qRgb(62 + int(h % 24), 118 + int((h >> 8) % 30), 38 + int((h >> 16) % 20));
+}
+
+QImage makeMap()
+{
+    QImage map(mapWidth, mapHeight, QImage::Format_RGB32);
+    for (int y = 0; y < mapHeight; ++y)
+        for (int x = 0; x < mapWidth; ++x)
+            map.setPixel(x, y, lake.contains(x, y) ? water : grass(x, y));
+    QPainter p(&map);
+    p.fillRect(QRect(0, 560, mapWidth, 14), QColor(125, 112, 98));  // roads
+    p.fillRect(QRect(1300, 0, 14, mapHeight), QColor(125, 112, 98));
+    p.end();
+    for (const Placement &pl : placements)
+        for (const Sample &s : items[size_t(pl.item)].samples)
+            map.setPixel(pl.x + s.dx, pl.y + s.dy, s.colour);
+    return map;
+}
+
+// A patch whose difference from the grass is (dr, dg, db) on every pixel.
+void dig(QImage &map, const QRect &r, int dr, int dg, int db)
+{
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QRgb g = map.pixel(x, y);
+            map.setPixel(x, y, qRgb(qRed(g) - dr, qGreen(g) - dg, qBlue(g) - db));
+        }
+}
+
+// Building sites: dense greenish differences that count, and look-alikes that
+// do not (too small, too dull, in the border, not greenish).
+QImage makeSites(const QImage &map)
+{
+    QImage sites = map;
+    for (const QPoint &p : {QPoint(760, 420), QPoint(1030, 700), QPoint(1500, 260), QPoint(400, 860),
+                            QPoint(1680, 980), QPoint(1210, 420)})
+        dig(sites, QRect(p, QSize(14, 14)), 20, 90, 10);
+    dig(sites, QRect(600, 480, 24, 24), 20, 90, 10);  // a large site
+    dig(sites, QRect(1800, 700, 6, 6), 20, 90, 10);   // too small
+    dig(sites, QRect(900, 950, 14, 14), 10, 55, 5);   // too dull
+    dig(sites, QRect(1905, 420, 14, 14), 20, 90, 10); // in the border
+    QPainter p(&sites);
+    p.fillRect(QRect(1150, 200, 30, 30), QColor(150, 150, 150));  // a new building
+    return sites;
+}
+
+bool save(const QImage &image, const QString &path)
+{
+    if (!image.save(path)) {
+        std::fprintf(stderr, "e2ekit: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+QRect rectArg(const QStringList &a, int from)
+{
+    if (a.size() < from + 4)
+        return {};
+    return QRect(a[from].toInt(), a[from + 1].toInt(), a[from + 2].toInt(), a[from + 3].toInt());
+}
+
+QImage load(const QString &path)
+{
+    QImage image(path);
+    if (image.isNull())
+        std::fprintf(stderr, "e2ekit: cannot read %s\n", qPrintable(path));
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+int compare(const QStringList &a)
+{
+    const QImage first = load(a[2]);
+    const QImage second = load(a[3]);
+    if (first.isNull() || second.isNull())
+        return 2;
+    if (first.size() != second.size()) {
+        std::printf("sizes differ: %dx%d and %dx%d\n", first.width(), first.height(), second.width(),
+                    second.height());
+        return 1;
+    }
+    const QRect skip = rectArg(a, 4);
+    long outside = 0;
+    QPoint firstAt(-1, -1);
+    for (int y = 0; y < first.height(); ++y)
+        for (int x = 0; x < first.width(); ++x)
+            if (!skip.contains(x, y) && first.pixel(x, y) != second.pixel(x, y)) {
+                if (outside++ == 0)
+                    firstAt = QPoint(x, y);
+            }
+    if (outside == 0)
+        return 0;
+    std::printf("%ld pixels differ, the first at %d %d (%08x against %08x)\n", outside, firstAt.x(), firstAt.y(),
+                first.pixel(firstAt), second.pixel(firstAt));
+    return 1;
+}
+
+int reddish(const QStringList &a)
+{
+    QImage image = load(a[2]);
+    if (image.isNull())
+        return 2;
+    const QRect r = a.size() >= 7 ? rectArg(a, 3) & image.rect() : image.rect();
+    long n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qRed(p) >= 150 && qGreen(p) <= 90 && qBlue(p) <= 60)
+                ++n;
+        }
+    std::printf("%ld\n", n);
+    return 0;
+}
+
+bool waitExposed(QWidget &w)
+{
+    if (QTest::qWaitForWindowExposed(&w))
+        return true;
+    std::fprintf(stderr, "e2ekit: the window was never shown\n");
+    return false;
+}
+
+QByteArray prefix;  // the full window's size, or "compact"
+
+void printCentre(const char *name, const QWidget &window, const QWidget *w, QRect r = {})
+{
+    if (r.isNull())
+        r = w->rect();
+    const QPoint c = w->mapTo(&window, r.center());
+    std::printf("%s %s %d %d\n", prefix.constData(), name, c.x(), c.y());
+}
+
+// The window built as the program builds it, in the same X session, gives the
+// controls' places inside the client window; the places do not depend on the
+// window manager or on where the window stands.
+int layout(int argc, char **argv, const QList<QSize> &sizes)
+{
+    QTemporaryDir dir;  // the window reads and writes config.cfg
+    QDir::setCurrent(dir.path());
+    VekFinder w(argc, argv);
+    w.show();
+    if (!waitExposed(w))
+        return 1;
+    Ui::VekFinder *ui = VekFinderTestAccess::ui(w);
+    prefix = "compact";
+    printCentre("take", w, ui->takeButton);
+
+    VekFinderTestAccess::setCompactMode(w, false);
+    if (!waitExposed(w))
+        return 1;
+    for (const QSize &size : sizes) {
+        w.resize(size);
+        if (!QTest::qWaitFor([&] { return w.size() == size; }, 5000)) {
+            std::fprintf(stderr, "e2ekit: the window does not take the size %dx%d\n", size.width(), size.height());
+            return 1;
+        }
+        QTest::qWait(50);
+        prefix = QByteArray::number(size.width()) + 'x' + QByteArray::number(size.height());
+        printCentre("take", w, ui->takeButton);
+        printCentre("find", w, ui->findButton);
+        printCentre("compact", w, ui->resizeButton);
+        printCentre("ontop", w, ui->ontopcheckbox);
+        printCentre("savescreen", w, ui->debugsaveButton);
+        QTabBar *bar = ui->methodtab->tabBar();
+        printCentre("tab-pixel", w, bar, bar->tabRect(0));
+        printCentre("tab-site", w, bar, bar->tabRect(1));
+        const QRect preview(ui->screenlabel->mapTo(&w, QPoint(0, 0)), ui->screenlabel->size());
+        std::printf("%s preview-rect %d %d %d %d\n", prefix.constData(), preview.x(), preview.y(), preview.width(),
+                    preview.height());
+        // The site page is laid out once it is shown; its slot stays quiet meanwhile.
+        ui->methodtab->blockSignals(true);
+        ui->methodtab->setCurrentIndex(1);
+        QTest::qWait(50);
+        printCentre("savebg", w, ui->savebgButton);
+        printCentre("showbg", w, ui->showbgButton);
+        ui->methodtab->setCurrentIndex(0);
+        ui->methodtab->blockSignals(false);
+    }
+    return 0;
+}
+
+const char *const helpText =
+    "No background file found! Create it like this:\n"
+    "a) Open VEK in your max-sized browser.\n"
+    "b) Make sure there is no collectible left on your map at the moment\n"
+    "c) Zoom out as far as possible\n"
+    "d) Move to a fixed position(e.g.: hitting 5 on your keyboard)\n"
+    "e) Grab a flowerbed or other 1x1 decorational item from you starmenu (Most of the map should apear "
+    "greenish now)\n"
+    "f) Open this program, move the window somewhere in your screen where it only hides water\n"
+    "g) Hit Take Screen\n"
+    "h) Hit Save as BG\n"
+    "\n"
+    "!Redo this everytime you move/erase/build new stuff on your map!";
+
+// A message box is only seen from outside; its size tells the help text from
+// the one-line messages.
+int boxSize(const QString &which)
+{
+    QMessageBox box;
+    box.setText(which == QLatin1String("help") ? QString::fromUtf8(helpText)
+                                                : QStringLiteral("No valid background file"));
+    box.show();
+    if (!waitExposed(box))
+        return 1;
+    QTest::qWait(50);
+    std::printf("%d %d\n", box.width(), box.height());
+    return 0;
+}
+
+int usage()
+{
+    std::fprintf(stderr, "usage: e2ekit maps|grab|compare|cover|reddish|layout|boxsize ...\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc < 2)
+        return usage();
+    const QString command = QString::fromLocal8Bit(argv[1]);
+    if (command == QLatin1String("layout")) {
+        QApplication app(argc, argv);
+        // The window takes "-d" as its first argument, as the program does;
+        // the other arguments are the full-mode sizes to lay out, as WxH.
+        std::vector<char *> args{argv[0]};
+        QList<QSize> sizes;
+        for (int i = 2; i < argc; ++i) {
+            const QList<QByteArray> wh = QByteArray(argv[i]).split('x');
+            if (wh.size() == 2)
+                sizes.append(QSize(wh[0].toInt(), wh[1].toInt()));
+            else if (std::strcmp(argv[i], "-d") == 0 && i == 2)
+                args.push_back(argv[i]);
+            else
+                return usage();
+        }
+        args.push_back(nullptr);
+        return layout(int(args.size()) - 1, args.data(), sizes);
+    }
+    if (command == QLatin1String("boxsize")) {
+        QApplication app(argc, argv);
+        return argc > 2 ? boxSize(QString::fromLocal8Bit(argv[2])) : usage();
+    }
+    // Only the grab needs the display; image work runs anywhere.
+    const bool grab = command == QLatin1String("grab");
+    std::unique_ptr<QCoreApplication> app(grab ? new QGuiApplication(argc, argv) : new QCoreApplication(argc, argv));
+    const QStringList a = QCoreApplication::arguments();
+    if (command == QLatin1String("maps") && a.size() == 3) {
+        const QImage map = makeMap();
+        return save(map, a[2] + "/map.png") && save(makeSites(map), a[2] + "/sites.png") ? 0 : 1;
+    }
+    if (grab && a.size() >= 3) {
+        QScreen *screen = QGuiApplication::primaryScreen();
+        const QRect r = a.size() >= 7 ? rectArg(a, 3) : QRect(0, 0, -1, -1);
+        const QPixmap shot = screen->grabWindow(0, r.x(), r.y(), r.width(), r.height());
+        return save(shot.toImage().convertToFormat(QImage::Format_RGB32), a[2]) ? 0 : 1;
+    }
+    if (command == QLatin1String("compare") && (a.size() == 4 || a.size() == 8))
+        return compare(a);
+    if (command == QLatin1String("cover") && a.size() == 8) {
+        QImage image = load(a[2]);
+        if (image.isNull())
+            return 2;
+        QPainter(&image).fillRect(rectArg(a, 4), Qt::black);
+        return save(image, a[3]) ? 0 : 1;
+    }
+    if (command == QLatin1String("reddish") && (a.size() == 3 || a.size() == 7))
+        return reddish(a);
+    return usage();
+}

@@ -1,0 +1,375 @@
+#!/usr/bin/env bash
+# player.sh VEKFINDER VEKFIND E2EKIT ARTIFACTS
+#
+# The built program on a real X desktop (run inside with-xvfb.sh on a
+# 1920x1080 screen with openbox), driven through the X server only: mouse
+# clicks at the controls' places and keys for the message boxes, as a player
+# would. It walks a player's road twice, plainly and with "-d", each time in
+# a fresh working directory, and checks the files the player keeps against
+# vekfind run on the same desktop pictures.
+#
+# Where the controls are: e2ekit builds the same window in this X session and
+# prints each control's centre relative to the client window; adding the
+# client's place on the screen (xwininfo) gives the click point. Every click is
+# followed by a wait for its visible effect (a mode change, a message box, a
+# new file, marks in the preview), so a click that lands elsewhere fails the
+# test at that step instead of passing by accident.
+#
+# What lies under the tool's own window: the window is compact while the
+# desktop is grabbed, so the grab shows it in its compact frame rectangle R.
+# The expected results are vekfind's on the desktop picture with R painted
+# black (black matches no footprint and gives no difference), and the grabbed
+# images must equal the picture everywhere outside R.
+set -uo pipefail
+
+vekfinder=$1
+vekfind=$2
+kit=$3
+artifacts=$4
+
+title="VEK Combo-Finder build 13-11-29"
+work=$(mktemp -d)
+mkdir -p "$artifacts"
+rm -f "$artifacts"/*.png "$artifacts"/*.log
+app=""
+step="start"
+mode=""
+
+cleanup() {
+  if [ -n "$app" ] && kill -0 "$app" 2>/dev/null; then
+    kill "$app" 2>/dev/null
+    wait "$app" 2>/dev/null
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+fail() {
+  echo "FAIL [$mode: $step] $*" >&2
+  "$kit" grab "$artifacts/failure-desktop.png" >/dev/null 2>&1 || true
+  [ -n "$mode" ] && [ -d "$work/$mode" ] && cp -r "$work/$mode" "$artifacts/failure-$mode-files" 2>/dev/null
+  echo "a screenshot of the desktop and the working files are in $artifacts" >&2
+  exit 1
+}
+
+note() { step=$1; echo "-- $mode: $1"; }
+
+# wait_until SECONDS COMMAND...: polls until COMMAND succeeds.
+wait_until() {
+  local deadline=$((SECONDS + $1)); shift
+  until "$@"; do
+    [ "$SECONDS" -ge "$deadline" ] && return 1
+    sleep 0.05
+  done
+}
+
+# ---- the window, as X sees it ----
+
+# The one visible main window (a flag change recreates it under a new id).
+main_window() {
+  local ids
+  ids=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null) || return 1
+  [ "$(echo "$ids" | wc -l)" -eq 1 ] || return 1
+  echo "$ids"
+}
+
+# Sets win, cx cy (client's top-left on the screen), cw ch (client size),
+# fx fy (frame's top-left), fw fh (frame size) and above (1 when on top).
+read_window() {
+  win=$(main_window) || return 1
+  local info extents
+  info=$(xwininfo -id "$win" 2>/dev/null) || return 1
+  cx=$(sed -n 's/.*Absolute upper-left X: *\(-\?[0-9]*\).*/\1/p' <<<"$info")
+  cy=$(sed -n 's/.*Absolute upper-left Y: *\(-\?[0-9]*\).*/\1/p' <<<"$info")
+  cw=$(sed -n 's/^ *Width: *\([0-9]*\).*/\1/p' <<<"$info")
+  ch=$(sed -n 's/^ *Height: *\([0-9]*\).*/\1/p' <<<"$info")
+  extents=$(xprop -id "$win" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
+  [ -n "$cx" ] && [ -n "$cw" ] && [ -n "$extents" ] || return 1
+  local l r t b
+  IFS=, read -r l r t b <<<"$extents"
+  fx=$((cx - l)); fy=$((cy - t)); fw=$((cw + l + r)); fh=$((ch + t + b))
+  above=0
+  xprop -id "$win" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_ABOVE && above=1
+  return 0
+}
+
+# in_mode compact|full [ABOVE]: the window is in that mode at savedPos.
+in_mode() {
+  read_window || return 1
+  [ "$fx" -eq "$posX" ] && [ "$fy" -eq "$posY" ] || return 1
+  [ "$above" -eq "${2:-0}" ] || return 1
+  if [ "$1" = compact ]; then
+    [ "$cw" -eq 100 ] && [ "$ch" -eq 60 ]
+  else
+    [ "$cw" -eq "$fullW" ] && [ "$ch" -eq "$fullH" ]
+  fi
+}
+
+expect_mode() {
+  wait_until 10 in_mode "$@" || {
+    read_window
+    fail "expected the $1 window at $posX,$posY (on top: ${2:-0}, full size ${fullW}x$fullH); X shows" \
+      "client ${cw:-?}x${ch:-?}, frame at ${fx:-?},${fy:-?}, on top: ${above:-?}"
+  }
+}
+
+# place CONTROL: where the control sits in the client window at its current size.
+place() {
+  local size="${cw}x$ch"
+  [ "$size" = 100x60 ] && size=compact
+  grep "^$size $1 " "$layout" | cut -d" " -f3-
+}
+
+# click CONTROL: a left click at the control's centre in the current window.
+click() {
+  wait_until 5 read_window || fail "no main window to click $1 on"
+  local offset x y
+  offset=$(place "$1")
+  [ -n "$offset" ] || fail "no place known for $1 in a ${cw}x$ch window"
+  read -r x y <<<"$offset"
+  xdotool mousemove --sync $((cx + x)) $((cy + y)) || fail "cannot move the pointer to $1"
+  sleep 0.15  # let the button see the pointer arrive, as under a hand
+  xdotool click 1
+}
+
+# ---- message boxes ----
+
+message_box() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$app" 2>/dev/null); do
+    xprop -id "$w" WM_NAME 2>/dev/null | grep -qF "\"$title\"" || { echo "$w"; return 0; }
+  done
+  return 1
+}
+
+# close_box help|nobg KEY: the box appears, shows that text (told by its size:
+# a reference box with the same text has it), and KEY closes it.
+close_box() {
+  local box size
+  wait_until 10 message_box >/dev/null || fail "no message box appeared"
+  box=$(message_box)
+  size=$(xwininfo -id "$box" | sed -n 's/^ *\(Width\|Height\): *\([0-9]*\).*/\2/p' | tr '\n' ' ')
+  [ "${size% }" = "$(cat "$work/box-$1")" ] \
+    || fail "the message box is ${size% } (width height), the box with the $1 text is $(cat "$work/box-$1")"
+  xdotool windowactivate --sync "$box" 2>/dev/null || fail "cannot focus the message box"
+  xdotool key --clearmodifiers "$2"
+  wait_until 10 bash -c "! xwininfo -id $box 2>/dev/null | grep -q IsViewable" \
+    || fail "the message box did not close on $2"
+}
+
+no_box() {
+  sleep 0.3
+  ! message_box >/dev/null || fail "an unexpected message box is open"
+}
+
+# ---- images and files ----
+
+preview_red() {
+  read_window || return 1
+  local x y w h
+  read -r x y w h <<<"$(place preview-rect)"
+  "$kit" grab "$work/preview.png" $((cx + x)) $((cy + y)) "$w" "$h" >/dev/null 2>&1 || return 1
+  "$kit" reddish "$work/preview.png"
+}
+
+# The marks drawn by a find show up in the preview.
+marks_shown() { [ "$(preview_red)" -ge $((redBefore + 200)) ]; }
+
+marks_gone() { [ "$(preview_red)" -lt $((redBefore + 200)) ]; }
+
+window_shot() {
+  read_window && "$kit" grab "$artifacts/$mode-$1.png" "$fx" "$fy" "$fw" "$fh" >/dev/null \
+    || fail "cannot save the window's screenshot"
+}
+
+same_outside_window() {
+  local out
+  out=$("$kit" compare "$1" "$2" "${R[@]}") || fail "$1 is not $(basename "$2") outside the window: $out"
+}
+
+same_lines() {
+  diff -u "$2" "$1" >"$work/diff.txt" || fail "$1 differs from $3:
+$(cat "$work/diff.txt")"
+}
+
+set_desktop() {
+  feh --bg-fill --no-fehbg "$1" || fail "feh cannot show $1"
+  # The root window must really show it, around whatever window is open.
+  local skip=(0 0 0 0) out
+  read_window 2>/dev/null && skip=("$fx" "$fy" "$fw" "$fh")
+  wait_until 10 bash -c "'$kit' grab '$work/root.png' && '$kit' compare '$1' '$work/root.png' ${skip[*]} >/dev/null" \
+    || { out=$("$kit" compare "$1" "$work/root.png" "${skip[@]}"); fail "the desktop does not show $1: $out"; }
+}
+
+# ini_value KEY: the value in config.cfg's user settings.
+ini_value() { sed -n "/^\[USER-SETTINGS\]/,/^\[/s/^$1=//p" config.cfg; }
+
+# ---- the fixtures ----
+
+mode=setup
+"$kit" maps "$work" || fail "cannot make the maps"
+"$kit" boxsize help >"$work/box-help" && "$kit" boxsize nobg >"$work/box-nobg" \
+  || fail "cannot measure the reference message boxes"
+for m in plain debug; do
+  "$kit" layout $([ $m = debug ] && echo -d) 660x560 720x600 >"$work/layout-$m" || fail "cannot lay out the window"
+done
+set_desktop "$work/map.png"
+
+# ---- the player's road ----
+
+play() {
+  mode=$1
+  local dir="$work/$mode" args=()
+  [ "$mode" = debug ] && args=(-d)
+  layout="$work/layout-$mode"
+  mkdir "$dir" && cd "$dir" || fail "no working directory"
+  set_desktop "$work/map.png"
+
+  note "start"
+  "$vekfinder" "${args[@]}" >"$artifacts/$mode-vekfinder.log" 2>&1 &
+  app=$!
+  posX=20; posY=100; fullW=660; fullH=560
+  expect_mode compact
+
+  note "move the compact window onto the lake"
+  # Dragged by its title bar; the window manager starts a move only after
+  # the pointer has travelled a little with the button down.
+  xdotool mousemove --sync $((fx + 50)) $((fy + 8)) mousedown 1 sleep 0.2 \
+    mousemove --sync $((fx + 70)) $((fy + 20)) sleep 0.1 \
+    mousemove --sync $((fx + 110)) $((fy + 58)) sleep 0.2 mouseup 1
+  posX=$((fx + 60)); posY=$((fy + 50))
+  expect_mode compact
+  R=("$fx" "$fy" "$fw" "$fh")
+  "$kit" cover "$work/map.png" "$work/map-seen.png" "${R[@]}" || fail "cannot cover the window"
+  "$kit" cover "$work/sites.png" "$work/sites-seen.png" "${R[@]}" || fail "cannot cover the window"
+
+  note "Take Screen"
+  click take
+  expect_mode full
+  [ ! -e results.dat ] || fail "Take Screen wrote results.dat"
+  redBefore=$(preview_red) || fail "cannot look at the preview"
+  echo "   reddish pixels in the preview before the find: $redBefore"
+
+  if [ "$mode" = debug ]; then
+    note "Save Screen"
+    click savescreen
+    wait_until 10 test -s screen.png || fail "screen.png was not written"
+    no_box
+    same_outside_window screen.png "$work/map.png"
+  fi
+
+  note "Find Objects on Pixel-Finder"
+  click find
+  wait_until 20 marks_shown || fail "no marks appeared in the preview"
+  no_box
+  window_shot pixel-find
+  "$vekfind" "$work/map-seen.png" >"$work/expected-pixel" || fail "vekfind failed on the map"
+  [ "$(wc -l <"$work/expected-pixel")" -ge 10 ] || fail "the map shows too few items to mean anything"
+  same_lines results.dat "$work/expected-pixel" "vekfind on the map"
+  if [ "$mode" = debug ]; then
+    "$vekfind" screen.png >"$work/expected-screen" || fail "vekfind failed on screen.png"
+    same_lines results.dat "$work/expected-screen" "vekfind on screen.png"
+  fi
+
+  note "switch to Building-Site-Finder"
+  click tab-site
+  close_box help Return
+  [ ! -e background.png ] || fail "background.png appeared"
+
+  note "Find Objects without a background"
+  click find
+  close_box nobg Escape
+  wait_until 10 marks_gone || fail "the preview still shows the marks of the last find"
+  [ -e results.dat ] && [ ! -s results.dat ] || fail "results.dat is not there and empty"
+
+  note "Save as BG"
+  click savebg
+  wait_until 10 test -s background.png || fail "background.png was not written"
+  no_box
+  same_outside_window background.png "$work/map.png"
+
+  note "a building site appears on the map"
+  set_desktop "$work/sites.png"
+
+  note "Take Screen again"
+  read_window
+  click take
+  # The compact spell lasts the grab, a few tenths of a second: watch the
+  # client's width alone, quickly.
+  wait_until 10 bash -c "xwininfo -id $win | grep -qx '  Width: 100'" || fail "the window did not go compact for the grab"
+  expect_mode full
+  if [ "$mode" = debug ]; then
+    local before
+    before=$(stat -c %.9Y screen.png)
+    click tab-pixel  # Save Screen sits on the Pixel-Finder page
+    no_box
+    click savescreen
+    wait_until 10 bash -c "[ \"\$(stat -c %.9Y screen.png)\" != '$before' ]" || fail "screen.png was not rewritten"
+    no_box
+    same_outside_window screen.png "$work/sites.png"
+    click tab-site
+    no_box  # the background is in memory: no help this time
+  fi
+
+  note "Find Objects on Building-Site-Finder"
+  click find
+  wait_until 20 marks_shown || fail "no marks appeared in the preview"
+  no_box
+  window_shot site-find
+  "$vekfind" --method site --background "$work/map-seen.png" "$work/sites-seen.png" >"$work/expected-site" \
+    || fail "vekfind failed on the maps"
+  [ "$(wc -l <"$work/expected-site")" -ge 5 ] || fail "the map shows too few building sites to mean anything"
+  same_lines results.dat "$work/expected-site" "vekfind on the maps"
+  if [ "$mode" = debug ]; then
+    [ -s div.png ] || fail "div.png was not written"
+    "$vekfind" --method site --background background.png --diff "$work/div.png" screen.png >"$work/expected-screen" \
+      || fail "vekfind failed on screen.png"
+    same_lines results.dat "$work/expected-screen" "vekfind on screen.png and background.png"
+    "$kit" compare div.png "$work/div.png" >"$work/diff.txt" || fail "div.png is not vekfind's: $(cat "$work/diff.txt")"
+  fi
+
+  note "resize the full window"
+  read_window
+  xdotool windowsize "$win" 720 600
+  fullW=720; fullH=600
+  expect_mode full
+
+  note "<<"
+  click compact
+  expect_mode compact
+
+  note "Take Screen from the compact window"
+  click take
+  expect_mode full
+
+  note "onTop"
+  click ontop
+  expect_mode full 1
+
+  note "close the window"
+  xdotool windowactivate --sync "$win" 2>/dev/null
+  xdotool key --clearmodifiers alt+F4
+  wait_until 10 bash -c "! kill -0 $app 2>/dev/null" || fail "the program did not end when its window closed"
+  wait "$app"
+  local status=$?
+  app=""
+  [ "$status" -eq 0 ] || fail "the program ended with status $status"
+
+  note "what the player keeps"
+  [ "$(ini_value pos_x)" = "$posX" ] && [ "$(ini_value pos_y)" = "$posY" ] \
+    && [ "$(ini_value width)" = 720 ] && [ "$(ini_value height)" = 600 ] && [ "$(ini_value ontop)" = true ] \
+    || fail "config.cfg does not hold position $posX,$posY, size 720x600 and on top:
+$(cat config.cfg)"
+  if [ "$mode" = debug ]; then
+    [ -e screen.png ] && [ -e div.png ] || fail "the debug run left no screen.png or div.png"
+  else
+    [ ! -e screen.png ] && [ ! -e div.png ] || fail "the plain run wrote screen.png or div.png"
+  fi
+  echo "-- $mode: passed ($(ls | tr '\n' ' '))"
+  cd "$work"
+}
+
+play plain
+play debug
+echo "e2e: both runs passed; window screenshots in $artifacts"
