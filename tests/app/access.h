@@ -3,6 +3,8 @@
 #include "vekfinder.h"
 #include "ui_vekfinder.h"
 
+#include <QFile>
+
 // Reaches the window's private state for the tests of this folder.
 struct VekFinderTestAccess {
     static Ui::VekFinder *ui(VekFinder &w) { return w.ui; }
@@ -20,6 +22,13 @@ struct VekFinderTestAccess {
     static int footprintCount(const VekFinder &w) { return w.footprintCount; }
     static int margin(const VekFinder &w) { return w.margin; }
 };
+
+// Puts config.cfg into the working directory, as a user would have it.
+inline bool writeConfig(const QByteArray &text)
+{
+    QFile f(QStringLiteral("config.cfg"));
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == text.size();
+}
 
 // A window built the way main builds it, from a plain argument list.
 class Args

@@ -12,13 +12,6 @@ class TestSettings : public QObject
 private:
     std::unique_ptr<QTemporaryDir> dir;
 
-    static void writeConfig(const QByteArray &text)
-    {
-        QFile f(QStringLiteral("config.cfg"));
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(text);
-    }
-
     static std::unique_ptr<VekFinder> makeWindow()
     {
         Args args({});
@@ -103,7 +96,7 @@ private slots:
         QFETCH(QByteArray, config);
         QFETCH(QPoint, pos);
         QFETCH(QSize, size);
-        writeConfig(config);
+        QVERIFY(writeConfig(config));
         auto w = makeWindow();
         QCOMPARE(VekFinderTestAccess::savedPos(*w), pos);
         QCOMPARE(VekFinderTestAccess::savedSize(*w), size);
@@ -126,7 +119,7 @@ private slots:
     {
         QFETCH(QByteArray, value);
         QFETCH(bool, onTop);
-        writeConfig("[USER-SETTINGS]\nontop=" + value + "\n");
+        QVERIFY(writeConfig("[USER-SETTINGS]\nontop=" + value + "\n"));
         auto w = makeWindow();
         QCOMPARE(VekFinderTestAccess::onTopSetting(*w), onTop);
         QCOMPARE(VekFinderTestAccess::ui(*w)->ontopcheckbox->isChecked(), onTop);
@@ -137,7 +130,7 @@ private slots:
 
     void otherGroupsAndKeysSurvive()
     {
-        writeConfig("[OTHER]\nanswer=42\nname=some text\n\n[USER-SETTINGS]\npos_x=33\nextra=keep me\n");
+        QVERIFY(writeConfig("[OTHER]\nanswer=42\nname=some text\n\n[USER-SETTINGS]\npos_x=33\nextra=keep me\n"));
         makeWindow().reset();
         QSettings s(QStringLiteral("config.cfg"), QSettings::IniFormat);
         QCOMPARE(s.value("OTHER/answer").toInt(), 42);

@@ -16,13 +16,6 @@ class TestWindowModes : public QObject
 private:
     std::unique_ptr<QTemporaryDir> dir;
 
-    static void writeConfig(const QByteArray &text)
-    {
-        QFile f(QStringLiteral("config.cfg"));
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(text);
-    }
-
     static std::unique_ptr<VekFinder> start(const QList<QByteArray> &arguments = {})
     {
         Args args(arguments);
@@ -67,7 +60,7 @@ private slots:
 
     void startsCompactAtSavedPosition()
     {
-        writeConfig("[USER-SETTINGS]\npos_x=200\npos_y=150\nontop=true\n");
+        QVERIFY(writeConfig("[USER-SETTINGS]\npos_x=200\npos_y=150\nontop=true\n"));
         auto w = start();
         QVERIFY(A::compactMode(*w));
         QTRY_VERIFY2(xwindow::isViewable(*w), qPrintable(xwindow::run("xwininfo", {"-id", xwindow::id(*w)})));
@@ -87,7 +80,7 @@ private slots:
 
     void onTopFlagsFollowTheModeAndTheChoice()
     {
-        writeConfig("[USER-SETTINGS]\npos_x=100\npos_y=120\nontop=true\n");
+        QVERIFY(writeConfig("[USER-SETTINGS]\npos_x=100\npos_y=120\nontop=true\n"));
         auto w = start();
         enterFullMode(*w);
         QVERIFY(A::onTopActive(*w));
@@ -131,7 +124,7 @@ private slots:
 
     void userMovesAreUndoneByModeAndOnTopChanges()
     {
-        writeConfig("[USER-SETTINGS]\npos_x=150\npos_y=130\n");
+        QVERIFY(writeConfig("[USER-SETTINGS]\npos_x=150\npos_y=130\n"));
         auto w = start();
         enterFullMode(*w);
         QVERIFY(settlesAt(*w, QPoint(150, 130)));
@@ -162,7 +155,7 @@ private slots:
     void placementSurvivesBackToBackModeSwitches()
     {
         QFETCH(bool, onTop);
-        writeConfig(QByteArray("[USER-SETTINGS]\npos_x=80\npos_y=150\nontop=") + (onTop ? "true" : "false") + "\n");
+        QVERIFY(writeConfig(QByteArray("[USER-SETTINGS]\npos_x=80\npos_y=150\nontop=") + (onTop ? "true" : "false") + "\n"));
         auto w = start();
         for (int round = 0; round < 4; ++round) {
             A::setCompactMode(*w, true);
@@ -179,7 +172,7 @@ private slots:
 
     void resizesAreRecordedInTheFullModeOnly()
     {
-        writeConfig("[USER-SETTINGS]\nwidth=640\nheight=480\n");
+        QVERIFY(writeConfig("[USER-SETTINGS]\nwidth=640\nheight=480\n"));
         auto w = start();
         QVERIFY(settlesAt(*w, QPoint(20, 100)));  // managed and placed before the user drags its border
         xwindow::resizeTo(*w, QSize(300, 200));   // compact: nothing recorded
@@ -202,7 +195,7 @@ private slots:
     // A stored size below the minimum is raised by Qt, and the size reached is recorded.
     void fullModeRespectsTheMinimum()
     {
-        writeConfig("[USER-SETTINGS]\nwidth=abc\nheight=10\n");
+        QVERIFY(writeConfig("[USER-SETTINGS]\nwidth=abc\nheight=10\n"));
         auto w = start();
         enterFullMode(*w);
         QTRY_VERIFY(w->width() >= 100 && w->height() >= 55);
