@@ -3,7 +3,11 @@
 BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-qpa-plugins libgl-dev libbenchmark-dev libxcb1-dev)
 RUN_PACKAGES=(qt6-qpa-plugins)
 # Tests drive real windows on a virtual X server with a window manager.
-TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils x11-xserver-utils feh)
+TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils x11-xserver-utils feh
+  # The fuzz target over the finders: clang with libFuzzer and the sanitizer runtimes.
+  clang-14 libclang-rt-14-dev
+  # setpriv runs the read-only directory test as an unprivileged user.
+  util-linux)
 
 # ensure_packages PKG...: installs what is missing. As root it runs apt-get;
 # otherwise it prints the one command to run and fails.

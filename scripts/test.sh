@@ -1,10 +1,42 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs the whole test suite.
+# Installs what is missing, then builds and runs the whole test suite three ways:
+#   build/       the release build;
+#   build-asan/  the same tests built with AddressSanitizer and
+#                UndefinedBehaviorSanitizer, where any report fails its test;
+#   build-fuzz/  the libFuzzer target over the finders (clang), run for
+#                VEK_FUZZ_SECONDS (default 60) from the seed corpus in fuzz/corpus.
+# Arguments go to both ctest runs (e.g. -R tst_hostile).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 . "$here/scripts/packages.sh"
 ensure_packages "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+jobs=$(nproc)
+
 cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$here/build" --parallel "$(nproc)"
-cd "$here/build"
-ctest --output-on-failure --parallel "$(nproc)" "$@"
+cmake --build "$here/build" --parallel "$jobs"
+(cd "$here/build" && ctest --output-on-failure --parallel "$jobs" "$@")
+
+# A sanitizer report ends the process with exit status 23, which fails its
+# test. Leaks are checked too, except the few that system libraries keep until
+# exit (scripts/lsan.supp).
+export ASAN_OPTIONS="halt_on_error=1:exitcode=23:detect_leaks=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:exitcode=23"
+export LSAN_OPTIONS="suppressions=$here/scripts/lsan.supp:print_suppressions=0"
+cmake -S "$here" -B "$here/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEKFINDER_SANITIZE=ON \
+  -DVEKFINDER_BUILD_BENCH=OFF >/dev/null
+cmake --build "$here/build-asan" --parallel "$jobs"
+(cd "$here/build-asan" && ctest --output-on-failure --parallel "$jobs" "$@")
+
+# The fuzzer starts each run from the committed seeds, in a scratch corpus;
+# an input that crashes, leaks or runs over 10 s is kept in build-fuzz/ and
+# fails the run.
+cmake -S "$here" -B "$here/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+  -DVEKFINDER_FUZZ=ON -DVEKFINDER_SANITIZE=ON -DVEKFINDER_BUILD_TESTS=OFF -DVEKFINDER_BUILD_BENCH=OFF >/dev/null
+cmake --build "$here/build-fuzz" --parallel "$jobs" --target finders_fuzz
+corpus="$here/build-fuzz/corpus"
+rm -rf "$corpus"
+mkdir -p "$corpus"
+"$here/build-fuzz/fuzz/finders_fuzz" -max_total_time="${VEK_FUZZ_SECONDS:-60}" -timeout=10 -rss_limit_mb=2048 \
+  -print_final_stats=1 -artifact_prefix="$here/build-fuzz/" "$corpus" "$here/fuzz/corpus" 2>&1 \
+  | grep -Ev '^#[0-9]+[[:space:]]+(NEW|REDUCE|pulse)|NEW_FUNC'
+echo "fuzzing finished without a report"

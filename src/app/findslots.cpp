@@ -21,8 +21,10 @@ void VekFinder::on_findButton_clicked()
             resultsErrno = errno ? errno : EIO;
     };
     discovered = 0;
+    foundMarks.clear();
     timer.start();
     beginMarking(painter, pen, workImage);
+    QString divError;
 
     switch (currentMethod()) {
     case 0: {
@@ -56,7 +58,7 @@ void VekFinder::on_findButton_clicked()
                 noteWrite(writeSiteFindLine(resultsFile, p.x(), p.y()));
         }
         if (debugMode)
-            writeImageFile(QStringLiteral("div.png"), diffImage);  // a debug aid: failures stay silent
+            divError = writeImageFile(QStringLiteral("div.png"), diffImage);
         break;
     default:
         break;
@@ -71,20 +73,31 @@ void VekFinder::on_findButton_clicked()
     ui->countlabel->setText(QStringLiteral("%1").arg(discovered));
     if (debugMode)
         ui->timelabel->setText(QStringLiteral("%1").arg(timer.elapsed()));
+    showOverlay();
     if (resultsFile) {
         errno = 0;
         if (std::fclose(resultsFile) != 0 && resultsErrno == 0)
             resultsErrno = errno ? errno : EIO;
         resultsFile = nullptr;
     }
-    // The find itself is complete; only its record on disk is missing.
+    // The find itself is complete; only its record on disk is missing. One
+    // message, even when neither file could be written.
+    QStringList unwritten;
     if (resultsErrno != 0)
-        showMessage(QStringLiteral("The results could not be written to results.dat: %1.")
-                        .arg(QString::fromLocal8Bit(std::strerror(resultsErrno))));
+        unwritten << QStringLiteral("The results could not be written to results.dat: %1.")
+                         .arg(QString::fromLocal8Bit(std::strerror(resultsErrno)));
+    while (divError.endsWith(QLatin1Char('.')))
+        divError.chop(1);
+    if (!divError.isEmpty())
+        unwritten << QStringLiteral("The difference image could not be written to div.png: %1.").arg(divError);
+    if (!unwritten.isEmpty())
+        showMessage(unwritten.join(QLatin1Char('\n')));
 }
 
 void VekFinder::markSpot(int x, int y, const QColor &color, Qt::PenStyle style)
 {
     ++discovered;
     drawMark(painter, pen, x, y, color, style);
+    if (overlaySetting)
+        foundMarks.push_back({x, y, color, style});
 }

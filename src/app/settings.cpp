@@ -4,21 +4,36 @@
 #include <QRect>
 #include <QScreen>
 
+#include <limits>
+
 namespace {
 
 const QString group = QStringLiteral("USER-SETTINGS");
 
 // A position from another monitor layout (or edited by hand) can put the window
 // where no screen shows it, and then it cannot be reached at all.
+// In 64 bits: QRect's own arithmetic overflows near the ends of int, and then
+// a position of 2147483647 seemed to lie on the screen.
 bool reachable(const QPoint &pos, const QSize &size)
 {
-    const QRect window(pos, size);
+    const qint64 left = pos.x(), top = pos.y();
     const auto screens = QGuiApplication::screens();
     for (const QScreen *screen : screens) {
-        if (screen->availableGeometry().intersects(window))
+        const QRect a = screen->availableGeometry();
+        if (left < qint64(a.x()) + a.width() && left + size.width() > a.x() && top < qint64(a.y()) + a.height()
+            && top + size.height() > a.y())
             return true;
     }
     return screens.isEmpty();
+}
+
+// Qt 6's QVariant wraps a number beyond int (4294967396 reads as 100); such a
+// value is no int and reads as 0, as any other text that is no int does.
+int intValue(const QVariant &value)
+{
+    bool ok = false;
+    const qlonglong n = value.toLongLong(&ok);
+    return ok && n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max() ? int(n) : 0;
 }
 
 }  // namespace
@@ -27,13 +42,14 @@ void VekFinder::loadSettings()
 {
     settings = std::make_unique<QSettings>(QStringLiteral("config.cfg"), QSettings::IniFormat);
     settings->beginGroup(group);
-    const int y = settings->value(QStringLiteral("pos_y"), QVariant(100)).toInt();
-    const int x = settings->value(QStringLiteral("pos_x"), QVariant(20)).toInt();
+    const int y = intValue(settings->value(QStringLiteral("pos_y"), QVariant(100)));
+    const int x = intValue(settings->value(QStringLiteral("pos_x"), QVariant(20)));
     savedPos = QPoint(x, y);
-    const int height = settings->value(QStringLiteral("height"), QVariant(560)).toInt();
-    const int width = settings->value(QStringLiteral("width"), QVariant(660)).toInt();
+    const int height = intValue(settings->value(QStringLiteral("height"), QVariant(560)));
+    const int width = intValue(settings->value(QStringLiteral("width"), QVariant(660)));
     savedSize = QSize(width, height);
     onTopSetting = settings->value(QStringLiteral("ontop"), QVariant(false)).toBool();
+    overlaySetting = settings->value(QStringLiteral("overlay"), QVariant(false)).toBool();
     settings->endGroup();
     settings->sync();
 
@@ -49,6 +65,13 @@ void VekFinder::saveSettings()
     settings->setValue(QStringLiteral("width"), QVariant(savedSize.width()));
     settings->setValue(QStringLiteral("height"), QVariant(savedSize.height()));
     settings->setValue(QStringLiteral("ontop"), QVariant(onTopSetting));
+    // A user who never ticked "Show on desktop" keeps the file as it always was.
+    if (overlaySetting || settings->contains(QStringLiteral("overlay")))
+        settings->setValue(QStringLiteral("overlay"), QVariant(overlaySetting));
     settings->endGroup();
     settings->sync();
+    // A read-only folder loses the run's settings: the user should know why.
+    if (settings->status() == QSettings::AccessError)
+        showMessage(QStringLiteral("Could not write config.cfg: the window's place, size and choices of this run "
+                                   "will not be remembered."));
 }

@@ -22,6 +22,7 @@ VekFinder::VekFinder(int argc, char **argv, QWidget *parent)
     // With a stored on-top choice this emits stateChanged and runs its slot;
     // the compact switch below takes the flag away again until the full mode.
     ui->ontopcheckbox->setChecked(onTopSetting);
+    ui->overlaycheckbox->setChecked(overlaySetting);  // shows nothing: there is no find yet
     setMinimumSize(100, 55);
     setCompactMode(true, debugMode);
 }

@@ -2,6 +2,7 @@
 
 #include "finders/colorgrid.h"
 #include "finders/footprints.h"
+#include "overlay.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -55,6 +56,7 @@ private slots:
     void on_savebgButton_clicked();
     void on_showbgButton_clicked();
     void on_ontopcheckbox_stateChanged(int is_checked);
+    void on_overlaycheckbox_toggled(bool checked);
 
 private:
     friend struct VekFinderTestAccess;
@@ -64,6 +66,9 @@ private:
     void applyOnTop(int state);
     void moveToSavedPos();
     void showPreview(const QPixmap &pixmap);
+    // the finds over the desktop
+    void showOverlay();
+    void hideOverlay();
     // settings
     void loadSettings();
     void saveSettings();
@@ -105,4 +110,9 @@ private:
     Ui::VekFinder *ui = nullptr;
 
     bool placementPending = false;  // moveToSavedPos waits for the frame to be reported
+    QSize placementSize;            // the size the window had when it was placed
+
+    bool overlaySetting = false;          // "Show on desktop", saved as "overlay"
+    std::vector<FoundMark> foundMarks;    // the marks of the last find, for the overlay
+    std::unique_ptr<DesktopOverlay> overlay;  // made only while the box is ticked
 };

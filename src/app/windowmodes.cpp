@@ -25,11 +25,13 @@ void VekFinder::setCompactMode(bool compact, bool debug)
 {
     using Widgets = std::initializer_list<QWidget *>;
     if (compact) {
+        hideOverlay();  // before anything else, so no grab that follows can see it
         applyOnTop(0);
         compactMode = true;
         for (QWidget *w : Widgets{ui->findButton, ui->resizeButton, ui->notelabel, ui->debugloadButton,
                                   ui->debugsaveButton, ui->fixlabel, ui->fixlabel2, ui->timelabel,
-                                  ui->countlabel, ui->ontopcheckbox, ui->screenlabel, ui->methodtab})
+                                  ui->countlabel, ui->ontopcheckbox, ui->overlaycheckbox, ui->screenlabel,
+                                  ui->methodtab})
             w->hide();
         resize(compactSize);
         moveToSavedPos();
@@ -39,7 +41,7 @@ void VekFinder::setCompactMode(bool compact, bool debug)
     applyOnTop(onTopSetting ? 2 : 0);
     compactMode = false;
     for (QWidget *w : Widgets{ui->findButton, ui->resizeButton, ui->fixlabel, ui->countlabel,
-                              ui->ontopcheckbox, ui->screenlabel, ui->methodtab})
+                              ui->ontopcheckbox, ui->overlaycheckbox, ui->screenlabel, ui->methodtab})
         w->show();
     if (debug) {
         ui->pixel_label->hide();
@@ -57,6 +59,7 @@ void VekFinder::setCompactMode(bool compact, bool debug)
 void VekFinder::moveToSavedPos()
 {
     placementPending = true;
+    placementSize = size();
     move(savedPos);
     if (QWindow *handle = windowHandle())
         handle->installEventFilter(this);
@@ -65,15 +68,17 @@ void VekFinder::moveToSavedPos()
 // On X11 a window placed while its native window is new, or while no event has
 // been handled since a flag change or a resize, can end up with its client
 // area rather than its frame at savedPos: Qt used frame margins it did not
-// know yet. Once the window is on screen and its frame is known, that one
-// misplacement (client exactly at savedPos, frame off by the margins) is put
-// right. A move by the user never lands there, so it is never undone.
+// know yet. Once the window system reports the placement (the geometry with the
+// size asked for, on screen, with a known frame), that one misplacement (client
+// exactly at savedPos) is put right. A move by the user never lands there, so
+// it is never undone.
 bool VekFinder::eventFilter(QObject *watched, QEvent *event)
 {
     QWindow *handle = windowHandle();
+    const QEvent::Type type = event->type();
     if (placementPending && watched == handle
-        && (event->type() == QEvent::Expose || event->type() == QEvent::Move) && handle->isExposed()
-        && !handle->frameMargins().isNull()) {
+        && (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize) && handle->isExposed()
+        && handle->size() == placementSize && !handle->frameMargins().isNull()) {
         if (handle->framePosition() == savedPos) {
             placementPending = false;
         } else if (handle->position() == savedPos) {
@@ -105,6 +110,29 @@ void VekFinder::on_ontopcheckbox_stateChanged(int is_checked)
     applyOnTop(is_checked);
     moveToSavedPos();
     onTopSetting = is_checked != 0;
+}
+
+// Ticking the box shows nothing yet: the marks of an earlier find may no
+// longer match the desktop. The next find shows its marks.
+void VekFinder::on_overlaycheckbox_toggled(bool checked)
+{
+    overlaySetting = checked;
+    if (!checked)
+        hideOverlay();
+}
+
+void VekFinder::showOverlay()
+{
+    if (!overlaySetting || compactMode)
+        return;
+    if (!overlay)
+        overlay = std::make_unique<DesktopOverlay>();
+    overlay->show(foundMarks, screenPixmap);
+}
+
+void VekFinder::hideOverlay()
+{
+    overlay.reset();  // unmaps the marks and waits for the X server to do so
 }
 
 void VekFinder::resizeEvent(QResizeEvent *event)

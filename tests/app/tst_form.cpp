@@ -60,7 +60,7 @@ private slots:
 
         QCOMPARE(itemNames(ui->horizontalLayout_2),
                  QStringList({"takeButton", "findButton", "resizeButton", "spacer", "fixlabel", "countlabel",
-                              "spacer", "verticalLayout_2", "spacer", "ontopcheckbox"}));
+                              "spacer", "verticalLayout_2", "spacer", "ontopcheckbox", "overlaycheckbox"}));
         QCOMPARE(itemNames(ui->verticalLayout_2), QStringList({"methodtab"}));
         QCOMPARE(itemNames(ui->horizontalLayout_6), QStringList({"pixel_label", "debugsaveButton", "debugloadButton"}));
         QCOMPARE(itemNames(ui->horizontalLayout), QStringList({"showbgButton", "savebgButton"}));
@@ -85,7 +85,8 @@ private slots:
 
         // Widgets of the top and bottom rows belong to the central widget, page widgets to their pages.
         for (QWidget *w : std::initializer_list<QWidget *>{ui->takeButton, ui->findButton, ui->resizeButton, ui->fixlabel,
-                                                           ui->countlabel, ui->methodtab, ui->ontopcheckbox, ui->notelabel,
+                                                           ui->countlabel, ui->methodtab, ui->ontopcheckbox,
+                                                           ui->overlaycheckbox, ui->notelabel,
                                                            ui->timelabel, ui->fixlabel2, ui->screenlabel})
             QCOMPARE(w->parentWidget(), ui->centralWidget);
         QCOMPARE(ui->pixel_label->parentWidget(), ui->pix);
@@ -110,6 +111,7 @@ private slots:
         QTest::newRow("showbgButton") << "showbgButton" << "Show BG";
         QTest::newRow("savebgButton") << "savebgButton" << "Save as BG";
         QTest::newRow("ontopcheckbox") << "ontopcheckbox" << "onTop";
+        QTest::newRow("overlaycheckbox") << "overlaycheckbox" << "Show on desktop";
         QTest::newRow("notelabel") << "notelabel" << "!!Zoom out as far as possible!!";
         QTest::newRow("timelabel") << "timelabel" << "0";
         QTest::newRow("fixlabel2") << "fixlabel2" << "ms";
@@ -140,6 +142,7 @@ private slots:
         QCOMPARE(ui->methodtab->font().pointSize(), 8);
         QCOMPARE(ui->showbgButton->font().pointSize(), 8);  // inherited by the pages
         QVERIFY(!ui->ontopcheckbox->isChecked());
+        QVERIFY(!ui->overlaycheckbox->isChecked());
     }
 
     void sizesAndPolicies_data()
@@ -216,7 +219,8 @@ private slots:
         }
     }
 
-    void slotsAreTheNineInOrder()
+    // The nine slots of the window, then the one of "Show on desktop".
+    void slotsInOrder()
     {
         const QMetaObject *mo = window->metaObject();
         QCOMPARE(mo->className(), "VekFinder");
@@ -225,7 +229,7 @@ private slots:
                                          "on_debugloadButton_clicked()", "on_findButton_clicked()",
                                          "on_debugsaveButton_clicked()", "on_methodtab_currentChanged(int)",
                                          "on_savebgButton_clicked()", "on_showbgButton_clicked()",
-                                         "on_ontopcheckbox_stateChanged(int)"};
+                                         "on_ontopcheckbox_stateChanged(int)", "on_overlaycheckbox_toggled(bool)"};
         QCOMPARE(mo->methodCount() - mo->methodOffset(), int(expected.size()));
         for (int i = 0; i < expected.size(); ++i) {
             const QMetaMethod m = mo->method(mo->methodOffset() + i);

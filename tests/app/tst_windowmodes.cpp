@@ -170,6 +170,16 @@ private slots:
         }
     }
 
+    // A player who clicks Take Screen the moment the window appears.
+    void takeScreenRightAfterStart()
+    {
+        QVERIFY(writeConfig("[USER-SETTINGS]\npos_x=300\npos_y=200\n"));
+        auto w = start();
+        QTest::mouseClick(A::ui(*w)->takeButton, Qt::LeftButton);
+        QVERIFY(!A::compactMode(*w));
+        QVERIFY(settlesAt(*w, QPoint(300, 200)));
+    }
+
     void resizesAreRecordedInTheFullModeOnly()
     {
         QVERIFY(writeConfig("[USER-SETTINGS]\nwidth=640\nheight=480\n"));
@@ -208,7 +218,7 @@ private slots:
         QTest::addColumn<QStringList>("visible");
         QTest::addColumn<QStringList>("hidden");
         const QStringList both = {"takeButton", "findButton", "resizeButton", "fixlabel", "countlabel",
-                                  "ontopcheckbox", "screenlabel", "methodtab"};
+                                  "ontopcheckbox", "overlaycheckbox", "screenlabel", "methodtab"};
         QTest::newRow("normal") << false << both + QStringList({"notelabel", "pixel_label"})
                                 << QStringList({"debugloadButton", "debugsaveButton", "timelabel", "fixlabel2"});
         QTest::newRow("debug") << true

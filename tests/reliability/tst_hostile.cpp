@@ -1,0 +1,301 @@
+// Hostile files in the working directory: a config.cfg of garbage, of numbers
+// out of every range, with a line of megabytes or with keys twice; truncated
+// and enormous images; a background of another resolution. The window starts,
+// says what went wrong and keeps what it was given.
+#include "reliabilitykit.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+#include <sys/resource.h>
+
+using A = VekFinderTestAccess;
+
+namespace {
+
+const QByteArray otherGroup = "\n[OTHER]\nanswer=42\n";
+
+QByteArray pngOf(const QImage &image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+QImage noise(QSize size, quint32 seed)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QRandomGenerator random(seed);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, random.generate() | 0xFF000000u);
+    return image;
+}
+
+quint32 crc32(const QByteArray &data)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (char c : data) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A valid PNG whose header claims width x height, with a correct CRC.
+QByteArray pngClaiming(quint32 width, quint32 height)
+{
+    QImage small(1, 1, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    QByteArray png = pngOf(small);
+    qToBigEndian(width, png.data() + 16);
+    qToBigEndian(height, png.data() + 20);
+    qToBigEndian(crc32(png.mid(12, 17)), png.data() + 29);
+    return png;
+}
+
+long maxRssKiB(int who)
+{
+    rusage usage {};
+    getrusage(who, &usage);
+    return usage.ru_maxrss;
+}
+
+bool onSomeScreen(const QRect &r)
+{
+    for (const QScreen *s : QGuiApplication::screens())
+        if (s->availableGeometry().intersects(r))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+class TestHostile : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+
+private slots:
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+        QDir::setCurrent(dir->path());
+    }
+    void cleanup()
+    {
+        QDir::setCurrent(QDir::tempPath());
+        dir.reset();
+    }
+
+    void hostileConfig_data()
+    {
+        QTest::addColumn<QByteArray>("config");
+        QTest::addColumn<QPoint>("pos");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("onTop");
+
+        QByteArray garbage(64 * 1024, '\0');
+        QRandomGenerator random(2024);
+        random.fillRange(reinterpret_cast<quint32 *>(garbage.data()), garbage.size() / 4);
+        garbage.replace('[', '{');  // no accidental group header
+        // The groups before the garbage are still read, and kept.
+        QTest::newRow("binary garbage") << otherGroup + garbage << QPoint(20, 100) << QSize(660, 560) << false;
+
+        // Numbers beyond int are no ints: 0, never a wrapped value (4294967396 is not 100).
+        const auto group = [](const QByteArray &lines) { return "[USER-SETTINGS]\n" + lines + otherGroup; };
+        QTest::newRow("huge and negative numbers")
+            << group("pos_x=99999999999999999999\npos_y=-40\nwidth=-300\nheight=4294967396\nontop=-1\n")
+            << QPoint(0, -40) << QSize(-300, 0) << true;
+        QTest::newRow("just beyond int") << group("pos_x=2147483648\npos_y=-2147483649\n") << QPoint(0, 0)
+                                         << QSize(660, 560) << false;
+        QTest::newRow("most negative position") << group("pos_x=-2147483648\npos_y=-2147483648\n")
+                                                << QPoint(20, 100) << QSize(660, 560) << false;
+        QTest::newRow("largest position") << group("pos_x=2147483647\npos_y=2147483647\n") << QPoint(20, 100)
+                                          << QSize(660, 560) << false;
+        QTest::newRow("largest size") << group("width=2147483647\nheight=2147483647\n") << QPoint(20, 100)
+                                      << QSize(2147483647, 2147483647) << false;
+        QTest::newRow("very long line") << group("note=" + QByteArray(4 * 1024 * 1024, 'x') + "\npos_x=55\n")
+                                        << QPoint(55, 100) << QSize(660, 560) << false;
+        QTest::newRow("very long number") << group("pos_x=" + QByteArray(1024 * 1024, '7') + "\npos_y=60\n")
+                                          << QPoint(0, 60) << QSize(660, 560) << false;
+
+        // What QSettings reads for a key given twice is what the window uses;
+        // the check below compares with a plain QSettings on the same file.
+        QTest::newRow("duplicate keys")
+            << QByteArray("[USER-SETTINGS]\npos_x=10\npos_x=70\nwidth=700\n[USER-SETTINGS]\nwidth=710\nontop=true\n"
+                          "ontop=false\n")
+                + otherGroup
+            << QPoint(-1, -1) << QSize(-1, -1) << false;
+    }
+    void hostileConfig()
+    {
+        QFETCH(QByteArray, config);
+        QFETCH(QPoint, pos);
+        QFETCH(QSize, size);
+        QFETCH(bool, onTop);
+        QVERIFY(putBytes("config.cfg", config));
+        if (pos == QPoint(-1, -1)) {  // whatever QSettings itself reads
+            QSettings plain(QStringLiteral("config.cfg"), QSettings::IniFormat);
+            pos = QPoint(
+                plain.value("USER-SETTINGS/pos_x", 20).toInt(), plain.value("USER-SETTINGS/pos_y", 100).toInt());
+            size = QSize(
+                plain.value("USER-SETTINGS/width", 660).toInt(), plain.value("USER-SETTINGS/height", 560).toInt());
+            onTop = plain.value("USER-SETTINGS/ontop", false).toBool();
+        }
+        {
+            MessageCatcher messages;
+            TestWindow window;
+            VekFinder &w = window.w;
+            QCOMPARE(A::savedPos(w), pos);
+            QCOMPARE(A::savedSize(w), size);
+            QCOMPARE(A::onTopSetting(w), onTop);
+            QVERIFY(onSomeScreen(w.frameGeometry()));
+
+            // The full mode and back must stay usable whatever the size said.
+            A::setCompactMode(w, false);
+            QVERIFY(w.isVisible());
+            QVERIFY(onSomeScreen(w.frameGeometry()));
+            QVERIFY(w.width() >= w.minimumWidth() && w.height() >= w.minimumHeight());
+            A::setCompactMode(w, true);
+            QCOMPARE(w.size(), VekFinder::compactSize);
+            QCOMPARE(messages.take(), QStringList());
+        }
+        QSettings after(QStringLiteral("config.cfg"), QSettings::IniFormat);
+        QCOMPARE(after.status(), QSettings::NoError);
+        QCOMPARE(after.value("OTHER/answer").toString(), QStringLiteral("42"));
+        QCOMPARE(after.value("USER-SETTINGS/pos_x").toInt(), pos.x());
+        QCOMPARE(after.value("USER-SETTINGS/pos_y").toInt(), pos.y());
+        if (QTest::currentDataTag() == QByteArrayLiteral("very long line"))
+            QCOMPARE(after.value("USER-SETTINGS/note").toByteArray().size(), 4 * 1024 * 1024);
+        if (QTest::currentDataTag() == QByteArrayLiteral("duplicate keys"))
+            QCOMPARE(fileBytes("config.cfg").count("pos_x="), 1);
+    }
+
+    void truncatedImages_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("length");
+        const int full = int(pngOf(noise(QSize(64, 48), 1)).size());
+        for (const char *file : { "screen.png", "background.png" }) {
+            const QString f = QString::fromLatin1(file);
+            QTest::addRow("%s empty", file) << f << 0;
+            QTest::addRow("%s signature only", file) << f << 8;
+            QTest::addRow("%s header only", file) << f << 33;
+            QTest::addRow("%s half", file) << f << full / 2;
+            QTest::addRow("%s image data cut short", file) << f << full - 20;  // before IDAT's CRC and IEND
+        }
+    }
+    void truncatedImages()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, length);
+        const QByteArray cut = pngOf(noise(QSize(64, 48), 1)).left(length);
+        QVERIFY(putBytes(file, cut));
+        MessageCatcher messages;
+        TestWindow window(true);
+        VekFinder &w = window.w;
+        const QImage screen = noise(QSize(30, 20), 2);
+        A::screenPixmap(w) = QPixmap::fromImage(screen);
+        if (file == QLatin1String("screen.png")) {
+            A::ui(w)->debugloadButton->click();
+            const QStringList texts = messages.take();
+            QCOMPARE(texts.size(), 1);
+            QVERIFY2(texts[0].startsWith("Could not read screen.png: "), qPrintable(texts[0]));
+            QCOMPARE(A::screenPixmap(w).toImage().convertToFormat(QImage::Format_RGB32), screen);
+        } else {
+            A::ui(w)->methodtab->setCurrentIndex(1);
+            QStringList texts = messages.take();
+            QCOMPARE(texts.size(), 1);
+            QVERIFY2(texts[0].startsWith("No background file found!")
+                    && texts[0].contains("Could not read background.png: "),
+                qPrintable(texts[0]));
+            QVERIFY(!A::backgroundValid(w));
+            A::ui(w)->findButton->click();
+            QCOMPARE(messages.take(), QStringList { "No valid background file" });
+            QCOMPARE(A::ui(w)->countlabel->text(), QStringLiteral("0"));
+        }
+        QCOMPARE(fileBytes(file), cut);  // a failed read never touches the file
+    }
+
+    // A header asking for gigapixels is refused before anything is allocated
+    // for it; the test process's peak memory shows it.
+    void enormousImage_data()
+    {
+        QTest::addColumn<quint32>("width");
+        QTest::addColumn<quint32>("height");
+        QTest::newRow("40000 x 40000") << 40000u << 40000u;
+        QTest::newRow("largest PNG") << 0x7FFFFFFFu << 0x7FFFFFFFu;
+        QTest::newRow("one endless row") << 0x7FFFFFFFu << 1u;
+    }
+    void enormousImage()
+    {
+        QFETCH(quint32, width);
+        QFETCH(quint32, height);
+        QVERIFY(putBytes("screen.png", pngClaiming(width, height)));
+        QVERIFY(putBytes("background.png", pngClaiming(width, height)));
+        MessageCatcher messages;
+        TestWindow window(true);
+        VekFinder &w = window.w;
+        const long before = maxRssKiB(RUSAGE_SELF);
+
+        A::ui(w)->debugloadButton->click();
+        QStringList texts = messages.take();
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts[0].startsWith("Could not read screen.png: "), qPrintable(texts[0]));
+        QVERIFY(A::screenPixmap(w).isNull());
+
+        A::ui(w)->methodtab->setCurrentIndex(1);
+        texts = messages.take();
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts[0].contains("Could not read background.png: "), qPrintable(texts[0]));
+        QVERIFY(!A::backgroundValid(w));
+
+        // Qt's reader refuses images beyond its allocation limit (128 MiB in
+        // Qt 6.4) before decoding; the claims ask for gigabytes.
+        const long grownMiB = (maxRssKiB(RUSAGE_SELF) - before) / 1024;
+        QVERIFY2(grownMiB < 256, qPrintable(QStringLiteral("peak memory grew by %1 MiB").arg(grownMiB)));
+    }
+
+    // The background is taken as valid when the tab loads it; the find then
+    // says what is wrong, and the next switch to the tab reads the file again.
+    void backgroundOfAnotherResolution()
+    {
+        QVERIFY(putBytes("screen.png", pngOf(noise(QSize(120, 80), 3))));
+        QVERIFY(putBytes("background.png", pngOf(noise(QSize(100, 80), 4))));
+        MessageCatcher messages;
+        TestWindow window(true);
+        VekFinder &w = window.w;
+        A::ui(w)->debugloadButton->click();
+        A::ui(w)->methodtab->setCurrentIndex(1);
+        QVERIFY(A::backgroundValid(w));
+        A::ui(w)->findButton->click();
+        QCOMPARE(messages.take(), QStringList { "Background file has wrong resolution!" });
+        QVERIFY(!A::backgroundValid(w));
+        QCOMPARE(A::ui(w)->countlabel->text(), QStringLiteral("0"));
+        QCOMPARE(fileBytes("results.dat"), QByteArray());
+        QVERIFY(!QFile::exists("div.png"));
+
+        QVERIFY(putBytes("background.png", pngOf(noise(QSize(120, 80), 3))));
+        A::ui(w)->methodtab->setCurrentIndex(0);
+        A::ui(w)->methodtab->setCurrentIndex(1);
+        QVERIFY(A::backgroundValid(w));
+        A::ui(w)->findButton->click();
+        QCOMPARE(messages.take(), QStringList());
+        QCOMPARE(A::ui(w)->countlabel->text(), QStringLiteral("0"));  // the same image: nothing differs
+    }
+};
+
+QTEST_MAIN(TestHostile)
+#include "tst_hostile.moc"
