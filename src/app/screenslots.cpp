@@ -61,10 +61,10 @@ void VekFinder::applyGridRule()
 void VekFinder::on_takeButton_clicked()
 {
     // A frame correction still queued from the last placement goes first, so
-    // that pos() is where the window really stands.
+    // that the position read is where the window really stands.
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     if (compactMode)
-        savedPos = pos();  // the user may have dragged the compact window
+        savedPos = framePos();  // the user may have dragged the compact window
     setCompactMode(true, debugMode);  // takes the marks off the desktop first
 
     // A busy loop on purpose: no events run, so nothing can repaint or move

@@ -65,6 +65,7 @@ private:
     void setCompactMode(bool compact, bool debug);
     void applyOnTop(int state);
     void moveToSavedPos();
+    QPoint framePos() const;
     void showPreview(const QPixmap &pixmap);
     // the finds over the desktop
     void showOverlay();
@@ -111,6 +112,7 @@ private:
 
     bool placementPending = false;  // moveToSavedPos waits for the frame to be reported
     QSize placementSize;            // the size the window had when it was placed
+    int placementCount = 0;         // tells a stale correction from a current one
 
     bool overlaySetting = false;          // "Show on desktop", saved as "overlay"
     std::vector<FoundMark> foundMarks;    // the marks of the last find, for the overlay

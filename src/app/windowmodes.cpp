@@ -59,6 +59,7 @@ void VekFinder::setCompactMode(bool compact, bool debug)
 void VekFinder::moveToSavedPos()
 {
     placementPending = true;
+    ++placementCount;
     placementSize = size();
     move(savedPos);
     if (QWindow *handle = windowHandle())
@@ -83,11 +84,28 @@ bool VekFinder::eventFilter(QObject *watched, QEvent *event)
             placementPending = false;
         } else if (handle->position() == savedPos) {
             placementPending = false;
-            // After this event has reached the widget, so that it knows where it stands.
-            QMetaObject::invokeMethod(this, [this] { move(savedPos); }, Qt::QueuedConnection);
+            // Once this event has been handled, and only if no placement came
+            // since. The client's place is given outright: the widget's own idea
+            // of its frame may still be stale.
+            const QMargins frame = handle->frameMargins();
+            const int placement = placementCount;
+            QMetaObject::invokeMethod(
+                this,
+                [this, frame, placement] {
+                    if (placement == placementCount)
+                        setGeometry(QRect(savedPos + QPoint(frame.left(), frame.top()), size()));
+                },
+                Qt::QueuedConnection);
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+QPoint VekFinder::framePos() const
+{
+    // The native window's frame position follows both the window system's
+    // reports and the requests made since; QWidget::pos() can lag behind them.
+    return windowHandle() ? windowHandle()->framePosition() : pos();
 }
 
 void VekFinder::showPreview(const QPixmap &pixmap)

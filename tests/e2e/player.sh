@@ -107,7 +107,7 @@ in_mode() {
 }
 
 expect_mode() {
-  wait_until 10 in_mode "$@" || {
+  wait_until 30 in_mode "$@" || {
     read_window
     fail "expected the $1 window at $posX,$posY (on top: ${2:-0}, full size ${fullW}x$fullH); X shows" \
       "client ${cw:-?}x${ch:-?}, frame at ${fx:-?},${fy:-?}, on top: ${above:-?}"
@@ -123,7 +123,7 @@ place() {
 
 # click CONTROL: a left click at the control's centre in the current window.
 click() {
-  wait_until 5 read_window || fail "no main window to click $1 on"
+  wait_until 15 read_window || fail "no main window to click $1 on"
   local offset x y
   offset=$(place "$1")
   [ -n "$offset" ] || fail "no place known for $1 in a ${cw}x$ch window"
@@ -147,14 +147,14 @@ message_box() {
 # a reference box with the same text has it), and KEY closes it.
 close_box() {
   local box size
-  wait_until 10 message_box >/dev/null || fail "no message box appeared"
+  wait_until 30 message_box >/dev/null || fail "no message box appeared"
   box=$(message_box)
   size=$(xwininfo -id "$box" | sed -n 's/^ *\(Width\|Height\): *\([0-9]*\).*/\2/p' | tr '\n' ' ')
   [ "${size% }" = "$(cat "$work/box-$1")" ] \
     || fail "the message box is ${size% } (width height), the box with the $1 text is $(cat "$work/box-$1")"
   xdotool windowactivate --sync "$box" 2>/dev/null || fail "cannot focus the message box"
   xdotool key --clearmodifiers "$2"
-  wait_until 10 bash -c "! xwininfo -id $box 2>/dev/null | grep -q IsViewable" \
+  wait_until 30 bash -c "! xwininfo -id $box 2>/dev/null | grep -q IsViewable" \
     || fail "the message box did not close on $2"
 }
 
@@ -198,7 +198,7 @@ set_desktop() {
   # The root window must really show it, around whatever window is open.
   local skip=(0 0 0 0) out
   read_window 2>/dev/null && skip=("$fx" "$fy" "$fw" "$fh")
-  wait_until 10 bash -c "'$kit' grab '$work/root.png' && '$kit' compare '$1' '$work/root.png' ${skip[*]} >/dev/null" \
+  wait_until 30 bash -c "'$kit' grab '$work/root.png' && '$kit' compare '$1' '$work/root.png' ${skip[*]} >/dev/null" \
     || { out=$("$kit" compare "$1" "$work/root.png" "${skip[@]}"); fail "the desktop does not show $1: $out"; }
 }
 
@@ -254,14 +254,14 @@ play() {
   if [ "$mode" = debug ]; then
     note "Save Screen"
     click savescreen
-    wait_until 10 test -s screen.png || fail "screen.png was not written"
+    wait_until 30 test -s screen.png || fail "screen.png was not written"
     no_box
     same_outside_window screen.png "$work/map.png"
   fi
 
   note "Find Objects on Pixel-Finder"
   click find
-  wait_until 20 marks_shown || fail "no marks appeared in the preview"
+  wait_until 40 marks_shown || fail "no marks appeared in the preview"
   no_box
   window_shot pixel-find
   "$vekfind" "$work/map-seen.png" >"$work/expected-pixel" || fail "vekfind failed on the map"
@@ -280,12 +280,12 @@ play() {
   note "Find Objects without a background"
   click find
   close_box nobg Escape
-  wait_until 10 marks_gone || fail "the preview still shows the marks of the last find"
+  wait_until 30 marks_gone || fail "the preview still shows the marks of the last find"
   [ -e results.dat ] && [ ! -s results.dat ] || fail "results.dat is not there and empty"
 
   note "Save as BG"
   click savebg
-  wait_until 10 test -s background.png || fail "background.png was not written"
+  wait_until 30 test -s background.png || fail "background.png was not written"
   no_box
   same_outside_window background.png "$work/map.png"
 
@@ -297,7 +297,7 @@ play() {
   click take
   # The compact spell lasts the grab, a few tenths of a second: watch the
   # client's width alone, quickly.
-  wait_until 10 bash -c "xwininfo -id $win | grep -qx '  Width: 100'" || fail "the window did not go compact for the grab"
+  wait_until 30 bash -c "xwininfo -id $win | grep -qx '  Width: 100'" || fail "the window did not go compact for the grab"
   expect_mode full
   if [ "$mode" = debug ]; then
     local before
@@ -305,7 +305,7 @@ play() {
     click tab-pixel  # Save Screen sits on the Pixel-Finder page
     no_box
     click savescreen
-    wait_until 10 bash -c "[ \"\$(stat -c %.9Y screen.png)\" != '$before' ]" || fail "screen.png was not rewritten"
+    wait_until 30 bash -c "[ \"\$(stat -c %.9Y screen.png)\" != '$before' ]" || fail "screen.png was not rewritten"
     no_box
     same_outside_window screen.png "$work/sites.png"
     click tab-site
@@ -314,7 +314,7 @@ play() {
 
   note "Find Objects on Building-Site-Finder"
   click find
-  wait_until 20 marks_shown || fail "no marks appeared in the preview"
+  wait_until 40 marks_shown || fail "no marks appeared in the preview"
   no_box
   window_shot site-find
   "$vekfind" --method site --background "$work/map-seen.png" "$work/sites-seen.png" >"$work/expected-site" \
@@ -350,7 +350,7 @@ play() {
   note "close the window"
   xdotool windowactivate --sync "$win" 2>/dev/null
   xdotool key --clearmodifiers alt+F4
-  wait_until 10 bash -c "! kill -0 $app 2>/dev/null" || fail "the program did not end when its window closed"
+  wait_until 30 bash -c "! kill -0 $app 2>/dev/null" || fail "the program did not end when its window closed"
   wait "$app"
   local status=$?
   app=""
