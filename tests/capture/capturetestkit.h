@@ -3,14 +3,13 @@
 // Helpers shared by the capture tests: private access to the window, known
 // images, message boxes closed by the test, a cap on file sizes, and the
 // desktop background of a private X server.
+#include "messageboxes.h"
+#include "testwindow.h"
 #include "vekfinder.h"
 #include "ui_vekfinder.h"
 
-#include <QApplication>
-#include <QMessageBox>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QTimer>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -28,13 +27,6 @@ struct VekFinderTestAccess {
     static bool onTopActive(const VekFinder &w) { return w.onTopActive; }
     static QPoint savedPos(const VekFinder &w) { return w.savedPos; }
     static QMessageBox &msgBox(VekFinder &w) { return w.msgBox; }
-};
-
-// A window built the way main builds it; argv stays valid for its lifetime.
-struct TestWindow {
-    char name[10] = "vekfinder";
-    char *argv[2] = {name, nullptr};
-    VekFinder w{1, argv};
 };
 
 // Every pixel different from its neighbours, so a shift or a scale shows.
@@ -73,25 +65,17 @@ inline QString differenceOutside(const QImage &actual, const QImage &expected, c
 }
 
 // Closes every message box that goes modal and keeps its texts.
-class MessageCatcher : public QObject
+class MessageCatcher
 {
 public:
-    MessageCatcher()
-    {
-        connect(&poll, &QTimer::timeout, this, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                texts << box->text();
-                informativeTexts << box->informativeText();
-                box->done(0);
-            }
-        });
-        poll.start(10);
-    }
     QStringList texts;
     QStringList informativeTexts;
 
 private:
-    QTimer poll;
+    MessageBoxCloser closer{10, [this](const QMessageBox &box) {
+        texts << box.text();
+        informativeTexts << box.informativeText();
+    }};
 };
 
 // Writes beyond limit bytes fail (EFBIG) while this lives, even as root.

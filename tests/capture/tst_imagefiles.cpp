@@ -2,55 +2,13 @@
 // without harming the file already there, and reads that fail cleanly.
 #include "capture/imagefiles.h"
 #include "capturetestkit.h"
+#include "filebytes.h"
+#include "pngbytes.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtEndian>
 #include <QtTest>
-
-namespace {
-
-QByteArray fileBytes(const QString &name)
-{
-    QFile f(name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool putBytes(const QString &name, const QByteArray &bytes)
-{
-    QFile f(name);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-quint32 crc32(const QByteArray &data)
-{
-    quint32 crc = 0xFFFFFFFFu;
-    for (char c : data) {
-        crc ^= quint8(c);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-// A valid PNG whose header claims width x height.
-QByteArray pngClaiming(quint32 width, quint32 height)
-{
-    QImage small(1, 1, QImage::Format_RGB32);
-    small.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    small.save(&buffer, "PNG");
-    // IHDR follows the 8-byte signature: length, "IHDR", width, height, ..., CRC.
-    qToBigEndian(width, png.data() + 16);
-    qToBigEndian(height, png.data() + 20);
-    qToBigEndian(crc32(png.mid(12, 17)), png.data() + 29);
-    return png;
-}
-
-}  // namespace
 
 class TestImageFiles : public QObject
 {
@@ -146,13 +104,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("contents");  // empty: no file at all
         QTest::addColumn<QString>("reason");
-        const QByteArray valid = [] {
-            QByteArray png;
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            noiseImage(QSize(64, 64), 8).save(&buffer, "PNG");
-            return png;
-        }();
+        const QByteArray valid = pngOf(noiseImage(QSize(64, 64), 8));
         QTest::newRow("missing") << QByteArray() << "File not found";
         QTest::newRow("not an image") << QByteArray("plain text, not a picture") << "Unsupported image format";
         QTest::newRow("truncated") << valid.left(valid.size() / 2) << QString();

@@ -3,6 +3,7 @@
 // when Qt scales the monitors differently.
 #include "capture/desktopgrab.h"
 #include "capturetestkit.h"
+#include "xmonitors.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,37 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <xcb/xcb.h>
-
 using A = VekFinderTestAccess;
-
-namespace {
-
-QSize rootSize()
-{
-    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
-    QSize size;
-    if (!xcb_connection_has_error(c)) {
-        const xcb_screen_t *s = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-        size = QSize(s->width_in_pixels, s->height_in_pixels);
-    }
-    xcb_disconnect(c);
-    return size;
-}
-
-// Splits the root window into a left and a right monitor, before Qt reads the
-// screens. Xvfb's one output is named "screen".
-bool splitIntoTwoMonitors(QSize root)
-{
-    const int half = root.width() / 2;
-    const QByteArray left = QByteArray("xrandr --setmonitor vek-left ") + QByteArray::number(half) + "/300x" +
-        QByteArray::number(root.height()) + "/300+0+0 screen >/dev/null";
-    const QByteArray right = QByteArray("xrandr --setmonitor vek-right ") + QByteArray::number(root.width() - half) +
-        "/300x" + QByteArray::number(root.height()) + "/300+" + QByteArray::number(half) + "+0 none >/dev/null";
-    return std::system(left.constData()) == 0 && std::system(right.constData()) == 0;
-}
-
-}  // namespace
 
 class TestMultiScreen : public QObject
 {

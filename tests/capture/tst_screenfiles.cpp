@@ -2,6 +2,7 @@
 // Screen, Save as BG, Show BG and the switch to the Building-Site-Finder tab.
 #include "capture/imagefiles.h"
 #include "capturetestkit.h"
+#include "filebytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,12 +20,6 @@ const QString helpText = QStringLiteral(
     "starmenu (Most of the map should apear greenish now)\nf) Open this program, move the window somewhere in "
     "your screen where it only hides water\ng) Hit Take Screen\nh) Hit Save as BG\n\n!Redo this everytime you "
     "move/erase/build new stuff on your map!");
-
-QByteArray fileBytes(const QString &name)
-{
-    QFile f(name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QImage fileImage(const QString &name)
 {

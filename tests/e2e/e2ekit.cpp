@@ -10,6 +10,8 @@
 //   e2ekit layout [-d] WxH...        click points of the window's controls, client-relative,
 //                                    compact and in the full mode at each size
 //   e2ekit boxsize help|nobg         client size of the message box with that text
+//   e2ekit released                  waits (up to 30 s) until no client holds the
+//                                    pointer grab, e.g. the window manager's move
 #include "vekfinder.h"
 #include "ui_vekfinder.h"
 
@@ -25,9 +27,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <xcb/xcb.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 struct VekFinderTestAccess {
@@ -315,8 +321,40 @@ int usage()
 
 }  // namespace
 
+// A window manager moving a window holds the pointer grab until it has seen
+// the button go up; a click sent before then goes to it, not to the window.
+// The grab is free once a grab of our own succeeds.
+static int waitForPointerRelease()
+{
+    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c))
+        return 1;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    int result = 1;
+    while (std::chrono::steady_clock::now() < deadline) {
+        xcb_grab_pointer_reply_t *reply = xcb_grab_pointer_reply(
+            c, xcb_grab_pointer(c, 0, root, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE,
+                                XCB_CURRENT_TIME),
+            nullptr);
+        const bool free = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+        std::free(reply);
+        if (free) {
+            xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
+            xcb_flush(c);
+            result = 0;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    xcb_disconnect(c);
+    return result;
+}
+
 int main(int argc, char *argv[])
 {
+    if (argc == 2 && std::strcmp(argv[1], "released") == 0)
+        return waitForPointerRelease();
     if (argc < 2)
         return usage();
     const QString command = QString::fromLocal8Bit(argv[1]);

@@ -238,6 +238,7 @@ play() {
   xdotool mousemove --sync $((fx + 50)) $((fy + 8)) mousedown 1 sleep 0.2 \
     mousemove --sync $((fx + 70)) $((fy + 20)) sleep 0.1 \
     mousemove --sync $((fx + 110)) $((fy + 58)) sleep 0.2 mouseup 1
+  "$kit" released || fail "the window manager still holds the pointer after the drag"
   posX=$((fx + 60)); posY=$((fy + 50))
   expect_mode compact
   R=("$fx" "$fy" "$fw" "$fh")
@@ -246,6 +247,13 @@ play() {
 
   note "Take Screen"
   click take
+  # The first click after a drag can go to the window manager instead of the
+  # window (seen under load with openbox, the pointer grab already free): one
+  # more click then, and the window must still answer it.
+  if ! wait_until 5 in_mode full; then
+    echo "-- $mode: no answer to the click after the drag, clicking once more"
+    click take
+  fi
   expect_mode full
   [ ! -e results.dat ] || fail "Take Screen wrote results.dat"
   redBefore=$(preview_red) || fail "cannot look at the preview"

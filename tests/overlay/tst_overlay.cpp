@@ -10,6 +10,7 @@
 #include "capture/desktopgrab.h"
 #include "finders/footprints.h"
 #include "../app/xwindow.h"
+#include "xmonitors.h"
 
 #include <QApplication>
 #include <QFile>
@@ -433,33 +434,6 @@ private slots:
         QVERIFY(overlayWindows().isEmpty());
     }
 };
-
-namespace {
-
-QSize rootSize()
-{
-    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
-    QSize size;
-    if (!xcb_connection_has_error(c)) {
-        const xcb_screen_t *s = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-        size = QSize(s->width_in_pixels, s->height_in_pixels);
-    }
-    xcb_disconnect(c);
-    return size;
-}
-
-// Two RandR monitors over the one root window, before Qt reads the screens.
-bool splitIntoTwoMonitors(QSize root)
-{
-    const int half = root.width() / 2;
-    const QByteArray left = "xrandr --setmonitor vek-left " + QByteArray::number(half) + "/300x"
-        + QByteArray::number(root.height()) + "/300+0+0 screen >/dev/null";
-    const QByteArray right = "xrandr --setmonitor vek-right " + QByteArray::number(root.width() - half) + "/300x"
-        + QByteArray::number(root.height()) + "/300+" + QByteArray::number(half) + "+0 none >/dev/null";
-    return std::system(left.constData()) == 0 && std::system(right.constData()) == 0;
-}
-
-}  // namespace
 
 int main(int argc, char **argv)
 {

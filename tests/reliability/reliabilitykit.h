@@ -1,21 +1,18 @@
 #pragma once
 
 // Helpers of the reliability tests: private access to the window, a window
-// built as main builds it, message boxes closed by the test, and snapshots of
-// the files of a working directory.
+// built as main builds it, message boxes closed by the test, whole-file bytes
+// and snapshots of the files of a working directory.
+#include "filebytes.h"
+#include "messageboxes.h"
+#include "testwindow.h"
 #include "ui_vekfinder.h"
 #include "vekfinder.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QMap>
-#include <QMessageBox>
-#include <QTimer>
 
 #include <utility>
-
-#include <vector>
 
 struct VekFinderTestAccess {
     static Ui::VekFinder *ui(VekFinder &w) { return w.ui; }
@@ -31,51 +28,18 @@ struct VekFinderTestAccess {
     static void setCompactMode(VekFinder &w, bool compact) { w.setCompactMode(compact, w.debugMode); }
 };
 
-// A window built the way main builds it; argv stays valid for its lifetime.
-struct TestWindow {
-    explicit TestWindow(bool debug = false)
-        : argc(debug ? 2 : 1)
-    {
-    }
-    char name[10] = "vekfinder";
-    char d[3] = "-d";
-    char *argv[3] = { name, d, nullptr };
-    int argc;
-    VekFinder w { argc, argv };
-};
-
 // Closes every message box that goes modal and keeps its texts.
-class MessageCatcher : public QObject
+class MessageCatcher
 {
 public:
-    MessageCatcher()
-    {
-        connect(&poll, &QTimer::timeout, this, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                texts << box->text() + (box->informativeText().isEmpty() ? QString() : "\n" + box->informativeText());
-                box->done(0);
-            }
-        });
-        poll.start(5);
-    }
     QStringList take() { return std::exchange(texts, {}); }
 
 private:
     QStringList texts;
-    QTimer poll;
+    MessageBoxCloser closer{5, [this](const QMessageBox &box) {
+        texts << box.text() + (box.informativeText().isEmpty() ? QString() : "\n" + box.informativeText());
+    }};
 };
-
-inline QByteArray fileBytes(const QString &name)
-{
-    QFile f(name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-inline bool putBytes(const QString &name, const QByteArray &bytes)
-{
-    QFile f(name);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
 
 // Every file of a directory (hidden ones too) with its bytes.
 inline QMap<QString, QByteArray> snapshot(const QString &dir)

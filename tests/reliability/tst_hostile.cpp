@@ -2,15 +2,14 @@
 // out of every range, with a line of megabytes or with keys twice; truncated
 // and enormous images; a background of another resolution. The window starts,
 // says what went wrong and keeps what it was given.
+#include "pngbytes.h"
 #include "reliabilitykit.h"
 
-#include <QBuffer>
 #include <QGuiApplication>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QtEndian>
 #include <QtTest>
 
 #include <sys/resource.h>
@@ -21,15 +20,6 @@ namespace {
 
 const QByteArray otherGroup = "\n[OTHER]\nanswer=42\n";
 
-QByteArray pngOf(const QImage &image)
-{
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
-}
-
 QImage noise(QSize size, quint32 seed)
 {
     QImage image(size, QImage::Format_RGB32);
@@ -38,29 +28,6 @@ QImage noise(QSize size, quint32 seed)
         for (int x = 0; x < image.width(); ++x)
             image.setPixel(x, y, random.generate() | 0xFF000000u);
     return image;
-}
-
-quint32 crc32(const QByteArray &data)
-{
-    quint32 crc = 0xFFFFFFFFu;
-    for (char c : data) {
-        crc ^= quint8(c);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-// A valid PNG whose header claims width x height, with a correct CRC.
-QByteArray pngClaiming(quint32 width, quint32 height)
-{
-    QImage small(1, 1, QImage::Format_RGB32);
-    small.fill(Qt::red);
-    QByteArray png = pngOf(small);
-    qToBigEndian(width, png.data() + 16);
-    qToBigEndian(height, png.data() + 20);
-    qToBigEndian(crc32(png.mid(12, 17)), png.data() + 29);
-    return png;
 }
 
 long maxRssKiB(int who)

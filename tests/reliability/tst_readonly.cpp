@@ -4,11 +4,11 @@
 //
 // Permission bits bind only an unprivileged user: run as root, CTest starts
 // this program through as-user.sh.
+#include "pngbytes.h"
 #include "reliabilitykit.h"
 
 #include "finders/footprints.h"
 
-#include <QBuffer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -17,15 +17,6 @@
 using A = VekFinderTestAccess;
 
 namespace {
-
-QByteArray pngOf(const QImage &image)
-{
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
-}
 
 QImage plainMap()
 {
