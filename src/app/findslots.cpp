@@ -66,10 +66,7 @@ void VekFinder::on_findButton_clicked()
 
     if (painter.isActive())
         painter.end();
-    const QPixmap marked = QPixmap::fromImage(workImage);
-    ui->screenlabel->setPixmap(marked.isNull() ? marked
-                                               : marked.scaled(ui->screenlabel->size(), Qt::KeepAspectRatio,
-                                                               Qt::SmoothTransformation));
+    showPreview(QPixmap::fromImage(workImage));
     ui->countlabel->setText(QStringLiteral("%1").arg(discovered));
     if (debugMode)
         ui->timelabel->setText(QStringLiteral("%1").arg(timer.elapsed()));

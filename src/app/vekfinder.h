@@ -99,7 +99,6 @@ private:
     bool backgroundValid = false;
     QImage background;
     QImage diffImage;
-    QPainter diffPainter;
     int greenThreshold = 0;
     int brightThreshold = 0;
     QMessageBox msgBox;
