@@ -1,6 +1,8 @@
 #include "vekfinder.h"
 #include "ui_vekfinder.h"
 
+#include <QSignalBlocker>
+
 #include <cstring>
 
 VekFinder::VekFinder(int argc, char **argv, QWidget *parent)
@@ -19,9 +21,13 @@ VekFinder::VekFinder(int argc, char **argv, QWidget *parent)
     backgroundValid = false;
     initFootprints();
     loadSettings();
-    // With a stored on-top choice this emits stateChanged and runs its slot;
-    // the compact switch below takes the flag away again until the full mode.
-    ui->ontopcheckbox->setChecked(onTopSetting);
+    // The stored on-top choice ticks the box and takes effect at the first
+    // full mode. Its slot stays quiet here: it would show the window at the
+    // form's size and on top, a moment before the compact switch below.
+    {
+        const QSignalBlocker quiet(ui->ontopcheckbox);
+        ui->ontopcheckbox->setChecked(onTopSetting);
+    }
     ui->overlaycheckbox->setChecked(overlaySetting);  // shows nothing: there is no find yet
     setMinimumSize(100, 55);
     setCompactMode(true, debugMode);

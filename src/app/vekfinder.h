@@ -64,7 +64,9 @@ private:
     // window modes
     void setCompactMode(bool compact, bool debug);
     void applyOnTop(int state);
+    void setOnTopFlags(int state);
     void moveToSavedPos();
+    void watchPlacement();
     QPoint framePos() const;
     void showPreview(const QPixmap &pixmap);
     // the finds over the desktop

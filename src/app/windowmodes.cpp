@@ -7,6 +7,12 @@
 
 void VekFinder::applyOnTop(int state)
 {
+    setOnTopFlags(state);
+    show();  // setting flags hides a top-level window
+}
+
+void VekFinder::setOnTopFlags(int state)
+{
     if (state > 0) {
         if (!onTopActive) {
             setWindowFlags(onTopFlags);
@@ -18,15 +24,18 @@ void VekFinder::applyOnTop(int state)
             onTopActive = false;
         }
     }
-    show();  // setting flags hides a top-level window
 }
 
+// The window is shown last, with the mode's size and place already set: a
+// window mapped at its old size and then resized can be left by the window
+// manager's late reports at the old size in Qt's view, with every control
+// then drawn and hit where X does not have it.
 void VekFinder::setCompactMode(bool compact, bool debug)
 {
     using Widgets = std::initializer_list<QWidget *>;
     if (compact) {
         hideOverlay();  // before anything else, so no grab that follows can see it
-        applyOnTop(0);
+        setOnTopFlags(0);
         compactMode = true;
         for (QWidget *w : Widgets{ui->findButton, ui->resizeButton, ui->notelabel, ui->debugloadButton,
                                   ui->debugsaveButton, ui->fixlabel, ui->fixlabel2, ui->timelabel,
@@ -35,10 +44,12 @@ void VekFinder::setCompactMode(bool compact, bool debug)
             w->hide();
         resize(compactSize);
         moveToSavedPos();
+        show();
+        watchPlacement();
         return;
     }
 
-    applyOnTop(onTopSetting ? 2 : 0);
+    setOnTopFlags(onTopSetting ? 2 : 0);
     compactMode = false;
     for (QWidget *w : Widgets{ui->findButton, ui->resizeButton, ui->fixlabel, ui->countlabel,
                               ui->ontopcheckbox, ui->overlaycheckbox, ui->screenlabel, ui->methodtab})
@@ -54,6 +65,8 @@ void VekFinder::setCompactMode(bool compact, bool debug)
     }
     resize(savedSize);
     moveToSavedPos();
+    show();
+    watchPlacement();
 }
 
 void VekFinder::moveToSavedPos()
@@ -62,6 +75,12 @@ void VekFinder::moveToSavedPos()
     ++placementCount;
     placementSize = size();
     move(savedPos);
+}
+
+// A flag change gives the widget a new native window: the placement is
+// watched on the one that is shown now.
+void VekFinder::watchPlacement()
+{
     if (QWindow *handle = windowHandle())
         handle->installEventFilter(this);
 }
@@ -127,6 +146,7 @@ void VekFinder::on_ontopcheckbox_stateChanged(int is_checked)
 {
     applyOnTop(is_checked);
     moveToSavedPos();
+    watchPlacement();
     onTopSetting = is_checked != 0;
 }
 

@@ -78,6 +78,55 @@ private slots:
         QCOMPARE(w->minimumSize(), QSize(100, 55));
     }
 
+    // The window is shown only at the size and with the flags of the mode it
+    // switches to: one mapped at another size and resized right after can be
+    // left by the window manager's late reports at the old size in Qt's view,
+    // with the controls laid out where X does not have them.
+    void shownOnlyAsTheModeIs_data()
+    {
+        QTest::addColumn<bool>("onTop");
+        QTest::newRow("normal frame") << false;
+        QTest::newRow("on top") << true;
+    }
+
+    void shownOnlyAsTheModeIs()
+    {
+        QFETCH(bool, onTop);
+        QVERIFY(writeConfig(QByteArray("[USER-SETTINGS]\nwidth=640\nheight=480\nontop=") + (onTop ? "true" : "false")
+                            + "\n"));
+        struct ShowLog : QObject {
+            QList<std::pair<QSize, bool>> shows;  // size and on-top flag at each show
+            bool eventFilter(QObject *o, QEvent *e) override
+            {
+                if (e->type() == QEvent::Show && qobject_cast<VekFinder *>(o)) {
+                    const auto *w = static_cast<QWidget *>(o);
+                    shows.append({w->size(), w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)});
+                }
+                return false;
+            }
+        } log;
+        qApp->installEventFilter(&log);
+        // The first show that is not as the mode is, or nothing.
+        const auto wrongShow = [&](QSize size, bool above) {
+            QString wrong;
+            for (const auto &[shownSize, shownAbove] : std::as_const(log.shows))
+                if (wrong.isEmpty() && (shownSize != size || shownAbove != above))
+                    wrong = QStringLiteral("shown at %1x%2%3").arg(shownSize.width()).arg(shownSize.height())
+                                .arg(shownAbove ? " on top" : "");
+            log.shows.clear();
+            return wrong;
+        };
+
+        auto w = start();
+        QVERIFY(!log.shows.isEmpty());
+        QCOMPARE(wrongShow(QSize(100, 60), false), QString());
+        enterFullMode(*w);
+        QCOMPARE(wrongShow(QSize(640, 480), onTop), QString());
+        A::setCompactMode(*w, true);  // as Take Screen does before the grab
+        QCOMPARE(wrongShow(QSize(100, 60), false), QString());
+        qApp->removeEventFilter(&log);
+    }
+
     void onTopFlagsFollowTheModeAndTheChoice()
     {
         QVERIFY(writeConfig("[USER-SETTINGS]\npos_x=100\npos_y=120\nontop=true\n"));

@@ -225,6 +225,18 @@ bool waitExposed(QWidget &w)
     return false;
 }
 
+// The controls are measured only once the window has its size: the layout
+// follows the size Qt was last told of.
+bool waitForSize(QWidget &w, QSize size)
+{
+    if (QTest::qWaitFor([&] { return w.size() == size; }, 5000)) {
+        QTest::qWait(50);
+        return true;
+    }
+    std::fprintf(stderr, "e2ekit: the window does not take the size %dx%d\n", size.width(), size.height());
+    return false;
+}
+
 QByteArray prefix;  // the full window's size, or "compact"
 
 void printCentre(const char *name, const QWidget &window, const QWidget *w, QRect r = {})
@@ -244,7 +256,7 @@ int layout(int argc, char **argv, const QList<QSize> &sizes)
     QDir::setCurrent(dir.path());
     VekFinder w(argc, argv);
     w.show();
-    if (!waitExposed(w))
+    if (!waitExposed(w) || !waitForSize(w, VekFinder::compactSize))
         return 1;
     Ui::VekFinder *ui = VekFinderTestAccess::ui(w);
     prefix = "compact";
@@ -255,11 +267,8 @@ int layout(int argc, char **argv, const QList<QSize> &sizes)
         return 1;
     for (const QSize &size : sizes) {
         w.resize(size);
-        if (!QTest::qWaitFor([&] { return w.size() == size; }, 5000)) {
-            std::fprintf(stderr, "e2ekit: the window does not take the size %dx%d\n", size.width(), size.height());
+        if (!waitForSize(w, size))
             return 1;
-        }
-        QTest::qWait(50);
         prefix = QByteArray::number(size.width()) + 'x' + QByteArray::number(size.height());
         printCentre("take", w, ui->takeButton);
         printCentre("find", w, ui->findButton);

@@ -246,14 +246,7 @@ play() {
   "$kit" cover "$work/sites.png" "$work/sites-seen.png" "${R[@]}" || fail "cannot cover the window"
 
   note "Take Screen"
-  click take
-  # The first click after a drag can go to the window manager instead of the
-  # window (seen under load with openbox, the pointer grab already free): one
-  # more click then, and the window must still answer it.
-  if ! wait_until 5 in_mode full; then
-    echo "-- $mode: no answer to the click after the drag, clicking once more"
-    click take
-  fi
+  click take  # the first click after the drag, as a hand gives it
   expect_mode full
   [ ! -e results.dat ] || fail "Take Screen wrote results.dat"
   redBefore=$(preview_red) || fail "cannot look at the preview"

@@ -23,14 +23,17 @@ trap 'exit 130' INT TERM
 # replaces the socket file of a server already running there, and so does an
 # Xvfb that loses the race for a number. Wrappers therefore claim a number
 # (an atomic mkdir, freed at exit or when its owner is gone) before starting.
+# A claim appears with its owner's pid already in it (made aside, then renamed
+# into place), so no other wrapper can take it for an abandoned one.
 claim() {
-  local dir="/tmp/.vek-xvfb-$1"
-  if ! mkdir "$dir" 2>/dev/null; then
+  local dir="/tmp/.vek-xvfb-$1" mine="/tmp/.vek-xvfb-$1.$$"
+  mkdir -p "$mine" && echo $$ >"$mine/pid" || return 1
+  if ! mv -T "$mine" "$dir" 2>/dev/null; then
+    rm -rf "$mine"
     kill -0 "$(cat "$dir/pid" 2>/dev/null)" 2>/dev/null && return 1
     rm -rf "$dir"
-    mkdir "$dir" 2>/dev/null || return 1
+    return 1  # abandoned: free again for the next try
   fi
-  echo $$ >"$dir/pid"
   claimed=$dir
 }
 start_xvfb() {
@@ -79,6 +82,10 @@ start_wm() {
   done
   return 1
 }
-start_wm || { echo "with-xvfb: the window manager did not start" >&2; cat "$tmp/openbox.log" >&2; exit 1; }
+start_wm || {
+  echo "with-xvfb: the window manager did not start$(kill -0 "$xvfb" 2>/dev/null || echo ': the X server is gone')" >&2
+  cat "$tmp/openbox.log" >&2
+  exit 1
+}
 
 "$@"

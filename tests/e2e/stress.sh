@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# stress.sh N [BUILD_DIR] [TEST_REGEX]
+#
+# Runs the selected tests (by default the end-to-end road, e2e_player) N times
+# in a row under "ctest -j2" while two CPU hogs keep both cores busy, and
+# prints "N runs, K failures". Not part of the default test run: it is the
+# proof that the X tests hold on a machine that answers slowly. The output of
+# every failed run is kept in BUILD_DIR/stress/.
+#
+#   bash tests/e2e/stress.sh 30                 # release build in build/
+#   bash tests/e2e/stress.sh 30 build-asan      # the sanitizer build
+#   bash tests/e2e/stress.sh 10 build 'xvfb'    # every X test, by name regex or label
+set -uo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+runs=${1:?usage: stress.sh N [BUILD_DIR] [TEST_REGEX]}
+build=${2:-build}
+regex=${3:-^e2e_player\$}
+case "$build" in /*) ;; *) build="$here/$build" ;; esac
+[ -f "$build/CTestTestfile.cmake" ] || { echo "stress.sh: $build is not a build folder" >&2; exit 2; }
+
+# The sanitizer build reports through these, as the test command sets them.
+export ASAN_OPTIONS="halt_on_error=1:exitcode=23:detect_leaks=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:exitcode=23"
+export LSAN_OPTIONS="suppressions=$here/scripts/lsan.supp:print_suppressions=0"
+
+hogs=()
+stop_hogs() {
+  [ ${#hogs[@]} -gt 0 ] && kill "${hogs[@]}" 2>/dev/null
+  wait 2>/dev/null
+}
+trap stop_hogs EXIT
+trap 'exit 130' INT TERM
+for _ in 1 2; do
+  sh -c 'while :; do :; done' &
+  hogs+=($!)
+done
+
+logs="$build/stress"
+mkdir -p "$logs"
+selector=(-R "$regex")
+[ "$regex" = xvfb ] && selector=(-L xvfb)
+failures=0
+for i in $(seq "$runs"); do
+  start=$SECONDS
+  (cd "$build" && ctest -j2 --output-on-failure "${selector[@]}") >"$logs/run-$i.log" 2>&1
+  status=$?
+  if grep -q "No tests were found" "$logs/run-$i.log"; then
+    echo "stress.sh: no test matches $regex" >&2
+    exit 2
+  fi
+  if [ "$status" -eq 0 ]; then
+    echo "run $i: passed ($((SECONDS - start)) s)"
+    rm -f "$logs/run-$i.log"
+  else
+    failures=$((failures + 1))
+    echo "run $i: FAILED ($((SECONDS - start)) s), output in $logs/run-$i.log"
+    grep -E '^FAIL|FAIL!|Failed' "$logs/run-$i.log" | head -5 | sed 's/^/    /'
+  fi
+done
+echo "$runs runs, $failures failures"
+[ "$failures" -eq 0 ]
