@@ -9,13 +9,44 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 . "$here/scripts/packages.sh"
-ensure_packages "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 jobs=$(nproc)
 
+# Where the time goes: one line per stage at the end, also when a stage fails.
+stage_names=()
+stage_times=()
+stage_start=$SECONDS
+stage() {
+  stage_names+=("$1")
+  stage_times+=("")
+  stage_start=$SECONDS
+}
+stage_done() { stage_times[${#stage_times[@]} - 1]=$((SECONDS - stage_start)); }
+report_stages() {
+  local status=$? i
+  echo
+  for i in "${!stage_names[@]}"; do
+    if [ -n "${stage_times[$i]}" ]; then
+      printf 'stage %-12s %4d s\n' "${stage_names[$i]}" "${stage_times[$i]}"
+    else
+      printf 'stage %-12s %4d s, failed\n' "${stage_names[$i]}" "$((SECONDS - stage_start))"
+    fi
+  done
+  printf 'stage %-12s %4d s\n' total "$SECONDS"
+  return $status
+}
+trap report_stages EXIT
+
+stage packages
+ensure_packages "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+stage_done
+
+stage release
 cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$here/build" --parallel "$jobs"
 (cd "$here/build" && ctest --output-on-failure --parallel "$jobs" "$@")
+stage_done
 
+stage sanitizers
 # A sanitizer report ends the process with exit status 23, which fails its
 # test. Leaks are checked too, except the few that system libraries keep until
 # exit (scripts/lsan.supp).
@@ -26,7 +57,9 @@ cmake -S "$here" -B "$here/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEKFI
   -DVEKFINDER_BUILD_BENCH=OFF >/dev/null
 cmake --build "$here/build-asan" --parallel "$jobs"
 (cd "$here/build-asan" && ctest --output-on-failure --parallel "$jobs" "$@")
+stage_done
 
+stage fuzz
 # The fuzzer starts each run from the committed seeds, in a scratch corpus;
 # an input that crashes, leaks or runs over 10 s is kept in build-fuzz/ and
 # fails the run.
@@ -40,3 +73,4 @@ mkdir -p "$corpus"
   -print_final_stats=1 -artifact_prefix="$here/build-fuzz/" "$corpus" "$here/fuzz/corpus" 2>&1 \
   | grep -Ev '^#[0-9]+[[:space:]]+(NEW|REDUCE|pulse)|NEW_FUNC'
 echo "fuzzing finished without a report"
+stage_done

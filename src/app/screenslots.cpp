@@ -3,6 +3,7 @@
 
 #include "capture/desktopgrab.h"
 #include "capture/imagefiles.h"
+#include "serverwindow.h"
 
 #include <QFileInfo>
 
@@ -27,8 +28,12 @@ const QString backgroundHelpText = QStringLiteral(
     "!Redo this everytime you move/erase/build new stuff on your map!");
 
 // Capturing every monitor for 300 ms leaves the last grab, the one taken once
-// the window manager has had time to shrink the window out of the picture.
+// the window manager has had time to shrink the window out of the picture and
+// the windows under it have redrawn. A window manager slowed down by a busy
+// machine may take longer: the grabs go on until the server shows the compact
+// window, for a few seconds at the most.
 constexpr qint64 grabMillis = 300;
+constexpr qint64 compactWaitMillis = 3000;
 
 // "Could not write screen.png: Permission denied." -- one sentence, whatever
 // punctuation the reason came with.
@@ -70,8 +75,11 @@ void VekFinder::on_takeButton_clicked()
     // A busy loop on purpose: no events run, so nothing can repaint or move
     // the window between the grabs.
     timer.start();
-    while (timer.elapsed() < grabMillis)
+    bool compactShown = false;
+    do {
+        compactShown = shownAtSizeOnServer(windowHandle(), compactSize);  // before the grab it vouches for
         screenPixmap = grabDesktop();
+    } while (timer.elapsed() < grabMillis || (!compactShown && timer.elapsed() < compactWaitMillis));
 
     applyGridRule();
     showPreview(screenPixmap);

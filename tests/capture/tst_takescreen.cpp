@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -183,6 +184,36 @@ private slots:
 
         QVERIFY(A::onTopActive(w));
         QTRY_VERIFY(xstate::staysOnTop(w));
+    }
+
+    // A window manager that a busy machine keeps from shrinking the window for
+    // longer than the usual wait: the grabs go on until the compact window
+    // stands, so the picture holds nothing of the full window.
+    void slowWindowManagerStaysOutOfThePicture()
+    {
+        const pid_t wm = pid_t(qEnvironmentVariableIntValue("VEK_WM_PID"));
+        QVERIFY2(wm > 0, "the test wrapper names no window manager process");
+        writeConfig("[USER-SETTINGS]\npos_x=40\npos_y=60\nwidth=700\nheight=600\n");
+        VekFinder &w = start();
+        const QSize compactFrameSize = w.frameGeometry().size();
+        click(w);
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTRY_COMPARE(w.size(), QSize(700, 600));
+        QTest::qWait(200);
+
+        static constexpr int stalledMillis = 800;
+        QCOMPARE(::kill(wm, SIGSTOP), 0);
+        std::thread resume([wm] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(stalledMillis));
+            ::kill(wm, SIGCONT);
+        });
+        const qint64 took = click(w);
+        resume.join();
+
+        QCOMPARE(differenceOutside(A::screenPixmap(w).toImage(), desktop,
+                                   QRect(A::savedPos(w), compactFrameSize)),
+                 QString());
+        QVERIFY2(took >= stalledMillis, qPrintable(QStringLiteral("took %1 ms").arg(took)));
     }
 };
 

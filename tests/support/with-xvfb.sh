@@ -87,5 +87,6 @@ start_wm || {
   cat "$tmp/openbox.log" >&2
   exit 1
 }
+export VEK_WM_PID=$wm  # for tests that play a window manager slowed down by a busy machine
 
 "$@"

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QSize>
+
+class QWindow;
+
+// Whether the X server itself shows a top-level window at the given size (in
+// the window's own, device-independent pixels), with the window manager's
+// frame no larger than the frame margins Qt knows. Asked over Qt's connection
+// with a round trip, so it holds even while no event is handled: Qt's own
+// idea of the geometry waits for the server's events. True where there is no
+// X server to ask, or no native window.
+bool shownAtSizeOnServer(const QWindow *window, QSize size);
