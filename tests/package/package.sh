@@ -105,6 +105,7 @@ done
 exec=$(sed -n 's/^Exec=//p' "$desktop")
 exec=${exec//\\\\/\\}
 eval "menuCommand=($exec)"
+wmClass=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 [ ${#menuCommand[@]} -gt 0 ] || fatal "the desktop entry has no Exec line"
 
 # run_from_menu HOME XDG_DATA_HOME FOLDER: starts the Exec line with that home
@@ -126,6 +127,8 @@ run_from_menu() {
     fail "no window appeared from the desktop entry's Exec line: $(cat "$work/app.log")"
     return
   fi
+  xprop -id "$win" WM_CLASS | grep -qF ", \"$wmClass\"" \
+    || fail "the window's X class is not the desktop entry's StartupWMClass $wmClass: $(xprop -id "$win" WM_CLASS)"
   [ "$(readlink "/proc/$app/exe")" = "$root/usr/bin/vekfinder" ] \
     || fail "the desktop entry started $(readlink "/proc/$app/exe"), not the installed vekfinder"
   [ "$(readlink "/proc/$app/cwd")" = "$folder" ] \
