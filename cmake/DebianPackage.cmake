@@ -14,6 +14,10 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# The computed dependencies also bring the X11 platform plugin the window
+# needs: Debian 12 ships it in libqt6gui6 itself (qt6-qpa-plugins holds only
+# the VNC and touch plugins). The package test checks that the package which
+# holds the plugin is among them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)
