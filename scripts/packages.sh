@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
 # Debian 12 packages the project needs, by purpose. Sourced by the other scripts.
-BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-qpa-plugins libgl-dev libbenchmark-dev libxcb1-dev)
+BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-qpa-plugins libgl-dev libbenchmark-dev libxcb1-dev
+  # rsvg-convert draws the icon's fixed sizes from its SVG.
+  librsvg2-bin)
+# cpack -G DEB: dpkg-shlibdeps (dpkg-dev) computes the library dependencies,
+# and CPack picks the binaries out with file.
+PACKAGE_PACKAGES=(dpkg-dev file)
 RUN_PACKAGES=(qt6-qpa-plugins)
 # Tests drive real windows on a virtual X server with a window manager.
 TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils x11-xserver-utils feh
   # The fuzz target over the finders: clang with libFuzzer and the sanitizer runtimes.
   clang-14 libclang-rt-14-dev
   # setpriv runs the read-only directory test as an unprivileged user.
-  util-linux)
+  util-linux
+  # The package's desktop entry, metadata and manual pages go through their validators.
+  desktop-file-utils appstream man-db)
 
 # ensure_packages PKG...: installs what is missing. As root it runs apt-get;
 # otherwise it prints the one command to run and fails.
@@ -24,5 +31,7 @@ ensure_packages() {
   fi
   echo "Installing: ${missing[*]}" >&2
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq && apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+  # apt's own lines show the progress, one per download and per package set
+  # up; -q leaves out the progress bars that a log cannot show.
+  apt-get update -q >&2 && apt-get install -y -q --no-install-recommends "${missing[@]}" >&2
 }

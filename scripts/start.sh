@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds in Release mode and starts vekfinder in the
 # current directory (its files live there), passing the arguments on.
+# A first start shows the installation and each build step as it goes; a
+# start with nothing to do prints nothing.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 . "$here/scripts/packages.sh"
+. "$here/scripts/progress.sh"
 ensure_packages "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}"
-cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$here/build" --parallel "$(nproc)" --target vekfinder vekfind >/dev/null
+if [ ! -f "$here/build/CMakeCache.txt" ]; then
+  echo "Configuring the build in $here/build" >&2
+  cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
+build_with_progress "$here/build" vekfinder vekfind
 exec "$here/build/src/app/vekfinder" "$@"

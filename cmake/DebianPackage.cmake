@@ -1,0 +1,23 @@
+# `cpack -G DEB` in the build folder makes vekfinder_VERSION_ARCH.deb from the
+# install rules. Debian's dpkg-shlibdeps computes the library dependencies.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME vekfinder)
+set(CPACK_PACKAGE_VENDOR "VekFinder developers")
+set(CPACK_PACKAGE_CONTACT "VekFinder developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "find the collectible items on the VEK game map")
+set(CPACK_PACKAGE_DESCRIPTION
+  "VekFinder grabs the desktop while the browser game VEK shows its map, looks
+for collectible items on it, circles every find in its preview and writes
+their positions to a text file. The command vekfind runs the same searches
+on saved screenshots.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# The computed dependencies also bring the X11 platform plugin the window
+# needs: Debian 12 ships it in libqt6gui6 itself (qt6-qpa-plugins holds only
+# the VNC and touch plugins). The package test checks that the package which
+# holds the plugin is among them.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)
