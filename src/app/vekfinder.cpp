@@ -23,7 +23,7 @@ VekFinder::VekFinder(int argc, char **argv, QWidget *parent)
     // the compact switch below takes the flag away again until the full mode.
     ui->ontopcheckbox->setChecked(onTopSetting);
     ui->overlaycheckbox->setChecked(overlaySetting);  // shows nothing: there is no find yet
-    setMinimumSize(100, 55);
+    setMinimumSize(compactMinimumSize);
     setCompactMode(true, debugMode);
 }
 
