@@ -29,7 +29,7 @@ VekFinder::VekFinder(int argc, char **argv, QWidget *parent)
         ui->ontopcheckbox->setChecked(onTopSetting);
     }
     ui->overlaycheckbox->setChecked(overlaySetting);  // shows nothing: there is no find yet
-    setMinimumSize(100, 55);
+    setMinimumSize(compactMinimumSize);
     setCompactMode(true, debugMode);
 }
 

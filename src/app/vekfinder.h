@@ -41,6 +41,7 @@ public:
     static constexpr QPoint defaultPos{20, 100};
     static constexpr QSize defaultSize{660, 560};
     static constexpr QSize compactSize{100, 60};
+    static constexpr QSize compactMinimumSize{100, 55};
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

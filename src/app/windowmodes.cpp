@@ -1,4 +1,5 @@
 #include "vekfinder.h"
+#include "textfit.h"
 #include "ui_vekfinder.h"
 
 #include <QWindow>
@@ -42,6 +43,7 @@ void VekFinder::setCompactMode(bool compact, bool debug)
                                   ui->countlabel, ui->ontopcheckbox, ui->overlaycheckbox, ui->screenlabel,
                                   ui->methodtab})
             w->hide();
+        setMinimumSize(compactMinimumSize);
         resize(compactSize);
         moveToSavedPos();
         show();
@@ -63,7 +65,9 @@ void VekFinder::setCompactMode(bool compact, bool debug)
         for (QWidget *w : Widgets{ui->debugloadButton, ui->debugsaveButton, ui->fixlabel2, ui->timelabel})
             w->hide();
     }
-    resize(savedSize);
+    const QSize minimum = fitFullWindow(*this, *ui);
+    resize(savedSize.expandedTo(minimum));  // before the minimum, which would resize to itself first
+    setMinimumSize(minimum);
     moveToSavedPos();
     show();
     watchPlacement();

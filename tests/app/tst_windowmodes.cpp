@@ -231,34 +231,55 @@ private slots:
 
     void resizesAreRecordedInTheFullModeOnly()
     {
-        QVERIFY(writeConfig("[USER-SETTINGS]\nwidth=640\nheight=480\n"));
+        // Both sizes above the full window's minimum.
+        QVERIFY(writeConfig("[USER-SETTINGS]\nwidth=1040\nheight=480\n"));
         auto w = start();
         QVERIFY(settlesAt(*w, QPoint(20, 100)));  // managed and placed before the user drags its border
         xwindow::resizeTo(*w, QSize(300, 200));   // compact: nothing recorded
         QTRY_COMPARE(w->size(), QSize(300, 200));
-        QCOMPARE(A::savedSize(*w), QSize(640, 480));
+        QCOMPARE(A::savedSize(*w), QSize(1040, 480));
 
         enterFullMode(*w);
-        QTRY_COMPARE(w->size(), QSize(640, 480));
-        QCOMPARE(A::savedSize(*w), QSize(640, 480));
-        xwindow::resizeTo(*w, QSize(720, 530));
-        QTRY_COMPARE(A::savedSize(*w), QSize(720, 530));
-        QCOMPARE(xwindow::clientSize(*w), QSize(720, 530));
+        QTRY_COMPARE(w->size(), QSize(1040, 480));
+        QCOMPARE(A::savedSize(*w), QSize(1040, 480));
+        xwindow::resizeTo(*w, QSize(1120, 530));
+        QTRY_COMPARE(A::savedSize(*w), QSize(1120, 530));
+        QCOMPARE(xwindow::clientSize(*w), QSize(1120, 530));
 
         w.reset();
         QSettings s(QStringLiteral("config.cfg"), QSettings::IniFormat);
-        QCOMPARE(s.value("USER-SETTINGS/width").toInt(), 720);
+        QCOMPARE(s.value("USER-SETTINGS/width").toInt(), 1120);
         QCOMPARE(s.value("USER-SETTINGS/height").toInt(), 530);
     }
 
-    // A stored size below the minimum is raised by Qt, and the size reached is recorded.
+    // The full window is never narrower than its top row: a stored size below
+    // its minimum opens at the minimum, and the size reached is recorded. The
+    // compact window keeps its own size and minimum.
+    void fullModeRespectsTheMinimum_data()
+    {
+        QTest::addColumn<QByteArray>("config");
+        QTest::addColumn<bool>("keepsHeight");
+        QTest::newRow("default 660 x 560") << QByteArray() << true;
+        QTest::newRow("unreadable width, height 10") << QByteArray("width=abc\nheight=10\n") << false;
+    }
+
     void fullModeRespectsTheMinimum()
     {
-        QVERIFY(writeConfig("[USER-SETTINGS]\nwidth=abc\nheight=10\n"));
+        QFETCH(QByteArray, config);
+        QFETCH(bool, keepsHeight);
+        QVERIFY(writeConfig("[USER-SETTINGS]\n" + config));
         auto w = start();
         enterFullMode(*w);
-        QTRY_VERIFY(w->width() >= 100 && w->height() >= 55);
+        QVERIFY(w->minimumWidth() > 660);  // the top row needs more than the old default
+        QTRY_COMPARE(w->width(), w->minimumWidth());
+        QCOMPARE(w->height(), keepsHeight ? 560 : w->minimumHeight());
         QCOMPARE(A::savedSize(*w), w->size());
+        QTRY_COMPARE(xwindow::clientSize(*w), w->size());
+
+        QTest::mouseClick(A::ui(*w)->resizeButton, Qt::LeftButton);
+        QCOMPARE(w->minimumSize(), QSize(100, 55));
+        QTRY_COMPARE(xwindow::clientSize(*w), QSize(100, 60));
+        QCOMPARE(w->size(), QSize(100, 60));
     }
 
     void visibleWidgetsPerMode_data()

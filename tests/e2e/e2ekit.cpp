@@ -7,8 +7,9 @@
 //   e2ekit compare A B [X Y W H]     pixel-exact comparison, the rectangle left out
 //   e2ekit cover IN OUT X Y W H      IN with the rectangle painted black
 //   e2ekit reddish IMAGE [X Y W H]   how many pixels look like a red mark
-//   e2ekit layout [-d] WxH...        click points of the window's controls, client-relative,
-//                                    compact and in the full mode at each size
+//   e2ekit layout [-d] WxH|opened... click points of the window's controls, client-relative,
+//                                    compact and in the full mode at each size ("opened":
+//                                    the size the full window opens at, printed first)
 //   e2ekit boxsize help|nobg         client size of the message box with that text
 //   e2ekit released                  waits (up to 30 s) until no client holds the
 //                                    pointer grab, e.g. the window manager's move
@@ -265,7 +266,11 @@ int layout(int argc, char **argv, const QList<QSize> &sizes)
     VekFinderTestAccess::setCompactMode(w, false);
     if (!waitExposed(w))
         return 1;
-    for (const QSize &size : sizes) {
+    const QSize opened = w.size();
+    std::printf("opened %d %d\n", opened.width(), opened.height());
+    for (QSize size : sizes) {
+        if (!size.isValid())
+            size = opened;
         w.resize(size);
         if (!waitForSize(w, size))
             return 1;
@@ -377,6 +382,8 @@ int main(int argc, char *argv[])
             const QList<QByteArray> wh = QByteArray(argv[i]).split('x');
             if (wh.size() == 2)
                 sizes.append(QSize(wh[0].toInt(), wh[1].toInt()));
+            else if (std::strcmp(argv[i], "opened") == 0)
+                sizes.append(QSize());
             else if (std::strcmp(argv[i], "-d") == 0 && i == 2)
                 args.push_back(argv[i]);
             else

@@ -212,7 +212,7 @@ mode=setup
 "$kit" boxsize help >"$work/box-help" && "$kit" boxsize nobg >"$work/box-nobg" \
   || fail "cannot measure the reference message boxes"
 for m in plain debug; do
-  "$kit" layout $([ $m = debug ] && echo -d) 660x560 720x600 >"$work/layout-$m" || fail "cannot lay out the window"
+  "$kit" layout $([ $m = debug ] && echo -d) opened 1040x600 >"$work/layout-$m" || fail "cannot lay out the window"
 done
 set_desktop "$work/map.png"
 
@@ -229,7 +229,9 @@ play() {
   note "start"
   "$vekfinder" "${args[@]}" >"$artifacts/$mode-vekfinder.log" 2>&1 &
   app=$!
-  posX=20; posY=100; fullW=660; fullH=560
+  posX=20; posY=100
+  # The default 660 x 560, widened to what the top row needs in this font.
+  read -r fullW fullH <<<"$(sed -n 's/^opened //p' "$layout")"
   expect_mode compact
 
   note "move the compact window onto the lake"
@@ -332,8 +334,8 @@ play() {
 
   note "resize the full window"
   read_window
-  xdotool windowsize "$win" 720 600
-  fullW=720; fullH=600
+  xdotool windowsize "$win" 1040 600
+  fullW=1040; fullH=600
   expect_mode full
 
   note "<<"
@@ -359,8 +361,8 @@ play() {
 
   note "what the player keeps"
   [ "$(ini_value pos_x)" = "$posX" ] && [ "$(ini_value pos_y)" = "$posY" ] \
-    && [ "$(ini_value width)" = 720 ] && [ "$(ini_value height)" = 600 ] && [ "$(ini_value ontop)" = true ] \
-    || fail "config.cfg does not hold position $posX,$posY, size 720x600 and on top:
+    && [ "$(ini_value width)" = 1040 ] && [ "$(ini_value height)" = 600 ] && [ "$(ini_value ontop)" = true ] \
+    || fail "config.cfg does not hold position $posX,$posY, size 1040x600 and on top:
 $(cat config.cfg)"
   if [ "$mode" = debug ]; then
     [ -e screen.png ] && [ -e div.png ] || fail "the debug run left no screen.png or div.png"
