@@ -92,7 +92,7 @@ private slots:
     void shownOnlyAsTheModeIs()
     {
         QFETCH(bool, onTop);
-        QVERIFY(writeConfig(QByteArray("[USER-SETTINGS]\nwidth=640\nheight=480\nontop=") + (onTop ? "true" : "false")
+        QVERIFY(writeConfig(QByteArray("[USER-SETTINGS]\nwidth=1040\nheight=480\nontop=") + (onTop ? "true" : "false")
                             + "\n"));
         struct ShowLog : QObject {
             QList<std::pair<QSize, bool>> shows;  // size and on-top flag at each show
@@ -121,7 +121,7 @@ private slots:
         QVERIFY(!log.shows.isEmpty());
         QCOMPARE(wrongShow(QSize(100, 60), false), QString());
         enterFullMode(*w);
-        QCOMPARE(wrongShow(QSize(640, 480), onTop), QString());
+        QCOMPARE(wrongShow(QSize(1040, 480), onTop), QString());
         A::setCompactMode(*w, true);  // as Take Screen does before the grab
         QCOMPARE(wrongShow(QSize(100, 60), false), QString());
         qApp->removeEventFilter(&log);

@@ -193,12 +193,12 @@ private slots:
     {
         const pid_t wm = pid_t(qEnvironmentVariableIntValue("VEK_WM_PID"));
         QVERIFY2(wm > 0, "the test wrapper names no window manager process");
-        writeConfig("[USER-SETTINGS]\npos_x=40\npos_y=60\nwidth=700\nheight=600\n");
+        writeConfig("[USER-SETTINGS]\npos_x=40\npos_y=60\nwidth=1100\nheight=600\n");
         VekFinder &w = start();
         const QSize compactFrameSize = w.frameGeometry().size();
         click(w);
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QTRY_COMPARE(w.size(), QSize(700, 600));
+        QTRY_COMPARE(w.size(), QSize(1100, 600));
         QTest::qWait(200);
 
         static constexpr int stalledMillis = 800;

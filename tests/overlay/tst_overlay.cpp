@@ -290,8 +290,21 @@ private slots:
             if (((work.pixel(x, 150) ^ shot.pixel(x, 150)) & 0xFFFFFFu) != 0)
                 onMark = QPoint(x, 150);
         QVERIFY(!onMark.isNull());
-        const QPoint between(100, 240);
-        QVERIFY(work.pixel(between) == shot.pixel(between));
+        // Between the circles: a spot of the target with no mark pixel near it
+        // (the noise of the desktop may hold finds of its own).
+        const auto unmarked = [&](QPoint p) {
+            for (int dy = -3; dy <= 3; ++dy)
+                for (int dx = -3; dx <= 3; ++dx)
+                    if (((work.pixel(p.x() + dx, p.y() + dy) ^ shot.pixel(p.x() + dx, p.y() + dy)) & 0xFFFFFFu) != 0)
+                        return false;
+            return true;
+        };
+        QPoint between;
+        for (int y = 240; y > 70 && between.isNull(); y -= 10)
+            for (int x = 100; x < 250 && between.isNull(); x += 10)
+                if (unmarked(QPoint(x, y)))
+                    between = QPoint(x, y);
+        QVERIFY(!between.isNull());
         for (const QPoint &p : {onMark, between}) {
             run("xdotool", {"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"});
             QTRY_VERIFY2(target.clicks.contains(p), qPrintable(QStringLiteral("click at %1,%2").arg(p.x()).arg(p.y())));
