@@ -28,7 +28,8 @@ void syncWithDisplay()
 #if QT_CONFIG(xcb)
     if (auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
         xcb_connection_t *c = x11->connection();
-        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        if (c)
+            std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     }
 #endif
 }
@@ -104,33 +105,6 @@ private:
 };
 
 }  // namespace
-
-std::vector<ScreenPlace> screenPlaces()
-{
-    // grabDesktop puts each screen's grab, at its physical size, at the
-    // screen's logical top-left corner, and the whole at the union's corner.
-    std::vector<ScreenPlace> places;
-    QRect desktop;
-    const auto screens = QGuiApplication::screens();
-    for (QScreen *screen : screens) {
-        const QRect g = screen->geometry();
-        const qreal ratio = screen->devicePixelRatio();
-        const QRect pixels(g.topLeft(), QSize(qRound(g.width() * ratio), qRound(g.height() * ratio)));
-        desktop |= pixels;
-        places.push_back({screen, pixels});
-    }
-    for (ScreenPlace &p : places)
-        p.pixels.translate(-desktop.topLeft());
-    return places;
-}
-
-QSize desktopPixelSize()
-{
-    QRect desktop;
-    for (const ScreenPlace &p : screenPlaces())
-        desktop |= p.pixels;
-    return desktop.size();
-}
 
 // Unmanaged on X11 (override-redirect): no frame, in no task bar or window
 // list, never focused, gone at once when unmapped rather than when a window

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "capture/screenlayout.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPixmap>
@@ -19,18 +21,6 @@ struct FoundMark {
     QColor color;
     Qt::PenStyle style = Qt::SolidLine;
 };
-
-// Where one screen shows the desktop screenshot: its rectangle in screenshot
-// pixels (physical pixels, origin at the desktop's top-left corner).
-struct ScreenPlace {
-    QScreen *screen = nullptr;
-    QRect pixels;
-};
-
-// Every screen's place, laid out as grabDesktop lays out its screenshot.
-std::vector<ScreenPlace> screenPlaces();
-// The size of the screenshot that grabDesktop gives of today's screens.
-QSize desktopPixelSize();
 
 // One screen's share of the marks, drawn over the desktop.
 class OverlayWindow : public QWidget
@@ -56,7 +46,7 @@ public:
     DesktopOverlay(const DesktopOverlay &) = delete;
     DesktopOverlay &operator=(const DesktopOverlay &) = delete;
 
-    // Shows the marks found on screenshot (the desktop as grabDesktop gives it).
+    // Shows the marks found on screenshot (the desktop in the screenshot's layout).
     // Shows nothing and returns false when the screenshot is not of today's
     // desktop, so its pixels are no places on the screens.
     bool show(const std::vector<FoundMark> &marks, const QPixmap &screenshot);

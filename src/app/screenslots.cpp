@@ -1,7 +1,7 @@
 #include "vekfinder.h"
 #include "ui_vekfinder.h"
 
-#include "capture/desktopgrab.h"
+#include "capture/desktopcapture.h"
 #include "capture/imagefiles.h"
 #include "serverwindow.h"
 
@@ -27,10 +27,10 @@ const QString backgroundHelpText = QStringLiteral(
     "\n"
     "!Redo this everytime you move/erase/build new stuff on your map!");
 
-// Capturing every monitor for 300 ms leaves the last grab, the one taken once
-// the window manager has had time to shrink the window out of the picture and
-// the windows under it have redrawn. A window manager slowed down by a busy
-// machine may take longer: the grabs go on until the server shows the compact
+// The picture is taken no sooner than 300 ms after the window went compact,
+// once the window manager has had time to shrink the window out of the picture
+// and the windows under it have redrawn. A window manager slowed down by a busy
+// machine may take longer: the capture waits until the server shows the compact
 // window, for a few seconds at the most.
 constexpr qint64 grabMillis = 300;
 constexpr qint64 compactWaitMillis = 3000;
@@ -65,6 +65,12 @@ void VekFinder::applyGridRule()
 
 void VekFinder::on_takeButton_clicked()
 {
+    // A capture that waits for the portal runs the event loop: a second click
+    // then must not start another one.
+    if (capturing)
+        return;
+    capturing = true;
+
     // A frame correction still queued from the last placement goes first, so
     // that the position read is where the window really stands.
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
@@ -72,23 +78,26 @@ void VekFinder::on_takeButton_clicked()
         savedPos = framePos();  // the user may have dragged the compact window
     setCompactMode(true, debugMode);  // takes the marks off the desktop first
 
-    // A busy loop on purpose: no events run, so nothing can repaint or move
-    // the window between the grabs.
     timer.start();
-    bool compactShown = false;
-    do {
-        compactShown = shownAtSizeOnServer(windowHandle(), compactSize);  // before the grab it vouches for
-        screenPixmap = grabDesktop();
-    } while (timer.elapsed() < grabMillis || (!compactShown && timer.elapsed() < compactWaitMillis));
+    CaptureTiming timing;
+    timing.since = &timer;
+    timing.settleMillis = grabMillis;
+    timing.waitMillis = compactWaitMillis;
+    timing.windowReady = [this] { return shownAtSizeOnServer(windowHandle(), compactSize); };
+    const CaptureResult shot = desktopCapture->take(timing);
 
-    applyGridRule();
-    showPreview(screenPixmap);
+    // No picture changes nothing: the last screen image, its grid and its
+    // preview stay.
+    if (!shot.picture.isNull()) {
+        screenPixmap = shot.picture;
+        applyGridRule();
+        showPreview(screenPixmap);
+    }
     setCompactMode(false, debugMode);
+    capturing = false;
 
-    if (screenPixmap.isNull())
-        showMessage(QStringLiteral(
-            "The desktop could not be captured: the window system gave no image "
-            "(on a Wayland session, log into an X11 session and try again)."));
+    if (shot.picture.isNull() && !shot.failure.isEmpty())
+        showMessage(shot.failure);
 }
 
 void VekFinder::on_debugloadButton_clicked()

@@ -15,9 +15,10 @@ bool shownAtSizeOnServer(const QWindow *window, QSize size)
 {
 #if QT_CONFIG(xcb)
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !window || !window->handle())
+    // The offscreen platform offers the X11 interface with no connection.
+    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+    if (!c || !window || !window->handle())
         return true;
-    xcb_connection_t *c = x11->connection();
     const auto geometryOf = [c](xcb_window_t id) {
         return std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)>(
             xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr), &std::free);

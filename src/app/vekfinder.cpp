@@ -20,6 +20,7 @@ VekFinder::VekFinder(int argc, char **argv, QWidget *parent)
     gridHeight = 0;
     backgroundValid = false;
     initFootprints();
+    desktopCapture = makeDesktopCapture();
     loadSettings();
     // The stored on-top choice ticks the box and takes effect at the first
     // full mode. Its slot stays quiet here: it would show the window at the
@@ -29,6 +30,17 @@ VekFinder::VekFinder(int argc, char **argv, QWidget *parent)
         ui->ontopcheckbox->setChecked(onTopSetting);
     }
     ui->overlaycheckbox->setChecked(overlaySetting);  // shows nothing: there is no find yet
+    if (isWaylandSession()) {
+        // Through XWayland the marks let clicks through to X11 windows only: a
+        // browser running as a Wayland window would get none while they show.
+        // The stored choice stays for the next X11 session.
+        const QSignalBlocker quiet(ui->overlaycheckbox);
+        ui->overlaycheckbox->setChecked(false);
+        ui->overlaycheckbox->setEnabled(false);
+        ui->overlaycheckbox->setToolTip(QStringLiteral(
+            "Not available on a Wayland session: marks over the desktop would catch the clicks meant for "
+            "the game. Log into an X11 session to see the finds on the desktop."));
+    }
     setMinimumSize(compactMinimumSize);
     setCompactMode(true, debugMode);
 }

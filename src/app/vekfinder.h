@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/desktopcapture.h"
 #include "finders/colorgrid.h"
 #include "finders/footprints.h"
 #include "overlay.h"
@@ -119,4 +120,7 @@ private:
     bool overlaySetting = false;          // "Show on desktop", saved as "overlay"
     std::vector<FoundMark> foundMarks;    // the marks of the last find, for the overlay
     std::unique_ptr<DesktopOverlay> overlay;  // made only while the box is ticked
+
+    std::unique_ptr<DesktopCapture> desktopCapture;  // the session's way of reading the desktop
+    bool capturing = false;                          // a Take Screen is under way
 };

@@ -165,7 +165,7 @@ void VekFinder::on_overlaycheckbox_toggled(bool checked)
 
 void VekFinder::showOverlay()
 {
-    if (!overlaySetting || compactMode)
+    if (!overlaySetting || compactMode || !ui->overlaycheckbox->isEnabled())
         return;
     if (!overlay)
         overlay = std::make_unique<DesktopOverlay>();

@@ -1,9 +1,8 @@
 #include "desktopgrab.h"
+#include "screenlayout.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QRect>
 #include <QScreen>
 
 #include <utility>
@@ -11,35 +10,29 @@
 
 QPixmap grabDesktop()
 {
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    if (screens.isEmpty())
+    const std::vector<ScreenPlace> places = screenPlaces();
+    if (places.empty())
         return {};
 
-    // Qt scales each screen around its own top-left corner, so a screen's
-    // logical top-left is also its position in physical pixels; the grab's size
-    // is the physical one. That holds for mixed scale factors too.
-    std::vector<std::pair<QPoint, QPixmap>> parts;
-    parts.reserve(size_t(screens.size()));
-    QRect desktop;
-    for (QScreen *screen : screens) {
-        QPixmap part = screen->grabWindow(0);
+    std::vector<QPixmap> parts;
+    parts.reserve(places.size());
+    for (const ScreenPlace &place : places) {
+        QPixmap part = place.screen->grabWindow(0);
         if (part.isNull())
             return {};  // a partial desktop would hide finds without a word
         part.setDevicePixelRatio(1.0);
-        const QPoint at = screen->geometry().topLeft();
-        desktop |= QRect(at, part.size());
-        parts.emplace_back(at, std::move(part));
+        parts.push_back(std::move(part));
     }
     if (parts.size() == 1)
-        return parts.front().second;
+        return parts.front();
 
     // Areas that no screen shows stay black.
-    QImage canvas(desktop.size(), QImage::Format_RGB32);
+    QImage canvas(desktopPixelSize(), QImage::Format_RGB32);
     canvas.fill(Qt::black);
     QPainter painter(&canvas);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const auto &[at, part] : parts)
-        painter.drawPixmap(at - desktop.topLeft(), part);
+    for (size_t i = 0; i < parts.size(); ++i)
+        painter.drawPixmap(places[i].pixels.topLeft(), parts[i]);
     painter.end();
     return QPixmap::fromImage(std::move(canvas));
 }

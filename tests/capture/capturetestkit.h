@@ -27,6 +27,7 @@ struct VekFinderTestAccess {
     static bool onTopActive(const VekFinder &w) { return w.onTopActive; }
     static QPoint savedPos(const VekFinder &w) { return w.savedPos; }
     static QMessageBox &msgBox(VekFinder &w) { return w.msgBox; }
+    static std::unique_ptr<DesktopCapture> &desktopCapture(VekFinder &w) { return w.desktopCapture; }
 };
 
 // Every pixel different from its neighbours, so a shift or a scale shows.

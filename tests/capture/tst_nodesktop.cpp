@@ -1,5 +1,6 @@
-// Take Screen where the window system gives no desktop image (as on Wayland):
-// the user is told, and the window still returns to the full mode.
+// Take Screen where the window system gives no desktop image: the user is
+// told, the window still returns to the full mode, and the last screen image,
+// its grid and its preview stay.
 #include "capture/desktopgrab.h"
 #include "capturetestkit.h"
 
@@ -28,8 +29,10 @@ private slots:
         MessageCatcher messages;
         TestWindow window;
         VekFinder &w = window.w;
-        A::screenPixmap(w) = QPixmap::fromImage(noiseImage(QSize(30, 20), 51));
+        const QImage before = noiseImage(QSize(30, 20), 51);
+        A::screenPixmap(w) = QPixmap::fromImage(before);
         A::applyGridRule(w);
+        const ColorGrid *grid = A::colorGrid(w);
 
         QElapsedTimer elapsed;
         elapsed.start();
@@ -40,8 +43,14 @@ private slots:
                  QStringList{"The desktop could not be captured: the window system gave no image (on a Wayland "
                              "session, log into an X11 session and try again)."});
         QVERIFY(!A::compactMode(w));
-        QVERIFY(A::screenPixmap(w).isNull());
-        QCOMPARE(A::gridSize(w), QSize(0, 0));
+        QCOMPARE(A::screenPixmap(w).toImage(), before);
+        QCOMPARE(A::gridSize(w), before.size());
+        QCOMPARE(A::colorGrid(w), grid);
+        const QLabel *preview = A::ui(w)->screenlabel;
+        QCOMPARE(preview->pixmap().toImage(),
+                 QPixmap::fromImage(before)
+                     .scaled(preview->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                     .toImage());
         QDir::setCurrent(QDir::tempPath());
     }
 };

@@ -63,6 +63,7 @@ start_xvfb() {
 }
 start_xvfb || { echo "with-xvfb: Xvfb did not start:" >&2; cat "$tmp/xvfb.log" >&2; exit 1; }
 export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY  # an X11 session, even when the tests run inside a Wayland one
 export XDG_RUNTIME_DIR="$tmp/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 

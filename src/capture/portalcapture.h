@@ -1,0 +1,23 @@
+#pragma once
+
+#include "desktopcapture.h"
+
+// Asks the desktop's screenshot portal (org.freedesktop.portal.Screenshot, on
+// the session bus) for a non-interactive screenshot, the one way a Wayland
+// session lets a program read the desktop. The answer comes later, as a
+// signal; the event loop runs while it is awaited.
+class PortalCapture : public DesktopCapture
+{
+public:
+    // A first screenshot on GNOME waits for the player to answer a permission
+    // dialog: a minute leaves time to read it, and the dialog is closed when
+    // the minute is up.
+    static constexpr int defaultAnswerMillis = 60000;
+
+    explicit PortalCapture(int answerMillis = defaultAnswerMillis) : answerMillis(answerMillis) {}
+    CaptureResult take(const CaptureTiming &timing) override;
+
+private:
+    int answerMillis;
+    int requests = 0;
+};

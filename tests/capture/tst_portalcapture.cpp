@@ -1,0 +1,163 @@
+// Take Screen through a stand-in for the desktop's screenshot portal on a
+// private session bus (the test runs under dbus-run-session), in a Wayland
+// session on the offscreen platform: the portal's picture becomes the screen
+// image and its file goes; a refusal and a portal that never answers each give
+// their message and change nothing; a click while the answer is awaited starts
+// no second capture; the portal is asked no sooner than 300 ms after the click.
+#include "capture/portalcapture.h"
+#include "capturetestkit.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using A = VekFinderTestAccess;
+
+// Answers Screenshot calls as xdg-desktop-portal does: a Request path at once,
+// the Response signal on it later.
+class FakePortal : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Screenshot")
+
+public:
+    enum Answer { Picture, Refuse, Never };
+    Answer answer = Picture;
+    QString pictureFile;
+    int answerDelayMillis = 100;
+    int calls = 0;
+    QElapsedTimer sinceClick;
+    qint64 calledAtMillis = -1;
+
+    explicit FakePortal(QDBusConnection bus) : bus(bus) {}
+
+public slots:
+    QDBusObjectPath Screenshot(const QString &, const QVariantMap &options, const QDBusMessage &call)
+    {
+        ++calls;
+        calledAtMillis = sinceClick.elapsed();
+        QString sender = call.service().mid(1);
+        sender.replace(QLatin1Char('.'), QLatin1Char('_'));
+        const QString path = QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2")
+                                 .arg(sender, options.value("handle_token").toString());
+        if (answer != Never) {
+            QTimer::singleShot(answerDelayMillis, this, [this, path] {
+                QDBusMessage response =
+                    QDBusMessage::createSignal(path, "org.freedesktop.portal.Request", "Response");
+                QVariantMap results;
+                if (answer == Picture)
+                    results.insert("uri", QUrl::fromLocalFile(pictureFile).toString());
+                response << uint(answer == Picture ? 0 : 2) << results;
+                bus.send(response);
+            });
+        }
+        return QDBusObjectPath(path);
+    }
+
+private:
+    QDBusConnection bus;
+};
+
+class TestPortalCapture : public QObject
+{
+    Q_OBJECT
+
+private:
+    QDBusConnection portalBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "fake-portal");
+    std::unique_ptr<FakePortal> portal;
+
+    // Clicks Take Screen, and clicks it again while the answer is awaited.
+    void takeScreen(VekFinder &w)
+    {
+        portal->sinceClick.start();
+        QTimer::singleShot(350, [&w] { A::ui(w)->takeButton->click(); });
+        A::ui(w)->takeButton->click();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
+        QVERIFY2(portalBus.isConnected(), "no session bus: run under dbus-run-session");
+        portal = std::make_unique<FakePortal>(portalBus);
+        QVERIFY(portalBus.registerObject("/org/freedesktop/portal/desktop", portal.get(),
+                                         QDBusConnection::ExportAllSlots));
+        QVERIFY(portalBus.registerService("org.freedesktop.portal.Desktop"));
+    }
+
+    void init()
+    {
+        portal->calls = 0;
+        portal->answerDelayMillis = 100;
+    }
+
+    void pictureFromThePortal()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QDir::setCurrent(dir.path());
+        const QImage desktop = noiseImage(QSize(64, 48), 3);
+        portal->answer = FakePortal::Picture;
+        portal->pictureFile = dir.filePath("shot.png");
+        portal->answerDelayMillis = 300;  // still waiting at the second click
+        QVERIFY(desktop.save(portal->pictureFile));
+        MessageCatcher messages;
+        TestWindow window;
+        VekFinder &w = window.w;
+
+        takeScreen(w);
+
+        QCOMPARE(messages.texts, QStringList());
+        QCOMPARE(portal->calls, 1);
+        QVERIFY2(portal->calledAtMillis >= 300, qPrintable(QString::number(portal->calledAtMillis)));
+        QCOMPARE(A::screenPixmap(w).toImage().convertToFormat(QImage::Format_RGB32), desktop);
+        QCOMPARE(A::gridSize(w), desktop.size());
+        QVERIFY(!A::compactMode(w));
+        QVERIFY(!QFile::exists(portal->pictureFile));
+        QDir::setCurrent(QDir::tempPath());
+    }
+
+    void noPictureChangesNothing_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("refused") << int(FakePortal::Refuse) << "did not allow this program";
+        QTest::newRow("no answer") << int(FakePortal::Never) << "gave no answer within 2 seconds";
+    }
+
+    void noPictureChangesNothing()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QDir::setCurrent(dir.path());
+        portal->answer = FakePortal::Answer(answer);
+        MessageCatcher messages;
+        TestWindow window;
+        VekFinder &w = window.w;
+        A::desktopCapture(w) = std::make_unique<PortalCapture>(2000);
+        const QImage before = noiseImage(QSize(30, 20), 9);
+        A::screenPixmap(w) = QPixmap::fromImage(before);
+        A::applyGridRule(w);
+        const ColorGrid *grid = A::colorGrid(w);
+
+        takeScreen(w);
+
+        QCOMPARE(messages.texts.size(), 1);
+        QVERIFY2(messages.texts[0].contains(said) && messages.texts[0].contains("X11 session"),
+                 qPrintable(messages.texts[0]));
+        QCOMPARE(portal->calls, 1);
+        QCOMPARE(A::screenPixmap(w).toImage(), before);
+        QCOMPARE(A::colorGrid(w), grid);
+        QVERIFY(!A::compactMode(w));
+        QCOMPARE(QDir().entryList(QDir::Files), QStringList());
+        QDir::setCurrent(QDir::tempPath());
+    }
+};
+
+QTEST_MAIN(TestPortalCapture)
+#include "tst_portalcapture.moc"
