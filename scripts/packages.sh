@@ -14,7 +14,11 @@ TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils x11-xserver-utils feh
   # setpriv runs the read-only directory test as an unprivileged user.
   util-linux
   # The package's desktop entry, metadata and manual pages go through their validators.
-  desktop-file-utils appstream man-db)
+  desktop-file-utils appstream man-db
+  # A headless sway desktop with its screenshot portal: xdg-desktop-portal offers
+  # screenshots only with an Access backend (-gtk) beside -wlr, and -wlr needs a
+  # running pipewire.
+  sway swaybg grim xwayland pipewire xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk dbus)
 
 # ensure_packages PKG...: installs what is missing. As root it runs apt-get;
 # otherwise it prints the one command to run and fails.
