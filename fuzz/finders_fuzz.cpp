@@ -135,10 +135,10 @@ std::vector<Footprint> fuzzedFootprints(Input &in)
     std::vector<Footprint> table(1 + in.byte() % 4);
     for (Footprint &f : table) {
         f.name = "fuzzed";
-        f.sampleCount = int(1 + in.byte() % 4);
+        const int sampleCount = int(1 + in.byte() % 4);
         f.minHits = int(in.byte() % 4);
         f.penStyle = Qt::SolidLine;
-        for (int i = 0; i < f.sampleCount; ++i) {
+        for (int i = 0; i < sampleCount; ++i) {
             FootprintSample s;
             const int lo[3] = { int(in.byte()), int(in.byte()), int(in.byte()) };
             const int span = int(in.byte());

@@ -7,7 +7,6 @@ Footprint entry(const char *name, int minHits, QRgb mark, Qt::PenStyle style,
 {
     Footprint f;
     f.name = name;
-    f.sampleCount = int(samples.size());
     f.minHits = minHits;
     f.samples = std::move(samples);
     f.markColor.setRgb(qRed(mark), qGreen(mark), qBlue(mark), 255);

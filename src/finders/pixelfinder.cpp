@@ -73,18 +73,18 @@ struct Scratch {
     std::vector<uint32_t> sortCounts;
 };
 
-std::vector<int> signatureOf(const std::vector<Footprint> &footprints)
+// Everything of a table that the compiled form depends on, value by value.
+template<typename Visit>
+void visitSignature(const std::vector<Footprint> &footprints, Visit visit)
 {
-    std::vector<int> s;
+    visit(int(footprints.size()));
     for (const Footprint &f : footprints) {
-        s.push_back(f.sampleCount);
-        s.push_back(f.minHits);
-        for (int i = 0; i < f.sampleCount; ++i) {
-            const FootprintSample &p = f.samples[size_t(i)];
-            s.insert(s.end(), {p.rMin, p.rMax, p.gMin, p.gMax, p.bMin, p.bMax, p.dx, p.dy, int(p.veto)});
-        }
+        visit(f.sampleCount());
+        visit(f.minHits);
+        for (const FootprintSample &p : f.samples)
+            for (int v : {p.rMin, p.rMax, p.gMin, p.gMax, p.bMin, p.bMax, p.dx, p.dy, int(p.veto)})
+                visit(v);
     }
-    return s;
 }
 
 bool inOpenRange(int v, int lo, int hi)
@@ -137,7 +137,7 @@ void compile(Compiled &c, const std::vector<Footprint> &footprints)
     c.gateAll = false;
     int total = 0;
     for (const Footprint &f : footprints)
-        total += f.sampleCount;
+        total += f.sampleCount();
     c.words = std::max(1, (total + 63) / 64);
     for (auto &l : c.lut)
         l.assign(size_t(256) * size_t(c.words), 0);
@@ -148,7 +148,7 @@ void compile(Compiled &c, const std::vector<Footprint> &footprints)
     for (const Footprint &f : footprints) {
         const int first = int(c.samples.size());
         int nonVeto = 0;
-        for (int i = 0; i < f.sampleCount; ++i)
+        for (int i = 0; i < f.sampleCount(); ++i)
             nonVeto += f.samples[size_t(i)].veto ? 0 : 1;
         // Any nonVeto - minHits + 1 non-veto samples hold at least one match of a find.
         int gatesWanted = f.minHits <= 0 ? 0 : nonVeto - f.minHits + 1;
@@ -157,7 +157,7 @@ void compile(Compiled &c, const std::vector<Footprint> &footprints)
         std::vector<int> gateSamples;
         for (int pass = 0; pass < 2 && int(gateSamples.size()) < gatesWanted; ++pass) {
             // Prefer samples at the position itself: fewer offsets to expand.
-            for (int i = 0; i < f.sampleCount && int(gateSamples.size()) < gatesWanted; ++i) {
+            for (int i = 0; i < f.sampleCount() && int(gateSamples.size()) < gatesWanted; ++i) {
                 const FootprintSample &s = f.samples[size_t(i)];
                 const bool atOrigin = s.dx == 0 && s.dy == 0;
                 if (!s.veto && atOrigin == (pass == 0))
@@ -167,7 +167,7 @@ void compile(Compiled &c, const std::vector<Footprint> &footprints)
         if (gateBits + int(gateSamples.size()) > 64)
             c.gateAll = true;
 
-        for (int i = 0; i < f.sampleCount; ++i) {
+        for (int i = 0; i < f.sampleCount(); ++i) {
             const FootprintSample &s = f.samples[size_t(i)];
             const int index = int(c.samples.size());
             const int word = index / 64;
@@ -201,18 +201,27 @@ void compile(Compiled &c, const std::vector<Footprint> &footprints)
                     g->bits |= gbit;
             }
         }
-        c.entries.push_back({first, f.sampleCount, f.minHits});
+        c.entries.push_back({first, f.sampleCount(), f.minHits});
     }
     c.gateBits = gateBits;
     buildPrefilter(c);
 }
 
+// Compares the table with the one compiled last in place, so a repeated find
+// with the same table allocates nothing.
 const Compiled &compiledFor(Scratch &scratch, const std::vector<Footprint> &footprints)
 {
-    std::vector<int> signature = signatureOf(footprints);
-    if (signature != scratch.table.signature || scratch.table.entries.size() != footprints.size()) {
+    std::vector<int> &signature = scratch.table.signature;
+    size_t at = 0;
+    bool same = true;
+    visitSignature(footprints, [&](int v) {
+        same = same && at < signature.size() && signature[at] == v;
+        ++at;
+    });
+    if (!same || at != signature.size()) {
         compile(scratch.table, footprints);
-        scratch.table.signature = std::move(signature);
+        signature.clear();
+        visitSignature(footprints, [&](int v) { signature.push_back(v); });
     }
     return scratch.table;
 }
@@ -357,8 +366,7 @@ std::vector<PixelFind> findPixels(const QImage &image, const std::vector<Footpri
     std::vector<PixelFind> finds;
     const int w = image.width();
     const int h = image.height();
-    Q_ASSERT(grid.width() == w && grid.height() == h);
-    if (w <= 0 || h <= 0)
+    if (w <= 0 || h <= 0 || grid.width() != w || grid.height() != h)
         return finds;
 
     static thread_local Scratch scratch;

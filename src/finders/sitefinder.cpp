@@ -173,7 +173,6 @@ std::vector<QPoint> findSites(const QImage &work, const QImage &background, QIma
     std::vector<QPoint> marks;
     const int w = work.width();
     const int h = work.height();
-    Q_ASSERT(background.width() == w && background.height() == h);
     if (w <= 0 || h <= 0 || background.width() != w || background.height() != h) {
         diff = QImage();
         return marks;

@@ -121,6 +121,7 @@ private slots:
     void matchesReference_data();
     void matchesReference();
     void gridHoldsImage();
+    void gridOfOtherSize();
     void largeImage();
 };
 
@@ -130,9 +131,8 @@ void TestPixelFinder::builtinTable()
     QCOMPARE(int(table.size()), 12);
     int total = 0;
     for (const Footprint &f : table) {
-        QCOMPARE(f.sampleCount, int(f.samples.size()));
-        QVERIFY(f.minHits >= 1 && f.minHits <= f.sampleCount);
-        total += f.sampleCount;
+        QVERIFY(f.minHits >= 1 && f.minHits <= f.sampleCount());
+        total += f.sampleCount();
         for (const FootprintSample &s : f.samples) {
             QVERIFY(!s.veto);
             QVERIFY(qAbs(s.dx) <= footprintMargin && qAbs(s.dy) <= footprintMargin);
@@ -254,8 +254,6 @@ void TestPixelFinder::vetoRulesOut()
     table[1].name = "Plain";
     table[1].minHits = 1;
     table[1].samples = {{100, 120, 100, 120, 100, 120, 0, 0}};
-    for (Footprint &f : table)
-        f.sampleCount = int(f.samples.size());
     QImage image = blank(12, 12);
     image.setPixel(5, 5, qRgb(110, 110, 110));
     image.setPixel(6, 5, qRgb(110, 110, 110));
@@ -318,6 +316,21 @@ void TestPixelFinder::gridHoldsImage()
             QCOMPARE(grid.value(x, y, 1), qGreen(p));
             QCOMPARE(grid.value(x, y, 2), qBlue(p));
         }
+    }
+}
+
+// The same in every build: no finds, and the grid is not written past its end.
+void TestPixelFinder::gridOfOtherSize()
+{
+    const std::vector<Footprint> table = builtinFootprints();
+    const QImage image = plantedItems(40, 30, table, 3);
+    QVERIFY(!find(image, table).empty());
+    for (const QSize size : {QSize(39, 30), QSize(40, 31), QSize(0, 0)}) {
+        ColorGrid grid(size.width(), size.height());
+        QVERIFY(findPixels(image, table, footprintMargin, grid).empty());
+        for (int y = 0; y < grid.height(); ++y)
+            for (int x = 0; x < grid.width(); ++x)
+                QCOMPARE(grid.cell(x, y), 0u);
     }
 }
 

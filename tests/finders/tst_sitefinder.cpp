@@ -105,6 +105,8 @@ private slots:
     void cases();
     void differenceImage();
     void blueSquares();
+    void sizesDiffer_data();
+    void sizesDiffer();
     void matchesReference_data();
     void matchesReference();
 };
@@ -250,6 +252,35 @@ void TestSiteFinder::differenceImage()
     QCOMPARE(diff.pixel(0, 0), 0xFF000000u);
     QCOMPARE(diff.pixel(1, 0), qRgb(240, 180, 250));
     QCOMPARE(diff.pixel(2, 0), qRgb(1, 2, 3));
+}
+
+void TestSiteFinder::sizesDiffer_data()
+{
+    QTest::addColumn<QSize>("work");
+    QTest::addColumn<QSize>("background");
+    QTest::newRow("background narrower") << QSize(60, 50) << QSize(59, 50);
+    QTest::newRow("background taller") << QSize(60, 50) << QSize(60, 51);
+    QTest::newRow("no work image") << QSize(0, 0) << QSize(60, 50);
+    QTest::newRow("both empty") << QSize(0, 0) << QSize(0, 0);
+}
+
+// The same in every build: no finds and no difference image, even where one
+// would have found something.
+void TestSiteFinder::sizesDiffer()
+{
+    QFETCH(QSize, work);
+    QFETCH(QSize, background);
+    QImage d = blackImage(60, 50);
+    fillBlock(d, 12, 9, 10, 10, qRgb(30, 100, 20));
+    const Pair p = fromDifference(d);
+    // copy() of an empty rectangle would copy everything.
+    const auto part = [](const QImage &image, QSize size) {
+        return size.isEmpty() ? QImage() : image.copy(QRect(QPoint(), size));
+    };
+    QImage diff = blackImage(60, 50);
+    const std::vector<QPoint> marks = findSites(part(p.work, work), part(p.background, background), diff);
+    QVERIFY(marks.empty());
+    QVERIFY(diff.isNull());
 }
 
 void TestSiteFinder::blueSquares()
