@@ -1,5 +1,6 @@
 #include "pixelfinder.h"
 
+#include "cpudispatch.h"
 #include "pixelrows.h"
 #include "sortpositions.h"
 
@@ -7,13 +8,6 @@
 
 #include <algorithm>
 #include <cstdint>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#endif
 
 // Every sample is a box in colour space, so "which samples accept this pixel"
 // is the AND of three per-channel lookups of sample bitmasks. One fused pass
@@ -235,15 +229,13 @@ inline void lookupGate(const QRgb *in, int x, int y, const Gate (*lut)[256], std
         hits.push_back({x, y, uint64_t(g)});
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#define VEK_HAVE_AVX2_PATH 1
+#if defined(VEK_HAVE_AVX2)
 // The SSE2 loop below, eight pixels at a time; returns where it stopped. A
 // grid too large to stay in the cache is written with streaming stores, which
 // skip reading the destination first; it is read again only at the candidates.
 template<typename Gate, bool stream>
-__attribute__((target("avx2"))) int gateRowAvx2(const QRgb *in, quint32 *out, int x, int w, int y,
-                                                const Gate (*lut)[256], const Compiled &c,
-                                                std::vector<GateHit> &hits)
+VEK_TARGET_AVX2 int gateRowAvx2(const QRgb *in, quint32 *out, int x, int w, int y, const Gate (*lut)[256],
+                                const Compiled &c, std::vector<GateHit> &hits)
 {
     const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
     const __m256i ones = _mm256_set1_epi32(-1);
@@ -281,12 +273,6 @@ __attribute__((target("avx2"))) int gateRowAvx2(const QRgb *in, quint32 *out, in
     }
     return x;
 }
-
-bool haveAvx2()
-{
-    static const bool have = __builtin_cpu_supports("avx2");
-    return have;
-}
 #endif
 
 // One row: copy into the grid without alpha and list the pixels that match a
@@ -297,16 +283,17 @@ void gateRow(const QRgb *in, quint32 *out, int w, int y, const Gate (*lut)[256],
              bool stream, std::vector<GateHit> &hits)
 {
     const auto lookup = [&](int x) { lookupGate(in, x, y, lut, hits); };
+    [[maybe_unused]] const CpuLevel level = cpuLevel();
     int x = 0;
-#if defined(VEK_HAVE_AVX2_PATH)
-    if (haveAvx2()) {
+#if defined(VEK_HAVE_AVX2)
+    if (level == CpuLevel::Avx2) {
         x = stream ? gateRowAvx2<Gate, true>(in, out, x, w, y, lut, c, hits)
                    : gateRowAvx2<Gate, false>(in, out, x, w, y, lut, c, hits);
     }
 #else
     Q_UNUSED(stream);
 #endif
-#if defined(__SSE2__)
+#if defined(VEK_HAVE_SSE2)
     const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
     const __m128i ones = _mm_set1_epi32(-1);
     __m128i start[8], length[8];
@@ -315,7 +302,7 @@ void gateRow(const QRgb *in, quint32 *out, int w, int y, const Gate (*lut)[256],
         start[k] = _mm_set1_epi32(int(qFromLittleEndian<quint32>(c.slotStart[k])));
         length[k] = _mm_set1_epi32(int(qFromLittleEndian<quint32>(c.slotLength[k])));
     }
-    for (; x + 4 <= w; x += 4) {
+    for (; level >= CpuLevel::Sse2 && x + 4 <= w; x += 4) {
         const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + x));
         _mm_storeu_si128(reinterpret_cast<__m128i *>(out + x), _mm_and_si128(p, rgb));
         int candidates = 0xF;
@@ -334,6 +321,8 @@ void gateRow(const QRgb *in, quint32 *out, int w, int y, const Gate (*lut)[256],
             lookup(x + i);
         }
     }
+#else
+    Q_UNUSED(c);
 #endif
     for (; x < w; ++x) {
         out[x] = in[x] & 0x00FFFFFFu;
@@ -348,11 +337,13 @@ void fillAndGate(const QImage &image, const Compiled &c, ColorGrid &grid, std::v
     for (int ch = 0; ch < 3; ++ch)
         for (int v = 0; v < 256; ++v)
             lut[ch][v] = Gate(c.gateLut[ch][v]);
-    const bool stream = qint64(image.width()) * image.height() * 4 > (qint64(16) << 20);
+    // Only the AVX2 loop streams.
+    const bool stream =
+        cpuLevel() == CpuLevel::Avx2 && qint64(image.width()) * image.height() * 4 > (qint64(16) << 20);
     PixelRows rows(image);
     for (int y = 0; y < image.height(); ++y)
         gateRow<Gate>(rows.row(y), grid.row(y), image.width(), y, lut, c, stream, hits);
-#if defined(VEK_HAVE_AVX2_PATH)
+#if defined(VEK_HAVE_AVX2)
     if (stream)
         _mm_sfence();  // order the streamed rows before the candidates read them
 #endif

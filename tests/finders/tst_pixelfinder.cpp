@@ -1,3 +1,4 @@
+#include "cpulevelcheck.h"
 #include "reference.h"
 
 #include "finders/colorgrid.h"
@@ -112,6 +113,7 @@ class TestPixelFinder : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { checkForcedCpuLevel(); }
     void builtinTable();
     void cases_data();
     void cases();

@@ -1,3 +1,4 @@
+#include "cpulevelcheck.h"
 #include "reference.h"
 
 #include "finders/greenish.h"
@@ -99,6 +100,7 @@ class TestSiteFinder : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { checkForcedCpuLevel(); }
     void colourTests_data();
     void colourTests();
     void cases_data();
