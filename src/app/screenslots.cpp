@@ -117,7 +117,7 @@ void VekFinder::on_debugsaveButton_clicked()
 
 void VekFinder::on_methodtab_currentChanged(int index)
 {
-    if (index != 1 || backgroundValid)
+    if (methodOfTab(index) != FindMethod::Site || backgroundValid)
         return;
     QImage image;
     const QString error = readImageFile(backgroundFile, &image);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "finders/colorgrid.h"
+#include "finders/findrun.h"
 #include "finders/footprints.h"
+#include "finders/resultswriter.h"
 #include "overlay.h"
 
 #include <QElapsedTimer>
@@ -15,7 +17,6 @@
 #include <QSettings>
 #include <QSize>
 
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -81,7 +82,8 @@ private:
     void applyGridRule();
     // find run
     void markSpot(int x, int y, const QColor &color, Qt::PenStyle style);
-    int currentMethod() const;
+    FindMethod currentMethod() const;
+    static FindMethod methodOfTab(int index);
     void showMessage(const QString &text);
 
     std::vector<Footprint> footprints;
@@ -95,7 +97,7 @@ private:
     int gridHeight = 0;
     int margin = 0;
     std::unique_ptr<ColorGrid> colorGrid;
-    FILE *resultsFile = nullptr;
+    ResultsWriter resultsFile;
     bool debugMode = false;
     bool onTopActive = false;
     bool compactMode = true;

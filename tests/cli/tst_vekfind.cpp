@@ -163,6 +163,9 @@ void TestVekfind::failures_data()
         << "vekfind: wide-bg.png: Background file has wrong resolution!";
     QTest::newRow("results into a missing folder")
         << QStringList{"--results", "no/such/dir.txt", "items.png"} << 1 << "vekfind: no/such/dir.txt: ";
+    // Opens, but the lines cannot be flushed: the failure shows at the close.
+    QTest::newRow("results onto a full device")
+        << QStringList{"--results", "/dev/full", "items.png"} << 1 << "vekfind: /dev/full: ";
     QTest::newRow("no image") << QStringList() << 2 << "vekfind: ";
     QTest::newRow("two images") << QStringList{"items.png", "site.png"} << 2 << "vekfind: ";
     QTest::newRow("unknown method") << QStringList{"--method", "blob", "items.png"} << 2 << "vekfind: ";

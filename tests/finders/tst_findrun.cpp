@@ -35,7 +35,7 @@ struct VekFinderTestAccess {
     static const QImage &workImage(const VekFinder &w) { return w.workImage; }
     static const QImage &diffImage(const VekFinder &w) { return w.diffImage; }
     static const ColorGrid *grid(const VekFinder &w) { return w.colorGrid.get(); }
-    static const FILE *resultsFile(const VekFinder &w) { return w.resultsFile; }
+    static bool resultsOpen(const VekFinder &w) { return w.resultsFile.isOpen(); }
 };
 
 namespace {
@@ -162,7 +162,7 @@ void TestFindRun::pixelRun()
     }
     QCOMPARE(A::ui(w)->timelabel->text(), QStringLiteral("untouched"));
     QVERIFY(!A::ui(w)->screenlabel->pixmap().isNull());
-    QVERIFY(A::resultsFile(w) == nullptr);
+    QVERIFY(!A::resultsOpen(w));
     // Outlines in the item's colour, 20 pixels left of the find; the screen itself unmarked.
     QCOMPARE(QColor(A::workImage(w).pixel(10 + 18, 7)), QColor(255, 0, 0));
     QCOMPARE(QColor(A::workImage(w).pixel(30 - 18, 20)), QColor(220, 170, 40));
