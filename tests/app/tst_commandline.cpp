@@ -1,6 +1,6 @@
 // The "-d" switch as main sees it: QApplication takes its own options out
 // first, then only an exact first argument "-d" turns the debug mode on.
-#include "access.h"
+#include "windowaccess.h"
 
 #include <QApplication>
 #include <QProcess>

@@ -1,5 +1,5 @@
 // The form as the window builds it: tree, names, texts, sizes and policies.
-#include "access.h"
+#include "windowaccess.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>

@@ -1,5 +1,6 @@
 // config.cfg: what is read at start, what is written at exit, and what survives.
-#include "access.h"
+#include "windowaccess.h"
+#include "workingfolder.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,7 +11,7 @@ class TestSettings : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<WorkingFolder> folder;
 
     static std::unique_ptr<VekFinder> makeWindow()
     {
@@ -27,9 +28,9 @@ private:
 private slots:
     void init()
     {
-        dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir->isValid());
-        QDir::setCurrent(dir->path());
+        folder.reset();
+        folder = std::make_unique<WorkingFolder>();
+        QVERIFY(folder->isValid());
     }
 
     void defaultsWithoutFile()
@@ -53,8 +54,8 @@ private slots:
     void writtenAtDestructionBeforeWidgetsGo()
     {
         auto w = makeWindow();
-        VekFinderTestAccess::setSavedPos(*w, QPoint(300, 200));
-        VekFinderTestAccess::setSavedSize(*w, QSize(700, 500));
+        VekFinderTestAccess::savedPos(*w) = QPoint(300, 200);
+        VekFinderTestAccess::savedSize(*w) = QSize(700, 500);
         w->move(10, 10);  // where the window stands is not what is saved
         QString seenWhenWidgetWent;
         connect(VekFinderTestAccess::ui(*w)->takeButton, &QObject::destroyed, this, [&] {

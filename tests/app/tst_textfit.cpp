@@ -3,7 +3,7 @@
 // and a six-digit count, with the preview empty and full, in the platform's
 // font and in that font two points larger. The scale comes from
 // QT_SCALE_FACTOR, set per run by CTest, since it is fixed at start.
-#include "access.h"
+#include "windowaccess.h"
 
 #include <QCheckBox>
 #include <QFontMetricsF>
@@ -187,7 +187,7 @@ private:
         QPixmap screen(1920, 1080);
         screen.fill(QColor(60, 130, 45));
         if (preview)
-            A::setScreenPixmap(*w, screen);
+            A::screenPixmap(*w) = screen;
         A::setCompactMode(*w, false);
         Ui::VekFinder *ui = A::ui(*w);
         ui->methodtab->setCurrentIndex(tab);

@@ -1,6 +1,7 @@
 // The compact and full modes, the on-top choice and the window's geometry, on
 // a real X server with a window manager.
-#include "access.h"
+#include "windowaccess.h"
+#include "workingfolder.h"
 #include "xwindow.h"
 
 #include <QFile>
@@ -14,7 +15,7 @@ class TestWindowModes : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<WorkingFolder> folder;
 
     static std::unique_ptr<VekFinder> start(const QList<QByteArray> &arguments = {})
     {
@@ -53,9 +54,9 @@ private:
 private slots:
     void init()
     {
-        dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir->isValid());
-        QDir::setCurrent(dir->path());
+        folder.reset();
+        folder = std::make_unique<WorkingFolder>();
+        QVERIFY(folder->isValid());
     }
 
     void startsCompactAtSavedPosition()

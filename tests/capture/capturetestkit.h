@@ -4,30 +4,14 @@
 // images, message boxes closed by the test, a cap on file sizes, and the
 // desktop background of a private X server.
 #include "messageboxes.h"
-#include "testwindow.h"
-#include "vekfinder.h"
-#include "ui_vekfinder.h"
+#include "windowaccess.h"
+#include "workingfolder.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
 
 #include <csignal>
 #include <sys/resource.h>
-
-struct VekFinderTestAccess {
-    static Ui::VekFinder *ui(VekFinder &w) { return w.ui; }
-    static QPixmap &screenPixmap(VekFinder &w) { return w.screenPixmap; }
-    static QImage &workImage(VekFinder &w) { return w.workImage; }
-    static QImage &background(VekFinder &w) { return w.background; }
-    static bool &backgroundValid(VekFinder &w) { return w.backgroundValid; }
-    static const ColorGrid *colorGrid(const VekFinder &w) { return w.colorGrid.get(); }
-    static QSize gridSize(const VekFinder &w) { return QSize(w.gridWidth, w.gridHeight); }
-    static void applyGridRule(VekFinder &w) { w.applyGridRule(); }
-    static bool compactMode(const VekFinder &w) { return w.compactMode; }
-    static bool onTopActive(const VekFinder &w) { return w.onTopActive; }
-    static QPoint savedPos(const VekFinder &w) { return w.savedPos; }
-    static QMessageBox &msgBox(VekFinder &w) { return w.msgBox; }
-};
 
 // Every pixel different from its neighbours, so a shift or a scale shows.
 inline QImage noiseImage(QSize size, quint32 seed, QImage::Format format = QImage::Format_RGB32)
@@ -63,20 +47,6 @@ inline QString differenceOutside(const QImage &actual, const QImage &expected, c
     }
     return {};
 }
-
-// Closes every message box that goes modal and keeps its texts.
-class MessageCatcher
-{
-public:
-    QStringList texts;
-    QStringList informativeTexts;
-
-private:
-    MessageBoxCloser closer{10, [this](const QMessageBox &box) {
-        texts << box.text();
-        informativeTexts << box.informativeText();
-    }};
-};
 
 // Writes beyond limit bytes fail (EFBIG) while this lives, even as root.
 class FileSizeLimit

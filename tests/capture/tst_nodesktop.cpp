@@ -22,9 +22,8 @@ private slots:
 
     void captureWithoutADesktopImage()
     {
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        QDir::setCurrent(dir.path());
+        WorkingFolder folder;
+        QVERIFY(folder.isValid());
         MessageCatcher messages;
         TestWindow window;
         VekFinder &w = window.w;
@@ -42,7 +41,6 @@ private slots:
         QVERIFY(!A::compactMode(w));
         QVERIFY(A::screenPixmap(w).isNull());
         QCOMPARE(A::gridSize(w), QSize(0, 0));
-        QDir::setCurrent(QDir::tempPath());
     }
 };
 

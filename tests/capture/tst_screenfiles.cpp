@@ -39,7 +39,7 @@ class TestScreenFiles : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<WorkingFolder> folder;
     std::unique_ptr<TestWindow> window;
     std::unique_ptr<MessageCatcher> messages;
 
@@ -49,9 +49,8 @@ class TestScreenFiles : public QObject
 private slots:
     void init()
     {
-        dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir->isValid());
-        QDir::setCurrent(dir->path());
+        folder = std::make_unique<WorkingFolder>();
+        QVERIFY(folder->isValid());
         window = std::make_unique<TestWindow>();
         messages = std::make_unique<MessageCatcher>();
     }
@@ -59,8 +58,7 @@ private slots:
     {
         window.reset();
         messages.reset();
-        QDir::setCurrent(QDir::tempPath());
-        dir.reset();
+        folder.reset();
     }
 
     void saveAndLoadScreen_data()

@@ -1,4 +1,4 @@
-#include "finders/footprints.h"
+#include "plantfootprint.h"
 
 #include <QDir>
 #include <QProcess>
@@ -33,15 +33,8 @@ QImage screenWithItems()
 {
     QImage image(50, 40, QImage::Format_RGB32);
     image.fill(qRgb(3, 3, 3));
-    for (const Footprint &f : builtinFootprints()) {
-        const bool wanted = qstrcmp(f.name, "Kessel") == 0 || qstrcmp(f.name, "Bell") == 0;
-        if (!wanted)
-            continue;
-        const QPoint at = qstrcmp(f.name, "Kessel") == 0 ? QPoint(20, 10) : QPoint(8, 30);
-        for (const FootprintSample &s : f.samples)
-            image.setPixel(at.x() + s.dx, at.y() + s.dy,
-                           qRgb((s.rMin + s.rMax) / 2, (s.gMin + s.gMax) / 2, (s.bMin + s.bMax) / 2));
-    }
+    plantFootprint(image, "Kessel", 20, 10);
+    plantFootprint(image, "Bell", 8, 30);
     return image;
 }
 

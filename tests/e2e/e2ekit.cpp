@@ -13,8 +13,7 @@
 //   e2ekit boxsize help|nobg         client size of the message box with that text
 //   e2ekit released                  waits (up to 30 s) until no client holds the
 //                                    pointer grab, e.g. the window manager's move
-#include "vekfinder.h"
-#include "ui_vekfinder.h"
+#include "windowaccess.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,11 +35,6 @@
 #include <memory>
 #include <thread>
 #include <vector>
-
-struct VekFinderTestAccess {
-    static Ui::VekFinder *ui(VekFinder &w) { return w.ui; }
-    static void setCompactMode(VekFinder &w, bool compact) { w.setCompactMode(compact, w.debugMode); }
-};
 
 namespace {
 

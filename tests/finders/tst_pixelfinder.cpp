@@ -1,4 +1,5 @@
 #include "cpulevelcheck.h"
+#include "plantfootprint.h"
 #include "reference.h"
 
 #include "finders/colorgrid.h"
@@ -24,14 +25,6 @@ QImage blank(int w, int h, QImage::Format format = QImage::Format_RGB32)
     QImage image(w, h, format);
     image.fill(qRgb(3, 3, 3));
     return image;
-}
-
-// The middle of every sample box of `fp`, placed at (x, y).
-void plant(QImage &image, const Footprint &fp, int x, int y)
-{
-    for (const FootprintSample &s : fp.samples)
-        image.setPixel(x + s.dx, y + s.dy,
-                       qRgb((s.rMin + s.rMax) / 2, (s.gMin + s.gMax) / 2, (s.bMin + s.bMax) / 2));
 }
 
 std::vector<PixelFind> find(const QImage &image, const std::vector<Footprint> &table = builtinFootprints(),
@@ -101,7 +94,7 @@ QImage plantedItems(int w, int h, const std::vector<Footprint> &table, quint32 s
         for (int x = 0; x < w; ++x)
             image.setPixel(x, y, qRgb(int(rng.bounded(90)), 60 + int(rng.bounded(100)), int(rng.bounded(80))));
     for (int n = 0; n < w * h / 40; ++n)
-        plant(image, table[rng.bounded(quint32(table.size()))], 3 + int(rng.bounded(quint32(w - 6))),
+        plantFootprint(image, table[rng.bounded(quint32(table.size()))], 3 + int(rng.bounded(quint32(w - 6))),
               3 + int(rng.bounded(quint32(h - 6))));
     return image;
 }
@@ -159,26 +152,29 @@ void TestPixelFinder::cases_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QStringList>("plants");  // "name@x,y"
     QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QPoint>("pixelAt");  // one more pixel painted after the plants, unless negative
+    QTest::addColumn<QRgb>("pixel");
+    const QPoint none(-1, -1);
 
-    QTest::newRow("nothing") << QSize(30, 20) << QStringList() << QStringList();
-    QTest::newRow("one scarecrow") << QSize(30, 20) << QStringList{"Scarecrow@10,7"} << QStringList{"10,7:Scarecrow"};
+    QTest::newRow("nothing") << QSize(30, 20) << QStringList() << QStringList() << none << QRgb(0);
+    QTest::newRow("one scarecrow") << QSize(30, 20) << QStringList{"Scarecrow@10,7"} << QStringList{"10,7:Scarecrow"} << none << QRgb(0);
     QTest::newRow("report order is column, row")
         << QSize(40, 30) << QStringList{"Kessel@20,4", "Candy@9,20", "Kuerbis@9,5"}
-        << QStringList{"9,5:Kuerbis", "9,20:Candy", "20,4:Kessel"};
+        << QStringList{"9,5:Kuerbis", "9,20:Candy", "20,4:Kessel"} << none << QRgb(0);
     QTest::newRow("at the margin") << QSize(20, 20) << QStringList{"Kuerbis@3,3", "Herb (hidden)@16,3"}
-                                   << QStringList{"3,3:Kuerbis", "16,3:Herb (hidden)"};
+                                   << QStringList{"3,3:Kuerbis", "16,3:Herb (hidden)"} << none << QRgb(0);
     QTest::newRow("inside the margin is never tested")
-        << QSize(20, 20) << QStringList{"Kuerbis@2,8", "Kuerbis@8,2", "Kuerbis@17,8", "Candy@8,17"} << QStringList();
-    QTest::newRow("image below 7 pixels") << QSize(6, 12) << QStringList{"Kuerbis@3,5"} << QStringList();
+        << QSize(20, 20) << QStringList{"Kuerbis@2,8", "Kuerbis@8,2", "Kuerbis@17,8", "Candy@8,17"} << QStringList() << none << QRgb(0);
+    QTest::newRow("image below 7 pixels") << QSize(6, 12) << QStringList{"Kuerbis@3,5"} << QStringList() << none << QRgb(0);
     QTest::newRow("smallest scannable image") << QSize(7, 7) << QStringList{"Scarecrow@3,3"}
-                                               << QStringList{"3,3:Scarecrow"};
+                                               << QStringList{"3,3:Scarecrow"} << none << QRgb(0);
     // Kessel and Gingerbread both accept (110, 85, 47) at the position itself.
     QTest::newRow("two footprints at one position, table order")
         << QSize(20, 20) << QStringList{"Gingerbread@8,8", "Kessel@8,8"}
-        << QStringList{"8,8:Kessel", "8,8:Gingerbread"};
+        << QStringList{"8,8:Kessel", "8,8:Gingerbread"} << QPoint(8, 8) << qRgb(110, 85, 47);
     QTest::newRow("neighbours each reported")
         << QSize(20, 20) << QStringList{"Scarecrow@8,8", "Scarecrow@9,8"}
-        << QStringList{"8,8:Scarecrow", "9,8:Scarecrow"};
+        << QStringList{"8,8:Scarecrow", "9,8:Scarecrow"} << none << QRgb(0);
 }
 
 void TestPixelFinder::cases()
@@ -186,6 +182,8 @@ void TestPixelFinder::cases()
     QFETCH(QSize, size);
     QFETCH(QStringList, plants);
     QFETCH(QStringList, expected);
+    QFETCH(QPoint, pixelAt);
+    QFETCH(QRgb, pixel);
     const std::vector<Footprint> table = builtinFootprints();
     QImage image = blank(size.width(), size.height());
     for (const QString &p : plants) {
@@ -193,10 +191,10 @@ void TestPixelFinder::cases()
         const QStringList xy = nameAt[1].split(QLatin1Char(','));
         const int f = indexOf(table, nameAt[0].toLatin1().constData());
         QVERIFY(f >= 0);
-        plant(image, table[size_t(f)], xy[0].toInt(), xy[1].toInt());
+        plantFootprint(image, table[size_t(f)], xy[0].toInt(), xy[1].toInt());
     }
-    if (QTest::currentDataTag() == QByteArray("two footprints at one position, table order"))
-        image.setPixel(8, 8, qRgb(110, 85, 47));
+    if (pixelAt.x() >= 0)
+        image.setPixel(pixelAt, pixel);
     QStringList got;
     for (const PixelFind &f : find(image))
         got << QStringLiteral("%1,%2:%3").arg(f.x).arg(f.y).arg(QLatin1String(table[size_t(f.footprint)].name));
@@ -235,7 +233,7 @@ void TestPixelFinder::sampleBounds()
     const std::vector<Footprint> table = builtinFootprints();
     const int f = indexOf(table, item.toLatin1().constData());
     QImage image = blank(16, 16);
-    plant(image, table[size_t(f)], 7, 7);
+    plantFootprint(image, table[size_t(f)], 7, 7);
     const FootprintSample &s = table[size_t(f)].samples[size_t(sample)];
     image.setPixel(7 + s.dx, 7 + s.dy, color);
     const std::vector<PixelFind> finds = find(image);

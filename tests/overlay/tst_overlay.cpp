@@ -4,12 +4,11 @@
 // else; clicks go through; no grab of Take Screen sees a mark. Run on one
 // monitor, on two monitors over one root window, and with the right monitor
 // scaled to a device pixel ratio of 2.
-#include "vekfinder.h"
-#include "ui_vekfinder.h"
+#include "windowaccess.h"
 
 #include "capture/desktopgrab.h"
 #include "finders/footprints.h"
-#include "../app/xwindow.h"
+#include "xwindow.h"
 #include "xmonitors.h"
 
 #include <QApplication>
@@ -24,15 +23,6 @@
 
 #include <xcb/xcb.h>
 
-struct VekFinderTestAccess {
-    static Ui::VekFinder *ui(VekFinder &w) { return w.ui; }
-    static const QPixmap &screenPixmap(const VekFinder &w) { return w.screenPixmap; }
-    static const QImage &workImage(const VekFinder &w) { return w.workImage; }
-    static int discovered(const VekFinder &w) { return w.discovered; }
-    static const DesktopOverlay *overlay(const VekFinder &w) { return w.overlay.get(); }
-    static bool overlaySetting(const VekFinder &w) { return w.overlaySetting; }
-    static void setCompactMode(VekFinder &w, bool compact) { w.setCompactMode(compact, w.debugMode); }
-};
 using A = VekFinderTestAccess;
 
 namespace {

@@ -51,20 +51,15 @@ class TestHostile : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<WorkingFolder> folder;
 
 private slots:
     void init()
     {
-        dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir->isValid());
-        QDir::setCurrent(dir->path());
+        folder = std::make_unique<WorkingFolder>();
+        QVERIFY(folder->isValid());
     }
-    void cleanup()
-    {
-        QDir::setCurrent(QDir::tempPath());
-        dir.reset();
-    }
+    void cleanup() { folder.reset(); }
 
     void hostileConfig_data()
     {
@@ -72,31 +67,32 @@ private slots:
         QTest::addColumn<QPoint>("pos");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<bool>("onTop");
+        QTest::addColumn<int>("noteLength");  // of the USER-SETTINGS/note kept in the file
 
         QByteArray garbage(64 * 1024, '\0');
         QRandomGenerator random(2024);
         random.fillRange(reinterpret_cast<quint32 *>(garbage.data()), garbage.size() / 4);
         garbage.replace('[', '{');  // no accidental group header
         // The groups before the garbage are still read, and kept.
-        QTest::newRow("binary garbage") << otherGroup + garbage << QPoint(20, 100) << QSize(660, 560) << false;
+        QTest::newRow("binary garbage") << otherGroup + garbage << QPoint(20, 100) << QSize(660, 560) << false << 0;
 
         // Numbers beyond int are no ints: 0, never a wrapped value (4294967396 is not 100).
         const auto group = [](const QByteArray &lines) { return "[USER-SETTINGS]\n" + lines + otherGroup; };
         QTest::newRow("huge and negative numbers")
             << group("pos_x=99999999999999999999\npos_y=-40\nwidth=-300\nheight=4294967396\nontop=-1\n")
-            << QPoint(0, -40) << QSize(-300, 0) << true;
+            << QPoint(0, -40) << QSize(-300, 0) << true << 0;
         QTest::newRow("just beyond int") << group("pos_x=2147483648\npos_y=-2147483649\n") << QPoint(0, 0)
-                                         << QSize(660, 560) << false;
+                                         << QSize(660, 560) << false << 0;
         QTest::newRow("most negative position") << group("pos_x=-2147483648\npos_y=-2147483648\n")
-                                                << QPoint(20, 100) << QSize(660, 560) << false;
+                                                << QPoint(20, 100) << QSize(660, 560) << false << 0;
         QTest::newRow("largest position") << group("pos_x=2147483647\npos_y=2147483647\n") << QPoint(20, 100)
-                                          << QSize(660, 560) << false;
+                                          << QSize(660, 560) << false << 0;
         QTest::newRow("largest size") << group("width=2147483647\nheight=2147483647\n") << QPoint(20, 100)
-                                      << QSize(2147483647, 2147483647) << false;
+                                      << QSize(2147483647, 2147483647) << false << 0;
         QTest::newRow("very long line") << group("note=" + QByteArray(4 * 1024 * 1024, 'x') + "\npos_x=55\n")
-                                        << QPoint(55, 100) << QSize(660, 560) << false;
+                                        << QPoint(55, 100) << QSize(660, 560) << false << 4 * 1024 * 1024;
         QTest::newRow("very long number") << group("pos_x=" + QByteArray(1024 * 1024, '7') + "\npos_y=60\n")
-                                          << QPoint(0, 60) << QSize(660, 560) << false;
+                                          << QPoint(0, 60) << QSize(660, 560) << false << 0;
 
         // What QSettings reads for a key given twice is what the window uses;
         // the check below compares with a plain QSettings on the same file.
@@ -104,7 +100,7 @@ private slots:
             << QByteArray("[USER-SETTINGS]\npos_x=10\npos_x=70\nwidth=700\n[USER-SETTINGS]\nwidth=710\nontop=true\n"
                           "ontop=false\n")
                 + otherGroup
-            << QPoint(-1, -1) << QSize(-1, -1) << false;
+            << QPoint(-1, -1) << QSize(-1, -1) << false << 0;
     }
     void hostileConfig()
     {
@@ -112,6 +108,7 @@ private slots:
         QFETCH(QPoint, pos);
         QFETCH(QSize, size);
         QFETCH(bool, onTop);
+        QFETCH(int, noteLength);
         QVERIFY(putBytes("config.cfg", config));
         if (pos == QPoint(-1, -1)) {  // whatever QSettings itself reads
             QSettings plain(QStringLiteral("config.cfg"), QSettings::IniFormat);
@@ -144,10 +141,8 @@ private slots:
         QCOMPARE(after.value("OTHER/answer").toString(), QStringLiteral("42"));
         QCOMPARE(after.value("USER-SETTINGS/pos_x").toInt(), pos.x());
         QCOMPARE(after.value("USER-SETTINGS/pos_y").toInt(), pos.y());
-        if (QTest::currentDataTag() == QByteArrayLiteral("very long line"))
-            QCOMPARE(after.value("USER-SETTINGS/note").toByteArray().size(), 4 * 1024 * 1024);
-        if (QTest::currentDataTag() == QByteArrayLiteral("duplicate keys"))
-            QCOMPARE(fileBytes("config.cfg").count("pos_x="), 1);
+        QCOMPARE(after.value("USER-SETTINGS/note").toByteArray().size(), noteLength);
+        QCOMPARE(fileBytes("config.cfg").count("pos_x="), 1);  // a key given twice is written once
     }
 
     void truncatedImages_data()

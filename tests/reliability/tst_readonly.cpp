@@ -4,6 +4,7 @@
 //
 // Permission bits bind only an unprivileged user: run as root, CTest starts
 // this program through as-user.sh.
+#include "plantfootprint.h"
 #include "pngbytes.h"
 #include "reliabilitykit.h"
 
@@ -30,11 +31,7 @@ QImage plainMap()
 QImage mapWithFinds()
 {
     QImage image = plainMap();
-    for (const Footprint &f : builtinFootprints())
-        if (qstrcmp(f.name, "Bell") == 0)
-            for (const FootprintSample &s : f.samples)
-                image.setPixel(
-                    50 + s.dx, 40 + s.dy, qRgb((s.rMin + s.rMax) / 2, (s.gMin + s.gMax) / 2, (s.bMin + s.bMax) / 2));
+    plantFootprint(image, "Bell", 50, 40);
     for (int y = 9; y < 19; ++y)
         for (int x = 12; x < 22; ++x)
             image.setPixel(x, y, qRgb(130, 200, 120));
