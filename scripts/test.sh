@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs the whole test suite three ways:
+# Installs what is missing, checks that the sources follow .clang-format, then
+# builds and runs the whole test suite three ways:
 #   build/       the release build;
 #   build-asan/  the same tests built with AddressSanitizer and
 #                UndefinedBehaviorSanitizer and with assertions on, where any
@@ -39,6 +40,12 @@ trap report_stages EXIT
 
 stage packages
 ensure_packages "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+stage_done
+
+stage format
+# A source that differs from .clang-format fails here, before any build.
+find "$here/src" "$here/tests" "$here/bench" "$here/fuzz" -name '*.cpp' -o -name '*.h' \
+  | sort | xargs clang-format-14 --dry-run -Werror
 stage_done
 
 stage release

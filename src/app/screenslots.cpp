@@ -69,7 +69,7 @@ void VekFinder::on_takeButton_clicked()
     // that the position read is where the window really stands.
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     if (compactMode)
-        savedPos = framePos();  // the user may have dragged the compact window
+        savedPos = framePos();        // the user may have dragged the compact window
     setCompactMode(true, debugMode);  // takes the marks off the desktop first
 
     // A busy loop on purpose: no events run, so nothing can repaint or move
@@ -86,9 +86,9 @@ void VekFinder::on_takeButton_clicked()
     setCompactMode(false, debugMode);
 
     if (screenPixmap.isNull())
-        showMessage(QStringLiteral(
-            "The desktop could not be captured: the window system gave no image "
-            "(on a Wayland session, log into an X11 session and try again)."));
+        showMessage(
+            QStringLiteral("The desktop could not be captured: the window system gave no image "
+                           "(on a Wayland session, log into an X11 session and try again)."));
 }
 
 void VekFinder::on_debugloadButton_clicked()

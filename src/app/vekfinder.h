@@ -118,7 +118,7 @@ private:
     QSize placementSize;            // the size the window had when it was placed
     int placementCount = 0;         // tells a stale correction from a current one
 
-    bool overlaySetting = false;          // "Show on desktop", saved as "overlay"
-    std::vector<FoundMark> foundMarks;    // the marks of the last find, for the overlay
+    bool overlaySetting = false;              // "Show on desktop", saved as "overlay"
+    std::vector<FoundMark> foundMarks;        // the marks of the last find, for the overlay
     std::unique_ptr<DesktopOverlay> overlay;  // made only while the box is ticked
 };

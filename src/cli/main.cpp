@@ -62,25 +62,24 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(VEKFIND_VERSION));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Finds VEK collectibles on a saved screenshot and prints one line per find,\n"
-        "as the VekFinder window writes them to results.dat."));
+    parser.setApplicationDescription(
+        QStringLiteral("Finds VEK collectibles on a saved screenshot and prints one line per find,\n"
+                       "as the VekFinder window writes them to results.dat."));
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
-    const QCommandLineOption methodOption(
-        QStringLiteral("method"),
-        QStringLiteral("pixel: match the built-in item footprints (default); "
-                       "site: compare with the background image."),
-        QStringLiteral("pixel|site"), QStringLiteral("pixel"));
+    const QCommandLineOption methodOption(QStringLiteral("method"),
+                                          QStringLiteral("pixel: match the built-in item footprints (default); "
+                                                         "site: compare with the background image."),
+                                          QStringLiteral("pixel|site"), QStringLiteral("pixel"));
     const QCommandLineOption backgroundOption(
         QStringLiteral("background"), QStringLiteral("Background image for --method site (default: background.png)."),
         QStringLiteral("FILE"), QStringLiteral("background.png"));
-    const QCommandLineOption resultsOption(
-        QStringLiteral("results"), QStringLiteral("Write the result lines to FILE instead of standard output."),
-        QStringLiteral("FILE"));
-    const QCommandLineOption markedOption(
-        QStringLiteral("marked"), QStringLiteral("Write the image with every find circled to FILE."),
-        QStringLiteral("FILE"));
+    const QCommandLineOption resultsOption(QStringLiteral("results"),
+                                           QStringLiteral("Write the result lines to FILE instead of standard output."),
+                                           QStringLiteral("FILE"));
+    const QCommandLineOption markedOption(QStringLiteral("marked"),
+                                          QStringLiteral("Write the image with every find circled to FILE."),
+                                          QStringLiteral("FILE"));
     const QCommandLineOption diffOption(
         QStringLiteral("diff"), QStringLiteral("Write the difference image with its blue squares to FILE (site only)."),
         QStringLiteral("FILE"));
@@ -131,7 +130,8 @@ int main(int argc, char *argv[])
     }
 
     ResultsWriter results;
-    const QString resultsName = parser.isSet(resultsOption) ? parser.value(resultsOption) : QStringLiteral("standard output");
+    const QString resultsName =
+        parser.isSet(resultsOption) ? parser.value(resultsOption) : QStringLiteral("standard output");
     if (!parser.isSet(resultsOption)) {
         results.attach(stdout);
     } else if (!results.open(resultsName)) {

@@ -279,8 +279,8 @@ VEK_TARGET_AVX2 int gateRowAvx2(const QRgb *in, quint32 *out, int x, int w, int 
 // gate sample. Several pixels at a time are first checked against the
 // per-channel intervals; only pixels inside them go through the lookup tables.
 template<typename Gate>
-void gateRow(const QRgb *in, quint32 *out, int w, int y, const Gate (*lut)[256], const Compiled &c,
-             bool stream, std::vector<GateHit> &hits)
+void gateRow(const QRgb *in, quint32 *out, int w, int y, const Gate (*lut)[256], const Compiled &c, bool stream,
+             std::vector<GateHit> &hits)
 {
     const auto lookup = [&](int x) { lookupGate(in, x, y, lut, hits); };
     [[maybe_unused]] const CpuLevel level = cpuLevel();
@@ -338,8 +338,7 @@ void fillAndGate(const QImage &image, const Compiled &c, ColorGrid &grid, std::v
         for (int v = 0; v < 256; ++v)
             lut[ch][v] = Gate(c.gateLut[ch][v]);
     // Only the AVX2 loop streams.
-    const bool stream =
-        cpuLevel() == CpuLevel::Avx2 && qint64(image.width()) * image.height() * 4 > (qint64(16) << 20);
+    const bool stream = cpuLevel() == CpuLevel::Avx2 && qint64(image.width()) * image.height() * 4 > (qint64(16) << 20);
     PixelRows rows(image);
     for (int y = 0; y < image.height(); ++y)
         gateRow<Gate>(rows.row(y), grid.row(y), image.width(), y, lut, c, stream, hits);
@@ -351,8 +350,8 @@ void fillAndGate(const QImage &image, const Compiled &c, ColorGrid &grid, std::v
 
 }  // namespace
 
-std::vector<PixelFind> findPixels(const QImage &image, const std::vector<Footprint> &footprints,
-                                  int margin, ColorGrid &grid)
+std::vector<PixelFind> findPixels(const QImage &image, const std::vector<Footprint> &footprints, int margin,
+                                  ColorGrid &grid)
 {
     std::vector<PixelFind> finds;
     const int w = image.width();
@@ -404,8 +403,8 @@ std::vector<PixelFind> findPixels(const QImage &image, const std::vector<Footpri
                     continue;
                 const quint32 cell = grid.cell(sx, sy);
                 const uint64_t m = c.lut[0][((cell >> 16) & 0xFF) * words + s.word]
-                    & c.lut[1][((cell >> 8) & 0xFF) * words + s.word]
-                    & c.lut[2][(cell & 0xFF) * words + s.word];
+                                   & c.lut[1][((cell >> 8) & 0xFF) * words + s.word]
+                                   & c.lut[2][(cell & 0xFF) * words + s.word];
                 if (m & s.bit)
                     ++(s.veto ? vetoes : hits);
             }

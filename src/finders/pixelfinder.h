@@ -20,5 +20,5 @@ struct PixelFind {
 // by column, then row, then table order. Sample offsets are expected to lie
 // within the margin; a sample that would fall outside the image never matches.
 // A grid of another size than the image is left alone and nothing is found.
-std::vector<PixelFind> findPixels(const QImage &image, const std::vector<Footprint> &footprints,
-                                  int margin, ColorGrid &grid);
+std::vector<PixelFind> findPixels(const QImage &image, const std::vector<Footprint> &footprints, int margin,
+                                  ColorGrid &grid);

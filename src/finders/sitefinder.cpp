@@ -107,8 +107,7 @@ void diffRow(const QRgb *w, const QRgb *k, QRgb *d, Mask *m, int width)
         greenish = _mm_and_si128(greenish, _mm_cmplt_epi32(g, g140));
         greenish = _mm_and_si128(greenish, _mm_cmplt_epi32(bl, b50));
         const __m128i isBrightV = _mm_cmpgt_epi32(g, g60);
-        return _mm_or_si128(_mm_and_si128(greenish, one),
-                            _mm_and_si128(_mm_and_si128(greenish, isBrightV), bright));
+        return _mm_or_si128(_mm_and_si128(greenish, one), _mm_and_si128(_mm_and_si128(greenish, isBrightV), bright));
     };
     for (; level >= CpuLevel::Sse2 && x + 8 <= width; x += 8) {
         const __m128i lo = four(x);
@@ -130,8 +129,8 @@ struct Scratch {
 };
 
 // Windows of row `top` whose seed is greenish and whose counts pass.
-void scanWindowRow(int top, const Mask *seeds, const Mask *sums, int lastX, int greenThreshold,
-                   int brightThreshold, std::vector<uint64_t> &out)
+void scanWindowRow(int top, const Mask *seeds, const Mask *sums, int lastX, int greenThreshold, int brightThreshold,
+                   std::vector<uint64_t> &out)
 {
     for (int x = 0; x <= lastX; ++x) {
         // Skip runs of non-greenish seeds four at a time.
@@ -180,8 +179,7 @@ std::vector<QPoint> findSites(const QImage &work, const QImage &background, QIma
     PixelRows backgroundRows(background);
     for (int y = 0; y < h; ++y) {
         Mask *maskRow = s.ring.data() + size_t(y % siteWindow) * size_t(w);
-        diffRow(workRows.row(y), backgroundRows.row(y), reinterpret_cast<QRgb *>(diff.scanLine(y)),
-                maskRow, w);
+        diffRow(workRows.row(y), backgroundRows.row(y), reinterpret_cast<QRgb *>(diff.scanLine(y)), maskRow, w);
         if (!windows || y > lastY + siteWindow - 1)
             continue;
         Mask *sums = s.columnSums.data();

@@ -76,14 +76,13 @@ private slots:
         QTest::addColumn<QByteArray>("config");
         QTest::addColumn<QPoint>("pos");
         QTest::addColumn<QSize>("size");
-        QTest::newRow("stored values")
-            << QByteArray("[USER-SETTINGS]\npos_x=40\npos_y=50\nwidth=800\nheight=600\n") << QPoint(40, 50) << QSize(800, 600);
+        QTest::newRow("stored values") << QByteArray("[USER-SETTINGS]\npos_x=40\npos_y=50\nwidth=800\nheight=600\n")
+                                       << QPoint(40, 50) << QSize(800, 600);
         QTest::newRow("word for pos_x reads as 0")
             << QByteArray("[USER-SETTINGS]\npos_x=left\npos_y=50\n") << QPoint(0, 50) << QSize(660, 560);
         QTest::newRow("empty width reads as 0")
             << QByteArray("[USER-SETTINGS]\nwidth=\nheight=300\n") << QPoint(20, 100) << QSize(0, 300);
-        QTest::newRow("other group only")
-            << QByteArray("[OTHER]\npos_x=400\n") << QPoint(20, 100) << QSize(660, 560);
+        QTest::newRow("other group only") << QByteArray("[OTHER]\npos_x=400\n") << QPoint(20, 100) << QSize(660, 560);
         QTest::newRow("partly off screen is kept")
             << QByteArray("[USER-SETTINGS]\npos_x=-60\npos_y=-30\n") << QPoint(-60, -30) << QSize(660, 560);
         QTest::newRow("wholly off screen falls back")
@@ -108,10 +107,9 @@ private slots:
     {
         QTest::addColumn<QByteArray>("value");
         QTest::addColumn<bool>("onTop");
-        const std::pair<const char *, bool> cases[] = {{"true", true},   {"TRUE", true},  {"1", true},
-                                                       {"yes", true},    {"2", true},     {"false", false},
-                                                       {"FALSE", false}, {"False", false}, {"0", false},
-                                                       {"", false}};
+        const std::pair<const char *, bool> cases[] = {
+            {"true", true},   {"TRUE", true},   {"1", true},      {"yes", true}, {"2", true},
+            {"false", false}, {"FALSE", false}, {"False", false}, {"0", false},  {"", false}};
         for (const auto &[value, onTop] : cases)
             QTest::newRow(*value ? value : "(empty)") << QByteArray(value) << onTop;
     }

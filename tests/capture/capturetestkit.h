@@ -33,7 +33,10 @@ inline QString differenceOutside(const QImage &actual, const QImage &expected, c
 {
     if (actual.size() != expected.size())
         return QStringLiteral("size %1x%2, expected %3x%4")
-            .arg(actual.width()).arg(actual.height()).arg(expected.width()).arg(expected.height());
+            .arg(actual.width())
+            .arg(actual.height())
+            .arg(expected.width())
+            .arg(expected.height());
     const QImage a = actual.convertToFormat(QImage::Format_RGB32);
     const QImage e = expected.convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < a.height(); ++y) {
@@ -42,7 +45,9 @@ inline QString differenceOutside(const QImage &actual, const QImage &expected, c
         for (int x = 0; x < a.width(); ++x)
             if (((la[x] ^ le[x]) & 0xFFFFFFu) && !hole.contains(x, y))
                 return QStringLiteral("pixel %1,%2 is %3, expected %4")
-                    .arg(x).arg(y).arg(la[x] & 0xFFFFFFu, 6, 16, QLatin1Char('0'))
+                    .arg(x)
+                    .arg(y)
+                    .arg(la[x] & 0xFFFFFFu, 6, 16, QLatin1Char('0'))
                     .arg(le[x] & 0xFFFFFFu, 6, 16, QLatin1Char('0'));
     }
     return {};

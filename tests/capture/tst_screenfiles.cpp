@@ -96,7 +96,8 @@ private slots:
         QTest::addColumn<QByteArray>("contents");  // empty: no file
         QTest::addColumn<QString>("message");
         QTest::newRow("missing") << QByteArray() << "Could not read screen.png: File not found.";
-        QTest::newRow("not an image") << QByteArray("garbage") << "Could not read screen.png: Unsupported image format.";
+        QTest::newRow("not an image") << QByteArray("garbage")
+                                      << "Could not read screen.png: Unsupported image format.";
     }
     void loadScreenWithoutAReadableFile()
     {
@@ -120,8 +121,10 @@ private slots:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("file");
-        QTest::newRow("Save Screen") << "debugsaveButton" << "screen.png";
-        QTest::newRow("Save as BG") << "savebgButton" << "background.png";
+        QTest::newRow("Save Screen") << "debugsaveButton"
+                                     << "screen.png";
+        QTest::newRow("Save as BG") << "savebgButton"
+                                    << "background.png";
     }
     void saveBeforeAnyCapture()
     {
@@ -142,12 +145,15 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("directoryInTheWay");  // else: the disk fills up
         QTest::addColumn<QString>("message");
-        QTest::newRow("Save Screen, disk full") << "debugsaveButton" << "screen.png" << false
-                                                << "Could not write screen.png: File too large.";
-        QTest::newRow("Save as BG, disk full") << "savebgButton" << "background.png" << false
-                                               << "Could not write background.png: File too large.";
-        QTest::newRow("Save as BG, directory") << "savebgButton" << "background.png" << true
-                                               << "Could not write background.png: Filename refers to a directory.";
+        QTest::newRow("Save Screen, disk full")
+            << "debugsaveButton"
+            << "screen.png" << false << "Could not write screen.png: File too large.";
+        QTest::newRow("Save as BG, disk full")
+            << "savebgButton"
+            << "background.png" << false << "Could not write background.png: File too large.";
+        QTest::newRow("Save as BG, directory")
+            << "savebgButton"
+            << "background.png" << true << "Could not write background.png: Filename refers to a directory.";
     }
     void failedWriteKeepsTheOldFile()
     {
@@ -231,8 +237,7 @@ private slots:
         f.close();
         ui()->methodtab->setCurrentIndex(1);
         QCOMPARE(messages->texts, QStringList{helpText});
-        QCOMPARE(messages->informativeTexts,
-                 QStringList{"Could not read background.png: Unsupported image format."});
+        QCOMPARE(messages->informativeTexts, QStringList{"Could not read background.png: Unsupported image format."});
         QVERIFY(!A::backgroundValid(w()));
         QCOMPARE(A::msgBox(w()).informativeText(), QString());
     }

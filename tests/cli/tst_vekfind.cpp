@@ -149,8 +149,8 @@ void TestVekfind::failures_data()
     QTest::addColumn<QString>("errorStart");  // the first line on standard error
     QTest::newRow("missing image") << QStringList{"nothere.png"} << 1 << "vekfind: nothere.png: ";
     QTest::newRow("not an image") << QStringList{"junk.png"} << 1 << "vekfind: junk.png: ";
-    QTest::newRow("missing background")
-        << QStringList{"--method", "site", "--background", "nobg.png", "site.png"} << 1 << "vekfind: nobg.png: ";
+    QTest::newRow("missing background") << QStringList{"--method", "site", "--background", "nobg.png", "site.png"} << 1
+                                        << "vekfind: nobg.png: ";
     QTest::newRow("background of another size")
         << QStringList{"--method", "site", "--background", "wide-bg.png", "site.png"} << 1
         << "vekfind: wide-bg.png: Background file has wrong resolution!";

@@ -13,8 +13,7 @@
 #include <cstdlib>
 #include <vector>
 
-inline std::vector<PixelFind> referencePixelFind(const QImage &image, const std::vector<Footprint> &table,
-                                                 int margin)
+inline std::vector<PixelFind> referencePixelFind(const QImage &image, const std::vector<Footprint> &table, int margin)
 {
     std::vector<PixelFind> finds;
     const int w = image.width(), h = image.height();

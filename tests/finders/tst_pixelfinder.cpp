@@ -53,10 +53,14 @@ QImage boxNoise(int w, int h, const std::vector<Footprint> &table, quint32 seed,
             samples.push_back(&s);
     const auto pick = [&](int lo, int hi) {
         switch (rng.bounded(4)) {
-        case 0: return lo;
-        case 1: return hi;
-        case 2: return qBound(0, lo + 1, 255);
-        default: return qBound(0, lo + 1 + int(rng.bounded(quint32(qMax(1, hi - lo - 1)))), 255);
+        case 0:
+            return lo;
+        case 1:
+            return hi;
+        case 2:
+            return qBound(0, lo + 1, 255);
+        default:
+            return qBound(0, lo + 1 + int(rng.bounded(quint32(qMax(1, hi - lo - 1)))), 255);
         }
     };
     QImage image(w, h, QImage::Format_ARGB32);
@@ -77,9 +81,12 @@ QImage boxNoise(int w, int h, const std::vector<Footprint> &table, quint32 seed,
         const int x = 3 + int(rng.bounded(quint32(w - 6))), y = 3 + int(rng.bounded(quint32(h - 6)));
         for (const FootprintSample &s : f.samples) {
             const bool inside = rng.bounded(5) != 0;
-            const auto value = [&](int lo, int hi) { return inside ? lo + 1 + int(rng.bounded(quint32(hi - lo - 1))) : pick(lo, hi); };
-            image.setPixel(x + s.dx, y + s.dy, qRgba(qBound(0, value(s.rMin, s.rMax), 255), qBound(0, value(s.gMin, s.gMax), 255),
-                                                     qBound(0, value(s.bMin, s.bMax), 255), int(rng.bounded(256))));
+            const auto value = [&](int lo, int hi) {
+                return inside ? lo + 1 + int(rng.bounded(quint32(hi - lo - 1))) : pick(lo, hi);
+            };
+            image.setPixel(x + s.dx, y + s.dy,
+                           qRgba(qBound(0, value(s.rMin, s.rMax), 255), qBound(0, value(s.gMin, s.gMax), 255),
+                                 qBound(0, value(s.bMin, s.bMax), 255), int(rng.bounded(256))));
         }
     }
     return image.convertToFormat(format);
@@ -95,7 +102,7 @@ QImage plantedItems(int w, int h, const std::vector<Footprint> &table, quint32 s
             image.setPixel(x, y, qRgb(int(rng.bounded(90)), 60 + int(rng.bounded(100)), int(rng.bounded(80))));
     for (int n = 0; n < w * h / 40; ++n)
         plantFootprint(image, table[rng.bounded(quint32(table.size()))], 3 + int(rng.bounded(quint32(w - 6))),
-              3 + int(rng.bounded(quint32(h - 6))));
+                       3 + int(rng.bounded(quint32(h - 6))));
     return image;
 }
 
@@ -157,24 +164,26 @@ void TestPixelFinder::cases_data()
     const QPoint none(-1, -1);
 
     QTest::newRow("nothing") << QSize(30, 20) << QStringList() << QStringList() << none << QRgb(0);
-    QTest::newRow("one scarecrow") << QSize(30, 20) << QStringList{"Scarecrow@10,7"} << QStringList{"10,7:Scarecrow"} << none << QRgb(0);
+    QTest::newRow("one scarecrow") << QSize(30, 20) << QStringList{"Scarecrow@10,7"} << QStringList{"10,7:Scarecrow"}
+                                   << none << QRgb(0);
     QTest::newRow("report order is column, row")
         << QSize(40, 30) << QStringList{"Kessel@20,4", "Candy@9,20", "Kuerbis@9,5"}
         << QStringList{"9,5:Kuerbis", "9,20:Candy", "20,4:Kessel"} << none << QRgb(0);
     QTest::newRow("at the margin") << QSize(20, 20) << QStringList{"Kuerbis@3,3", "Herb (hidden)@16,3"}
                                    << QStringList{"3,3:Kuerbis", "16,3:Herb (hidden)"} << none << QRgb(0);
     QTest::newRow("inside the margin is never tested")
-        << QSize(20, 20) << QStringList{"Kuerbis@2,8", "Kuerbis@8,2", "Kuerbis@17,8", "Candy@8,17"} << QStringList() << none << QRgb(0);
-    QTest::newRow("image below 7 pixels") << QSize(6, 12) << QStringList{"Kuerbis@3,5"} << QStringList() << none << QRgb(0);
-    QTest::newRow("smallest scannable image") << QSize(7, 7) << QStringList{"Scarecrow@3,3"}
-                                               << QStringList{"3,3:Scarecrow"} << none << QRgb(0);
+        << QSize(20, 20) << QStringList{"Kuerbis@2,8", "Kuerbis@8,2", "Kuerbis@17,8", "Candy@8,17"} << QStringList()
+        << none << QRgb(0);
+    QTest::newRow("image below 7 pixels")
+        << QSize(6, 12) << QStringList{"Kuerbis@3,5"} << QStringList() << none << QRgb(0);
+    QTest::newRow("smallest scannable image")
+        << QSize(7, 7) << QStringList{"Scarecrow@3,3"} << QStringList{"3,3:Scarecrow"} << none << QRgb(0);
     // Kessel and Gingerbread both accept (110, 85, 47) at the position itself.
     QTest::newRow("two footprints at one position, table order")
-        << QSize(20, 20) << QStringList{"Gingerbread@8,8", "Kessel@8,8"}
-        << QStringList{"8,8:Kessel", "8,8:Gingerbread"} << QPoint(8, 8) << qRgb(110, 85, 47);
-    QTest::newRow("neighbours each reported")
-        << QSize(20, 20) << QStringList{"Scarecrow@8,8", "Scarecrow@9,8"}
-        << QStringList{"8,8:Scarecrow", "9,8:Scarecrow"} << none << QRgb(0);
+        << QSize(20, 20) << QStringList{"Gingerbread@8,8", "Kessel@8,8"} << QStringList{"8,8:Kessel", "8,8:Gingerbread"}
+        << QPoint(8, 8) << qRgb(110, 85, 47);
+    QTest::newRow("neighbours each reported") << QSize(20, 20) << QStringList{"Scarecrow@8,8", "Scarecrow@9,8"}
+                                              << QStringList{"8,8:Scarecrow", "9,8:Scarecrow"} << none << QRgb(0);
 }
 
 void TestPixelFinder::cases()
@@ -276,8 +285,8 @@ void TestPixelFinder::matchesReference_data()
             << boxNoise(s.width(), s.height(), table, seed++, QImage::Format_ARGB32) << false;
     }
     QTest::newRow("planted items 120x90") << plantedItems(120, 90, table, 7) << false;
-    QTest::newRow("premultiplied with alpha") << boxNoise(50, 40, table, 11, QImage::Format_ARGB32_Premultiplied)
-                                              << false;
+    QTest::newRow("premultiplied with alpha")
+        << boxNoise(50, 40, table, 11, QImage::Format_ARGB32_Premultiplied) << false;
     QTest::newRow("24-bit format") << boxNoise(50, 40, table, 12, QImage::Format_RGB888) << false;
     QTest::newRow("veto table") << boxNoise(60, 50, table, 13, QImage::Format_RGB32) << true;
 }

@@ -78,8 +78,8 @@ QImage clusterDifference(int w, int h, quint32 seed)
             for (int x = cx; x < qMin(w, cx + cw); ++x) {
                 QRgb p;
                 if (int(rng.bounded(100)) < density) {
-                    const int g = int(rng.bounded(100)) < brightShare ? 61 + int(rng.bounded(79))
-                                                                      : 11 + int(rng.bounded(50));
+                    const int g =
+                        int(rng.bounded(100)) < brightShare ? 61 + int(rng.bounded(79)) : 11 + int(rng.bounded(50));
                     p = qRgb(int(rng.bounded(quint32(g))), g, int(rng.bounded(quint32(qMin(g, 50)))));
                 } else if (rng.bounded(10) == 0) {
                     p = qRgb(int(rng.bounded(256)), int(rng.bounded(256)), 251 + int(rng.bounded(5)));
@@ -305,7 +305,8 @@ void TestSiteFinder::blueSquares()
 void TestSiteFinder::matchesReference_data()
 {
     QTest::addColumn<QImage>("difference");
-    const QSize sizes[] = {{1, 1}, {20, 20}, {21, 21}, {21, 40}, {33, 27}, {64, 64}, {151, 97}, {200, 150}, {320, 240}, {333, 201}};
+    const QSize sizes[] = {{1, 1},   {20, 20},  {21, 21},   {21, 40},   {33, 27},
+                           {64, 64}, {151, 97}, {200, 150}, {320, 240}, {333, 201}};
     quint32 seed = 3;
     for (const QSize &s : sizes)
         QTest::addRow("clusters %dx%d", s.width(), s.height()) << clusterDifference(s.width(), s.height(), seed++);

@@ -32,7 +32,7 @@ QImage noise(QSize size, quint32 seed)
 
 long maxRssKiB(int who)
 {
-    rusage usage {};
+    rusage usage{};
     getrusage(who, &usage);
     return usage.ru_maxrss;
 }
@@ -83,10 +83,10 @@ private slots:
             << QPoint(0, -40) << QSize(-300, 0) << true << 0;
         QTest::newRow("just beyond int") << group("pos_x=2147483648\npos_y=-2147483649\n") << QPoint(0, 0)
                                          << QSize(660, 560) << false << 0;
-        QTest::newRow("most negative position") << group("pos_x=-2147483648\npos_y=-2147483648\n")
-                                                << QPoint(20, 100) << QSize(660, 560) << false << 0;
-        QTest::newRow("largest position") << group("pos_x=2147483647\npos_y=2147483647\n") << QPoint(20, 100)
-                                          << QSize(660, 560) << false << 0;
+        QTest::newRow("most negative position")
+            << group("pos_x=-2147483648\npos_y=-2147483648\n") << QPoint(20, 100) << QSize(660, 560) << false << 0;
+        QTest::newRow("largest position")
+            << group("pos_x=2147483647\npos_y=2147483647\n") << QPoint(20, 100) << QSize(660, 560) << false << 0;
         QTest::newRow("largest size") << group("width=2147483647\nheight=2147483647\n") << QPoint(20, 100)
                                       << QSize(2147483647, 2147483647) << false << 0;
         QTest::newRow("very long line") << group("note=" + QByteArray(4 * 1024 * 1024, 'x') + "\npos_x=55\n")
@@ -97,9 +97,10 @@ private slots:
         // What QSettings reads for a key given twice is what the window uses;
         // the check below compares with a plain QSettings on the same file.
         QTest::newRow("duplicate keys")
-            << QByteArray("[USER-SETTINGS]\npos_x=10\npos_x=70\nwidth=700\n[USER-SETTINGS]\nwidth=710\nontop=true\n"
-                          "ontop=false\n")
-                + otherGroup
+            << QByteArray(
+                   "[USER-SETTINGS]\npos_x=10\npos_x=70\nwidth=700\n[USER-SETTINGS]\nwidth=710\nontop=true\n"
+                   "ontop=false\n")
+                   + otherGroup
             << QPoint(-1, -1) << QSize(-1, -1) << false << 0;
     }
     void hostileConfig()
@@ -112,10 +113,10 @@ private slots:
         QVERIFY(putBytes("config.cfg", config));
         if (pos == QPoint(-1, -1)) {  // whatever QSettings itself reads
             QSettings plain(QStringLiteral("config.cfg"), QSettings::IniFormat);
-            pos = QPoint(
-                plain.value("USER-SETTINGS/pos_x", 20).toInt(), plain.value("USER-SETTINGS/pos_y", 100).toInt());
-            size = QSize(
-                plain.value("USER-SETTINGS/width", 660).toInt(), plain.value("USER-SETTINGS/height", 560).toInt());
+            pos =
+                QPoint(plain.value("USER-SETTINGS/pos_x", 20).toInt(), plain.value("USER-SETTINGS/pos_y", 100).toInt());
+            size = QSize(plain.value("USER-SETTINGS/width", 660).toInt(),
+                         plain.value("USER-SETTINGS/height", 560).toInt());
             onTop = plain.value("USER-SETTINGS/ontop", false).toBool();
         }
         {
@@ -150,7 +151,7 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<int>("length");
         const int full = int(pngOf(noise(QSize(64, 48), 1)).size());
-        for (const char *file : { "screen.png", "background.png" }) {
+        for (const char *file : {"screen.png", "background.png"}) {
             const QString f = QString::fromLatin1(file);
             QTest::addRow("%s empty", file) << f << 0;
             QTest::addRow("%s signature only", file) << f << 8;
@@ -181,11 +182,11 @@ private slots:
             QStringList texts = messages.take();
             QCOMPARE(texts.size(), 1);
             QVERIFY2(texts[0].startsWith("No background file found!")
-                    && texts[0].contains("Could not read background.png: "),
-                qPrintable(texts[0]));
+                         && texts[0].contains("Could not read background.png: "),
+                     qPrintable(texts[0]));
             QVERIFY(!A::backgroundValid(w));
             A::ui(w)->findButton->click();
-            QCOMPARE(messages.take(), QStringList { "No valid background file" });
+            QCOMPARE(messages.take(), QStringList{"No valid background file"});
             QCOMPARE(A::ui(w)->countlabel->text(), QStringLiteral("0"));
         }
         QCOMPARE(fileBytes(file), cut);  // a failed read never touches the file
@@ -243,7 +244,7 @@ private slots:
         A::ui(w)->methodtab->setCurrentIndex(1);
         QVERIFY(A::backgroundValid(w));
         A::ui(w)->findButton->click();
-        QCOMPARE(messages.take(), QStringList { "Background file has wrong resolution!" });
+        QCOMPARE(messages.take(), QStringList{"Background file has wrong resolution!"});
         QVERIFY(!A::backgroundValid(w));
         QCOMPARE(A::ui(w)->countlabel->text(), QStringLiteral("0"));
         QCOMPARE(fileBytes("results.dat"), QByteArray());

@@ -52,7 +52,7 @@ public:
 
 private:
     MessageBoxCloser closer{5, [this](const QMessageBox &box) {
-        texts << box.text();
-        informativeTexts << box.informativeText();
-    }};
+                                texts << box.text();
+                                informativeTexts << box.informativeText();
+                            }};
 };

@@ -11,15 +11,12 @@
 
 // argv stays valid for the window's lifetime; debug adds -d (debug mode).
 struct TestWindow {
-    explicit TestWindow(bool debug = false)
-        : argc(debug ? 2 : 1)
-    {
-    }
+    explicit TestWindow(bool debug = false) : argc(debug ? 2 : 1) {}
     char name[10] = "vekfinder";
     char d[3] = "-d";
-    char *argv[3] = { name, d, nullptr };
+    char *argv[3] = {name, d, nullptr};
     int argc;
-    VekFinder w { argc, argv };
+    VekFinder w{argc, argv};
 };
 
 // Puts config.cfg into the working directory, as a user would have it.

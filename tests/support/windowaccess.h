@@ -1,9 +1,9 @@
 #pragma once
 
 // The one way tests reach the window's private state and operations.
-#include "testwindow.h"
-#include "ui_vekfinder.h"
 #include "vekfinder.h"
+#include "ui_vekfinder.h"
+#include "testwindow.h"
 
 #include <QSignalBlocker>
 
