@@ -2,9 +2,9 @@
 //   read floor:  one pass that reads every pixel of the screen image;
 //   r2w1 floor:  one pass that reads two images and writes a third.
 // Prints the medians as ratios to the floors at the end.
-#include "mapimages.h"
 #include "vekfinder.h"
 #include "ui_vekfinder.h"
+#include "mapimages.h"
 
 #include "finders/colorgrid.h"
 #include "finders/footprints.h"
@@ -144,8 +144,14 @@ void windowFind(benchmark::State &state, int method)
     state.counters["finds"] = double(VekFinderTestAccess::discovered(window));
     setBytes(state, w, h);
 }
-void windowPixelFind(benchmark::State &state) { windowFind(state, 0); }
-void windowSiteFind(benchmark::State &state) { windowFind(state, 1); }
+void windowPixelFind(benchmark::State &state)
+{
+    windowFind(state, 0);
+}
+void windowSiteFind(benchmark::State &state)
+{
+    windowFind(state, 1);
+}
 
 void sizes(benchmark::internal::Benchmark *b)
 {
@@ -173,8 +179,9 @@ public:
     void printRatios() const
     {
         std::printf("\nMedians as ratios to the floors of this run:\n");
-        std::printf("| size | read floor | r2w1 floor | Pixel-Finder search | Building-Site-Finder search | "
-                    "window find, pixel | window find, site |\n|---|---|---|---|---|---|---|\n");
+        std::printf(
+            "| size | read floor | r2w1 floor | Pixel-Finder search | Building-Site-Finder search | "
+            "window find, pixel | window find, site |\n|---|---|---|---|---|---|---|\n");
         for (const char *size : {"1920/1080", "3840/2160"}) {
             const auto get = [&](const char *name) {
                 auto it = medians.find(std::string(name) + "/" + size + "/real_time");
@@ -183,11 +190,12 @@ public:
             const double read = get("readFloor"), r2w1 = get("read2Write1Floor");
             if (read <= 0 || r2w1 <= 0)
                 continue;
-            std::printf("| %s | %.2f ms | %.2f ms | %.2f ms = %.1f x read | %.2f ms = %.1f x r2w1 | "
-                        "%.1f ms = %.0f x read | %.1f ms = %.0f x r2w1 |\n",
-                        size, read, r2w1, get("pixelSearch"), get("pixelSearch") / read, get("siteSearch"),
-                        get("siteSearch") / r2w1, get("windowPixelFind"), get("windowPixelFind") / read,
-                        get("windowSiteFind"), get("windowSiteFind") / r2w1);
+            std::printf(
+                "| %s | %.2f ms | %.2f ms | %.2f ms = %.1f x read | %.2f ms = %.1f x r2w1 | "
+                "%.1f ms = %.0f x read | %.1f ms = %.0f x r2w1 |\n",
+                size, read, r2w1, get("pixelSearch"), get("pixelSearch") / read, get("siteSearch"),
+                get("siteSearch") / r2w1, get("windowPixelFind"), get("windowPixelFind") / read, get("windowSiteFind"),
+                get("windowSiteFind") / r2w1);
         }
     }
 

@@ -7,7 +7,10 @@
 
 namespace {
 
-int mid(int lo, int hi) { return (lo + hi) / 2; }
+int mid(int lo, int hi)
+{
+    return (lo + hi) / 2;
+}
 
 }  // namespace
 
@@ -26,8 +29,8 @@ MapPair syntheticMap(int width, int height)
         QPainter p(&map);
         for (int i = 0; i < width * height / 40000; ++i) {  // buildings and paths
             const QColor c = QColor::fromRgb(int(rng.bounded(256)), int(rng.bounded(256)), int(rng.bounded(256)));
-            p.fillRect(int(rng.bounded(quint32(width))), int(rng.bounded(quint32(height))),
-                       20 + int(rng.bounded(80)), 20 + int(rng.bounded(60)), c);
+            p.fillRect(int(rng.bounded(quint32(width))), int(rng.bounded(quint32(height))), 20 + int(rng.bounded(80)),
+                       20 + int(rng.bounded(60)), c);
         }
     }
     MapPair pair{map, map};
@@ -36,7 +39,8 @@ MapPair syntheticMap(int width, int height)
         const Footprint &f = table[rng.bounded(quint32(table.size()))];
         const int x = 3 + int(rng.bounded(quint32(width - 6))), y = 3 + int(rng.bounded(quint32(height - 6)));
         for (const FootprintSample &s : f.samples)
-            pair.screen.setPixel(x + s.dx, y + s.dy, qRgb(mid(s.rMin, s.rMax), mid(s.gMin, s.gMax), mid(s.bMin, s.bMax)));
+            pair.screen.setPixel(x + s.dx, y + s.dy,
+                                 qRgb(mid(s.rMin, s.rMax), mid(s.gMin, s.gMax), mid(s.bMin, s.bMax)));
     }
     for (int i = 0; i < width * height / 30000; ++i) {  // new things on the map: greenish differences
         const int x0 = int(rng.bounded(quint32(width - 16))), y0 = int(rng.bounded(quint32(height - 16)));
@@ -44,7 +48,8 @@ MapPair syntheticMap(int width, int height)
             for (int x = x0; x < x0 + 12; ++x) {
                 const QRgb k = pair.background.pixel(x, y);
                 if (rng.bounded(10) < 8)
-                    pair.screen.setPixel(x, y, qRgb(qMax(0, qRed(k) - 20), qMin(255, qGreen(k) + 40 + int(rng.bounded(60))) , qBlue(k)));
+                    pair.screen.setPixel(
+                        x, y, qRgb(qMax(0, qRed(k) - 20), qMin(255, qGreen(k) + 40 + int(rng.bounded(60))), qBlue(k)));
             }
         }
     }

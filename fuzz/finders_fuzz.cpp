@@ -22,25 +22,15 @@ namespace {
 constexpr int maxSide = 320;
 
 const QImage::Format formats[] = {
-    QImage::Format_RGB32,
-    QImage::Format_ARGB32,
-    QImage::Format_ARGB32_Premultiplied,
-    QImage::Format_RGB888,
-    QImage::Format_Grayscale8,
-    QImage::Format_Indexed8,
-    QImage::Format_RGB16,
-    QImage::Format_RGBA64,
-    QImage::Format_Mono,
+    QImage::Format_RGB32,  QImage::Format_ARGB32,     QImage::Format_ARGB32_Premultiplied,
+    QImage::Format_RGB888, QImage::Format_Grayscale8, QImage::Format_Indexed8,
+    QImage::Format_RGB16,  QImage::Format_RGBA64,     QImage::Format_Mono,
 };
 
 class Input
 {
 public:
-    Input(const uint8_t *data, size_t size)
-        : data(data)
-        , size(size)
-    {
-    }
+    Input(const uint8_t *data, size_t size) : data(data), size(size) {}
 
     unsigned byte() { return at < size ? data[at++] : 0u; }
     int side() { return int((byte() << 8 | byte()) % (maxSide + 1)); }
@@ -135,12 +125,12 @@ std::vector<Footprint> fuzzedFootprints(Input &in)
     std::vector<Footprint> table(1 + in.byte() % 4);
     for (Footprint &f : table) {
         f.name = "fuzzed";
-        f.sampleCount = int(1 + in.byte() % 4);
+        const int sampleCount = int(1 + in.byte() % 4);
         f.minHits = int(in.byte() % 4);
         f.penStyle = Qt::SolidLine;
-        for (int i = 0; i < f.sampleCount; ++i) {
+        for (int i = 0; i < sampleCount; ++i) {
             FootprintSample s;
-            const int lo[3] = { int(in.byte()), int(in.byte()), int(in.byte()) };
+            const int lo[3] = {int(in.byte()), int(in.byte()), int(in.byte())};
             const int span = int(in.byte());
             s.rMin = lo[0] - 1, s.rMax = lo[0] + span % 64 + 1;
             s.gMin = lo[1] - 1, s.gMax = lo[1] + span / 4 + 1;

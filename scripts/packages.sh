@@ -11,6 +11,8 @@ RUN_PACKAGES=(qt6-qpa-plugins)
 TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils x11-xserver-utils feh
   # The fuzz target over the finders: clang with libFuzzer and the sanitizer runtimes.
   clang-14 libclang-rt-14-dev
+  # The sources' format is checked against .clang-format.
+  clang-format-14
   # setpriv runs the read-only directory test as an unprivileged user.
   util-linux
   # The package's desktop entry, metadata and manual pages go through their validators.

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs the whole test suite three ways:
+# Installs what is missing, checks that the sources follow .clang-format, then
+# builds and runs the whole test suite three ways:
 #   build/       the release build;
 #   build-asan/  the same tests built with AddressSanitizer and
-#                UndefinedBehaviorSanitizer, where any report fails its test;
+#                UndefinedBehaviorSanitizer and with assertions on, where any
+#                report or failed assertion fails its test;
 #   build-fuzz/  the libFuzzer target over the finders (clang), run for
 #                VEK_FUZZ_SECONDS (default 60) from the seed corpus in fuzz/corpus.
 # Arguments go to both ctest runs (e.g. -R tst_hostile).
@@ -40,6 +42,12 @@ stage packages
 ensure_packages "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 stage_done
 
+stage format
+# A source that differs from .clang-format fails here, before any build.
+find "$here/src" "$here/tests" "$here/bench" "$here/fuzz" -name '*.cpp' -o -name '*.h' \
+  | sort | xargs clang-format-14 --dry-run -Werror
+stage_done
+
 stage release
 cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$here/build" --parallel "$jobs"
@@ -54,7 +62,7 @@ export ASAN_OPTIONS="halt_on_error=1:exitcode=23:detect_leaks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:exitcode=23"
 export LSAN_OPTIONS="suppressions=$here/scripts/lsan.supp:print_suppressions=0"
 cmake -S "$here" -B "$here/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEKFINDER_SANITIZE=ON \
-  -DVEKFINDER_BUILD_BENCH=OFF >/dev/null
+  -DVEKFINDER_ASSERTIONS=ON -DVEKFINDER_BUILD_BENCH=OFF >/dev/null
 cmake --build "$here/build-asan" --parallel "$jobs"
 (cd "$here/build-asan" && ctest --output-on-failure --parallel "$jobs" "$@")
 stage_done
@@ -64,7 +72,7 @@ stage fuzz
 # an input that crashes, leaks or runs over 10 s is kept in build-fuzz/ and
 # fails the run.
 cmake -S "$here" -B "$here/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
-  -DVEKFINDER_FUZZ=ON -DVEKFINDER_SANITIZE=ON -DVEKFINDER_BUILD_TESTS=OFF -DVEKFINDER_BUILD_BENCH=OFF >/dev/null
+  -DVEKFINDER_FUZZ=ON -DVEKFINDER_SANITIZE=ON -DVEKFINDER_ASSERTIONS=ON -DVEKFINDER_BUILD_TESTS=OFF -DVEKFINDER_BUILD_BENCH=OFF >/dev/null
 cmake --build "$here/build-fuzz" --parallel "$jobs" --target finders_fuzz
 corpus="$here/build-fuzz/corpus"
 rm -rf "$corpus"

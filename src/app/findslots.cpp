@@ -3,65 +3,44 @@
 
 #include "capture/imagefiles.h"
 #include "finders/marks.h"
-#include "finders/pixelfinder.h"
-#include "finders/resultlines.h"
-#include "finders/sitefinder.h"
 
-#include <cerrno>
 #include <cstring>
 
 void VekFinder::on_findButton_clicked()
 {
     workImage = screenPixmap.toImage();
-    errno = 0;
-    resultsFile = std::fopen("results.dat", "w");
-    int resultsErrno = resultsFile ? 0 : (errno ? errno : EIO);
-    const auto noteWrite = [&resultsErrno](int written) {
-        if (written < 0 && resultsErrno == 0)
-            resultsErrno = errno ? errno : EIO;
-    };
+    resultsFile.open(QStringLiteral("results.dat"));
     discovered = 0;
     foundMarks.clear();
     timer.start();
     beginMarking(painter, pen, workImage);
-    QString divError;
 
-    switch (currentMethod()) {
-    case 0: {
+    const FindMethod method = currentMethod();
+    bool canRun = true;
+    if (method == FindMethod::Pixel) {
         if (!colorGrid || gridWidth != workImage.width() || gridHeight != workImage.height())
             applyGridRule();  // keeps the grid the size of the screen image
-        const std::vector<PixelFind> finds = findPixels(workImage, footprints, margin, *colorGrid);
-        for (const PixelFind &f : finds) {
-            const Footprint &fp = footprints[size_t(f.footprint)];
-            if (resultsFile)
-                noteWrite(writePixelFindLine(resultsFile, fp.name, f.x, f.y));
-            markSpot(f.x, f.y, fp.markColor, Qt::PenStyle(fp.penStyle));
-        }
-        break;
-    }
-    case 1:
-        if (!backgroundValid) {
-            showMessage(QStringLiteral("No valid background file"));
-            break;
-        }
-        if (background.width() != workImage.width() || background.height() != workImage.height()) {
-            showMessage(QStringLiteral("Background file has wrong resolution!"));
-            backgroundValid = false;
-            break;
-        }
+    } else if (!backgroundValid) {
+        showMessage(QStringLiteral("No valid background file"));
+        canRun = false;
+    } else if (!backgroundFits(workImage, background)) {
+        showMessage(wrongBackgroundSizeText());
+        backgroundValid = false;
+        canRun = false;
+    } else {
         greenThreshold = siteGreenThreshold;
         brightThreshold = siteBrightThreshold;
+    }
+    QString divError;
+    if (canRun) {
         // diffImage keeps its buffer from the last run: every pixel is rewritten.
-        for (const QPoint &p : findSites(workImage, background, diffImage, greenThreshold, brightThreshold)) {
-            markSpot(p.x(), p.y(), QColor(255, 0, 0, 255), Qt::SolidLine);
-            if (resultsFile)
-                noteWrite(writeSiteFindLine(resultsFile, p.x(), p.y()));
+        FindTools tools{footprints, margin, colorGrid.get(), background, diffImage, greenThreshold, brightThreshold};
+        for (const Find &f : runFind(method, workImage, tools)) {
+            resultsFile.write(f);
+            markSpot(f.x, f.y, f.markColor, f.markStyle);
         }
-        if (debugMode)
+        if (method == FindMethod::Site && debugMode)
             divError = writeImageFile(QStringLiteral("div.png"), diffImage);
-        break;
-    default:
-        break;
     }
 
     if (painter.isActive())
@@ -71,18 +50,13 @@ void VekFinder::on_findButton_clicked()
     if (debugMode)
         ui->timelabel->setText(QStringLiteral("%1").arg(timer.elapsed()));
     showOverlay();
-    if (resultsFile) {
-        errno = 0;
-        if (std::fclose(resultsFile) != 0 && resultsErrno == 0)
-            resultsErrno = errno ? errno : EIO;
-        resultsFile = nullptr;
-    }
+    resultsFile.close();
     // The find itself is complete; only its record on disk is missing. One
     // message, even when neither file could be written.
     QStringList unwritten;
-    if (resultsErrno != 0)
+    if (resultsFile.error() != 0)
         unwritten << QStringLiteral("The results could not be written to results.dat: %1.")
-                         .arg(QString::fromLocal8Bit(std::strerror(resultsErrno)));
+                         .arg(QString::fromLocal8Bit(std::strerror(resultsFile.error())));
     while (divError.endsWith(QLatin1Char('.')))
         divError.chop(1);
     if (!divError.isEmpty())

@@ -111,9 +111,8 @@ private:
 // manager gets round to its frame, and above the managed windows. Tool keeps
 // it off the task bar where there is no such bypass.
 OverlayWindow::OverlayWindow(QScreen *screen, QImage image, const QRegion &shape)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
-                  | Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput
-                  | Qt::X11BypassWindowManagerHint),
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus
+                           | Qt::WindowTransparentForInput | Qt::X11BypassWindowManagerHint),
       picture(std::move(image))
 {
     setObjectName(QStringLiteral("desktopoverlay"));

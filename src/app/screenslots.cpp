@@ -75,7 +75,7 @@ void VekFinder::on_takeButton_clicked()
     // that the position read is where the window really stands.
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     if (compactMode)
-        savedPos = framePos();  // the user may have dragged the compact window
+        savedPos = framePos();        // the user may have dragged the compact window
     setCompactMode(true, debugMode);  // takes the marks off the desktop first
 
     timer.start();
@@ -126,7 +126,7 @@ void VekFinder::on_debugsaveButton_clicked()
 
 void VekFinder::on_methodtab_currentChanged(int index)
 {
-    if (index != 1 || backgroundValid)
+    if (methodOfTab(index) != FindMethod::Site || backgroundValid)
         return;
     QImage image;
     const QString error = readImageFile(backgroundFile, &image);

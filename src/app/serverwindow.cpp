@@ -47,7 +47,7 @@ bool shownAtSizeOnServer(const QWindow *window, QSize size)
         return true;
     const auto frameGeometry = geometryOf(frame);
     return frameGeometry && frameGeometry->width <= device(size.width() + margins.left() + margins.right())
-        && frameGeometry->height <= device(size.height() + margins.top() + margins.bottom());
+           && frameGeometry->height <= device(size.height() + margins.top() + margins.bottom());
 #else
     Q_UNUSED(window);
     Q_UNUSED(size);

@@ -72,6 +72,7 @@ void VekFinder::saveSettings()
     settings->sync();
     // A read-only folder loses the run's settings: the user should know why.
     if (settings->status() == QSettings::AccessError)
-        showMessage(QStringLiteral("Could not write config.cfg: the window's place, size and choices of this run "
-                                   "will not be remembered."));
+        showMessage(
+            QStringLiteral("Could not write config.cfg: the window's place, size and choices of this run "
+                           "will not be remembered."));
 }

@@ -1,5 +1,5 @@
-#include "textfit.h"
 #include "ui_vekfinder.h"
+#include "textfit.h"
 
 #include <QFontMetricsF>
 #include <QMainWindow>
@@ -65,7 +65,7 @@ QSize fitFullWindow(QMainWindow &window, Ui::VekFinder &ui)
     }
     QLabel *note = ui.pixel_label;
     const QSize noteNeed = textSize(note, note->text()) + note->size() - note->contentsRect().size()
-        + QSize(2 * note->margin(), 2 * note->margin());
+                           + QSize(2 * note->margin(), 2 * note->margin());
     note->setMaximumSize(note->maximumSize().expandedTo(noteNeed));
     // As large as its tab bar and the page shown in this mode need.
     ui.methodtab->setFixedSize(ui.methodtab->minimumSize().expandedTo(ui.methodtab->minimumSizeHint()));

@@ -50,8 +50,6 @@ VekFinder::~VekFinder()
     saveSettings();  // while every member and widget still exists
     delete ui;
     ui = nullptr;
-    if (resultsFile)
-        std::fclose(resultsFile);
 }
 
 void VekFinder::initFootprints()
@@ -61,9 +59,15 @@ void VekFinder::initFootprints()
     footprintCount = int(footprints.size());
 }
 
-int VekFinder::currentMethod() const
+FindMethod VekFinder::currentMethod() const
 {
-    return ui->methodtab->currentIndex();
+    return methodOfTab(ui->methodtab->currentIndex());
+}
+
+// The form's tabs: Pixel-Finder first, then Building-Site-Finder.
+FindMethod VekFinder::methodOfTab(int index)
+{
+    return index == 1 ? FindMethod::Site : FindMethod::Pixel;
 }
 
 void VekFinder::showMessage(const QString &text)

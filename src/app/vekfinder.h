@@ -2,7 +2,9 @@
 
 #include "capture/desktopcapture.h"
 #include "finders/colorgrid.h"
+#include "finders/findrun.h"
 #include "finders/footprints.h"
+#include "finders/resultswriter.h"
 #include "overlay.h"
 
 #include <QElapsedTimer>
@@ -16,7 +18,6 @@
 #include <QSettings>
 #include <QSize>
 
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -82,7 +83,8 @@ private:
     void applyGridRule();
     // find run
     void markSpot(int x, int y, const QColor &color, Qt::PenStyle style);
-    int currentMethod() const;
+    FindMethod currentMethod() const;
+    static FindMethod methodOfTab(int index);
     void showMessage(const QString &text);
 
     std::vector<Footprint> footprints;
@@ -96,7 +98,7 @@ private:
     int gridHeight = 0;
     int margin = 0;
     std::unique_ptr<ColorGrid> colorGrid;
-    FILE *resultsFile = nullptr;
+    ResultsWriter resultsFile;
     bool debugMode = false;
     bool onTopActive = false;
     bool compactMode = true;
@@ -117,8 +119,8 @@ private:
     QSize placementSize;            // the size the window had when it was placed
     int placementCount = 0;         // tells a stale correction from a current one
 
-    bool overlaySetting = false;          // "Show on desktop", saved as "overlay"
-    std::vector<FoundMark> foundMarks;    // the marks of the last find, for the overlay
+    bool overlaySetting = false;              // "Show on desktop", saved as "overlay"
+    std::vector<FoundMark> foundMarks;        // the marks of the last find, for the overlay
     std::unique_ptr<DesktopOverlay> overlay;  // made only while the box is ticked
 
     std::unique_ptr<DesktopCapture> desktopCapture;  // the session's way of reading the desktop

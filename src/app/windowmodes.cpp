@@ -1,6 +1,6 @@
 #include "vekfinder.h"
-#include "textfit.h"
 #include "ui_vekfinder.h"
+#include "textfit.h"
 
 #include <QWindow>
 
@@ -39,9 +39,8 @@ void VekFinder::setCompactMode(bool compact, bool debug)
         setOnTopFlags(0);
         compactMode = true;
         for (QWidget *w : Widgets{ui->findButton, ui->resizeButton, ui->notelabel, ui->debugloadButton,
-                                  ui->debugsaveButton, ui->fixlabel, ui->fixlabel2, ui->timelabel,
-                                  ui->countlabel, ui->ontopcheckbox, ui->overlaycheckbox, ui->screenlabel,
-                                  ui->methodtab})
+                                  ui->debugsaveButton, ui->fixlabel, ui->fixlabel2, ui->timelabel, ui->countlabel,
+                                  ui->ontopcheckbox, ui->overlaycheckbox, ui->screenlabel, ui->methodtab})
             w->hide();
         setMinimumSize(compactMinimumSize);
         resize(compactSize);
@@ -53,8 +52,8 @@ void VekFinder::setCompactMode(bool compact, bool debug)
 
     setOnTopFlags(onTopSetting ? 2 : 0);
     compactMode = false;
-    for (QWidget *w : Widgets{ui->findButton, ui->resizeButton, ui->fixlabel, ui->countlabel,
-                              ui->ontopcheckbox, ui->overlaycheckbox, ui->screenlabel, ui->methodtab})
+    for (QWidget *w : Widgets{ui->findButton, ui->resizeButton, ui->fixlabel, ui->countlabel, ui->ontopcheckbox,
+                              ui->overlaycheckbox, ui->screenlabel, ui->methodtab})
         w->show();
     if (debug) {
         ui->pixel_label->hide();
@@ -137,8 +136,7 @@ void VekFinder::showPreview(const QPixmap &pixmap)
         ui->screenlabel->setPixmap(QPixmap());
         return;
     }
-    ui->screenlabel->setPixmap(
-        pixmap.scaled(ui->screenlabel->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    ui->screenlabel->setPixmap(pixmap.scaled(ui->screenlabel->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 void VekFinder::on_resizeButton_clicked()

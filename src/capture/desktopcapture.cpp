@@ -7,7 +7,7 @@
 bool isWaylandSession()
 {
     return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        || QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+           || QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 std::unique_ptr<DesktopCapture> makeDesktopCapture()

@@ -5,9 +5,9 @@
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QDBusObjectPath>
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
@@ -119,11 +119,9 @@ CaptureResult PortalCapture::take(const CaptureTiming &timing)
     bus.connect(QString(), request, requestInterface, QStringLiteral("Response"), &catcher,
                 SLOT(onResponse(uint, QVariantMap)));
 
-    QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath,
-                                                       QStringLiteral("org.freedesktop.portal.Screenshot"),
-                                                       QStringLiteral("Screenshot"));
-    call << QString() << QVariantMap{{QStringLiteral("handle_token"), token},
-                                     {QStringLiteral("interactive"), false}};
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        portalService, portalPath, QStringLiteral("org.freedesktop.portal.Screenshot"), QStringLiteral("Screenshot"));
+    call << QString() << QVariantMap{{QStringLiteral("handle_token"), token}, {QStringLiteral("interactive"), false}};
     QDBusPendingCallWatcher watcher(bus.asyncCall(call, answerMillis));
     QDBusError callError;
     QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, [&] {
@@ -146,10 +144,11 @@ CaptureResult PortalCapture::take(const CaptureTiming &timing)
                  QDBus::NoBlock);
         if (!finished)
             return {};
-        return {QPixmap(), failedText(QStringLiteral("the screenshot portal gave no answer within %1 seconds")
-                                          .arg(answerMillis / 1000.0),
-                                      QStringLiteral("Answer the desktop's screenshot question if it asks one, "
-                                                     "check that the screenshot portal for your desktop runs"))};
+        return {QPixmap(),
+                failedText(
+                    QStringLiteral("the screenshot portal gave no answer within %1 seconds").arg(answerMillis / 1000.0),
+                    QStringLiteral("Answer the desktop's screenshot question if it asks one, "
+                                   "check that the screenshot portal for your desktop runs"))};
     }
     if (callError.isValid())
         return {QPixmap(), callFailure(callError)};
@@ -167,9 +166,9 @@ CaptureResult PortalCapture::take(const CaptureTiming &timing)
     const QString error = readImageFile(file, &image);
     QFile::remove(file);  // the portal leaves every shot behind
     if (!error.isEmpty())
-        return {QPixmap(), failedText(QStringLiteral("the screenshot portal's picture could not be read (%1)")
-                                          .arg(error),
-                                      QStringLiteral("Check that the screenshot portal for your desktop works"))};
+        return {QPixmap(),
+                failedText(QStringLiteral("the screenshot portal's picture could not be read (%1)").arg(error),
+                           QStringLiteral("Check that the screenshot portal for your desktop works"))};
     image = image.convertToFormat(QImage::Format_RGB32);
     image.setDevicePixelRatio(1.0);
     return {QPixmap::fromImage(std::move(image)), QString()};

@@ -1,19 +1,14 @@
 // vekfind: the finders of the window, run over saved screenshots.
-#include "finders/colorgrid.h"
-#include "finders/footprints.h"
 #include "capture/imagefiles.h"
+#include "finders/findrun.h"
+#include "finders/footprints.h"
 #include "finders/marks.h"
-#include "finders/pixelfinder.h"
-#include "finders/resultlines.h"
-#include "finders/sitefinder.h"
+#include "finders/resultswriter.h"
 
 #include <QCommandLineParser>
-#include <QFile>
 #include <QCoreApplication>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -52,20 +47,9 @@ bool readImage(const QString &path, QImage &image)
     return true;
 }
 
-// Closes a results stream, reporting a failed write as a failed output.
-bool finishResults(FILE *out, const QString &name, int writeErrno)
+void complainOfResults(const QString &name, const ResultsWriter &results)
 {
-    errno = 0;
-    const bool flushed = std::fflush(out) == 0;
-    if (writeErrno == 0 && !flushed)
-        writeErrno = errno ? errno : EIO;
-    if (out != stdout && std::fclose(out) != 0 && writeErrno == 0)
-        writeErrno = errno ? errno : EIO;
-    if (writeErrno != 0) {
-        complain(name, QString::fromLocal8Bit(std::strerror(writeErrno)));
-        return false;
-    }
-    return true;
+    complain(name, QString::fromLocal8Bit(std::strerror(results.error())));
 }
 
 }  // namespace
@@ -78,25 +62,24 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(VEKFIND_VERSION));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Finds VEK collectibles on a saved screenshot and prints one line per find,\n"
-        "as the VekFinder window writes them to results.dat."));
+    parser.setApplicationDescription(
+        QStringLiteral("Finds VEK collectibles on a saved screenshot and prints one line per find,\n"
+                       "as the VekFinder window writes them to results.dat."));
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
-    const QCommandLineOption methodOption(
-        QStringLiteral("method"),
-        QStringLiteral("pixel: match the built-in item footprints (default); "
-                       "site: compare with the background image."),
-        QStringLiteral("pixel|site"), QStringLiteral("pixel"));
+    const QCommandLineOption methodOption(QStringLiteral("method"),
+                                          QStringLiteral("pixel: match the built-in item footprints (default); "
+                                                         "site: compare with the background image."),
+                                          QStringLiteral("pixel|site"), QStringLiteral("pixel"));
     const QCommandLineOption backgroundOption(
         QStringLiteral("background"), QStringLiteral("Background image for --method site (default: background.png)."),
         QStringLiteral("FILE"), QStringLiteral("background.png"));
-    const QCommandLineOption resultsOption(
-        QStringLiteral("results"), QStringLiteral("Write the result lines to FILE instead of standard output."),
-        QStringLiteral("FILE"));
-    const QCommandLineOption markedOption(
-        QStringLiteral("marked"), QStringLiteral("Write the image with every find circled to FILE."),
-        QStringLiteral("FILE"));
+    const QCommandLineOption resultsOption(QStringLiteral("results"),
+                                           QStringLiteral("Write the result lines to FILE instead of standard output."),
+                                           QStringLiteral("FILE"));
+    const QCommandLineOption markedOption(QStringLiteral("marked"),
+                                          QStringLiteral("Write the image with every find circled to FILE."),
+                                          QStringLiteral("FILE"));
     const QCommandLineOption diffOption(
         QStringLiteral("diff"), QStringLiteral("Write the difference image with its blue squares to FILE (site only)."),
         QStringLiteral("FILE"));
@@ -121,10 +104,11 @@ int main(int argc, char *argv[])
     if (positional.size() != 1)
         return usageError(positional.isEmpty() ? QStringLiteral("no IMAGE given")
                                                : QStringLiteral("only one IMAGE can be searched at a time"));
-    const QString method = parser.value(methodOption);
-    if (method != QLatin1String("pixel") && method != QLatin1String("site"))
-        return usageError(QStringLiteral("unknown method '%1' (use pixel or site)").arg(method));
-    const bool site = method == QLatin1String("site");
+    const QString methodName = parser.value(methodOption);
+    if (methodName != QLatin1String("pixel") && methodName != QLatin1String("site"))
+        return usageError(QStringLiteral("unknown method '%1' (use pixel or site)").arg(methodName));
+    const FindMethod method = methodName == QLatin1String("site") ? FindMethod::Site : FindMethod::Pixel;
+    const bool site = method == FindMethod::Site;
     if (!site && parser.isSet(diffOption))
         return usageError(QStringLiteral("--diff needs --method site"));
     if (!site && parser.isSet(backgroundOption))
@@ -139,51 +123,39 @@ int main(int argc, char *argv[])
     if (site) {
         if (!readImage(backgroundPath, background))
             return BadInput;
-        if (background.size() != work.size()) {
-            complain(backgroundPath, QStringLiteral("Background file has wrong resolution!"));
+        if (!backgroundFits(work, background)) {
+            complain(backgroundPath, wrongBackgroundSizeText());
             return BadInput;
         }
     }
 
-    FILE *out = stdout;
-    const QString resultsName = parser.isSet(resultsOption) ? parser.value(resultsOption) : QStringLiteral("standard output");
-    if (parser.isSet(resultsOption)) {
-        out = std::fopen(QFile::encodeName(resultsName).constData(), "w");
-        if (!out) {
-            complain(resultsName, QString::fromLocal8Bit(std::strerror(errno)));
-            return BadInput;
-        }
+    ResultsWriter results;
+    const QString resultsName =
+        parser.isSet(resultsOption) ? parser.value(resultsOption) : QStringLiteral("standard output");
+    if (!parser.isSet(resultsOption)) {
+        results.attach(stdout);
+    } else if (!results.open(resultsName)) {
+        complainOfResults(resultsName, results);
+        return BadInput;
     }
-    int writeErrno = 0;
-    const auto noteWrite = [&writeErrno](int written) {
-        if (written < 0 && writeErrno == 0)
-            writeErrno = errno ? errno : EIO;
-    };
 
     QPainter painter;
     QPen pen;
     const bool marking = parser.isSet(markedOption) && beginMarking(painter, pen, work);
+    const std::vector<Footprint> footprints = builtinFootprints();
     QImage diff;
-    if (site) {
-        for (const QPoint &p : findSites(work, background, diff)) {
-            noteWrite(writeSiteFindLine(out, p.x(), p.y()));
-            if (marking)
-                drawMark(painter, pen, p.x(), p.y(), QColor(255, 0, 0, 255), Qt::SolidLine);
-        }
-    } else {
-        const std::vector<Footprint> footprints = builtinFootprints();
-        ColorGrid grid(work.width(), work.height());
-        for (const PixelFind &f : findPixels(work, footprints, footprintMargin, grid)) {
-            const Footprint &fp = footprints[size_t(f.footprint)];
-            noteWrite(writePixelFindLine(out, fp.name, f.x, f.y));
-            if (marking)
-                drawMark(painter, pen, f.x, f.y, fp.markColor, Qt::PenStyle(fp.penStyle));
-        }
+    FindTools tools{footprints, footprintMargin, nullptr, background, diff};
+    for (const Find &f : runFind(method, work, tools)) {
+        results.write(f);
+        if (marking)
+            drawMark(painter, pen, f.x, f.y, f.markColor, f.markStyle);
     }
     if (painter.isActive())
         painter.end();
 
-    bool ok = finishResults(out, resultsName, writeErrno);
+    bool ok = results.close();
+    if (!ok)
+        complainOfResults(resultsName, results);
     const auto write = [&ok](const QString &file, const QImage &image) {
         const QString error = writeImageFile(file, image);
         if (!error.isEmpty()) {

@@ -2,8 +2,7 @@
 
 #include "pixelrows.h"
 
-ColorGrid::ColorGrid(int width, int height)
-    : w(qMax(width, 0)), h(qMax(height, 0)), cells(size_t(w) * size_t(h), 0u)
+ColorGrid::ColorGrid(int width, int height) : w(qMax(width, 0)), h(qMax(height, 0)), cells(size_t(w) * size_t(h), 0u)
 {
 }
 

@@ -2,12 +2,10 @@
 
 namespace {
 
-Footprint entry(const char *name, int minHits, QRgb mark, Qt::PenStyle style,
-                std::vector<FootprintSample> samples)
+Footprint entry(const char *name, int minHits, QRgb mark, Qt::PenStyle style, std::vector<FootprintSample> samples)
 {
     Footprint f;
     f.name = name;
-    f.sampleCount = int(samples.size());
     f.minHits = minHits;
     f.samples = std::move(samples);
     f.markColor.setRgb(qRed(mark), qGreen(mark), qBlue(mark), 255);
@@ -23,6 +21,7 @@ constexpr QRgb gold = qRgb(220, 170, 40);
 std::vector<Footprint> builtinFootprints()
 {
     //        rMin rMax gMin gMax bMin bMax dx  dy
+    // clang-format off
     return {
         entry("Scarecrow", 3, red, Qt::SolidLine,
               {{130, 150, 103, 120, 40, 50, 0, 0},
@@ -74,4 +73,5 @@ std::vector<Footprint> builtinFootprints()
                {65, 95, 30, 55, 30, 55, 1, 0},
                {145, 190, 80, 115, 75, 110, 1, -1}}),
     };
+    // clang-format on
 }

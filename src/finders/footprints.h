@@ -16,11 +16,12 @@ struct FootprintSample {
 // The colour footprint of one collectible item and how its finds are marked.
 struct Footprint {
     const char *name;
-    int sampleCount;
     int minHits;
     std::vector<FootprintSample> samples;
     QColor markColor;
     int penStyle;  // a Qt::PenStyle
+
+    int sampleCount() const { return int(samples.size()); }
 };
 
 // Border the Pixel-Finder leaves out; every offset of the built-in table fits in it.

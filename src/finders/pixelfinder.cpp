@@ -1,5 +1,6 @@
 #include "pixelfinder.h"
 
+#include "cpudispatch.h"
 #include "pixelrows.h"
 #include "sortpositions.h"
 
@@ -7,13 +8,6 @@
 
 #include <algorithm>
 #include <cstdint>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#endif
 
 // Every sample is a box in colour space, so "which samples accept this pixel"
 // is the AND of three per-channel lookups of sample bitmasks. One fused pass
@@ -73,18 +67,18 @@ struct Scratch {
     std::vector<uint32_t> sortCounts;
 };
 
-std::vector<int> signatureOf(const std::vector<Footprint> &footprints)
+// Everything of a table that the compiled form depends on, value by value.
+template<typename Visit>
+void visitSignature(const std::vector<Footprint> &footprints, Visit visit)
 {
-    std::vector<int> s;
+    visit(int(footprints.size()));
     for (const Footprint &f : footprints) {
-        s.push_back(f.sampleCount);
-        s.push_back(f.minHits);
-        for (int i = 0; i < f.sampleCount; ++i) {
-            const FootprintSample &p = f.samples[size_t(i)];
-            s.insert(s.end(), {p.rMin, p.rMax, p.gMin, p.gMax, p.bMin, p.bMax, p.dx, p.dy, int(p.veto)});
-        }
+        visit(f.sampleCount());
+        visit(f.minHits);
+        for (const FootprintSample &p : f.samples)
+            for (int v : {p.rMin, p.rMax, p.gMin, p.gMax, p.bMin, p.bMax, p.dx, p.dy, int(p.veto)})
+                visit(v);
     }
-    return s;
 }
 
 bool inOpenRange(int v, int lo, int hi)
@@ -137,7 +131,7 @@ void compile(Compiled &c, const std::vector<Footprint> &footprints)
     c.gateAll = false;
     int total = 0;
     for (const Footprint &f : footprints)
-        total += f.sampleCount;
+        total += f.sampleCount();
     c.words = std::max(1, (total + 63) / 64);
     for (auto &l : c.lut)
         l.assign(size_t(256) * size_t(c.words), 0);
@@ -148,7 +142,7 @@ void compile(Compiled &c, const std::vector<Footprint> &footprints)
     for (const Footprint &f : footprints) {
         const int first = int(c.samples.size());
         int nonVeto = 0;
-        for (int i = 0; i < f.sampleCount; ++i)
+        for (int i = 0; i < f.sampleCount(); ++i)
             nonVeto += f.samples[size_t(i)].veto ? 0 : 1;
         // Any nonVeto - minHits + 1 non-veto samples hold at least one match of a find.
         int gatesWanted = f.minHits <= 0 ? 0 : nonVeto - f.minHits + 1;
@@ -157,7 +151,7 @@ void compile(Compiled &c, const std::vector<Footprint> &footprints)
         std::vector<int> gateSamples;
         for (int pass = 0; pass < 2 && int(gateSamples.size()) < gatesWanted; ++pass) {
             // Prefer samples at the position itself: fewer offsets to expand.
-            for (int i = 0; i < f.sampleCount && int(gateSamples.size()) < gatesWanted; ++i) {
+            for (int i = 0; i < f.sampleCount() && int(gateSamples.size()) < gatesWanted; ++i) {
                 const FootprintSample &s = f.samples[size_t(i)];
                 const bool atOrigin = s.dx == 0 && s.dy == 0;
                 if (!s.veto && atOrigin == (pass == 0))
@@ -167,7 +161,7 @@ void compile(Compiled &c, const std::vector<Footprint> &footprints)
         if (gateBits + int(gateSamples.size()) > 64)
             c.gateAll = true;
 
-        for (int i = 0; i < f.sampleCount; ++i) {
+        for (int i = 0; i < f.sampleCount(); ++i) {
             const FootprintSample &s = f.samples[size_t(i)];
             const int index = int(c.samples.size());
             const int word = index / 64;
@@ -201,18 +195,27 @@ void compile(Compiled &c, const std::vector<Footprint> &footprints)
                     g->bits |= gbit;
             }
         }
-        c.entries.push_back({first, f.sampleCount, f.minHits});
+        c.entries.push_back({first, f.sampleCount(), f.minHits});
     }
     c.gateBits = gateBits;
     buildPrefilter(c);
 }
 
+// Compares the table with the one compiled last in place, so a repeated find
+// with the same table allocates nothing.
 const Compiled &compiledFor(Scratch &scratch, const std::vector<Footprint> &footprints)
 {
-    std::vector<int> signature = signatureOf(footprints);
-    if (signature != scratch.table.signature || scratch.table.entries.size() != footprints.size()) {
+    std::vector<int> &signature = scratch.table.signature;
+    size_t at = 0;
+    bool same = true;
+    visitSignature(footprints, [&](int v) {
+        same = same && at < signature.size() && signature[at] == v;
+        ++at;
+    });
+    if (!same || at != signature.size()) {
         compile(scratch.table, footprints);
-        scratch.table.signature = std::move(signature);
+        signature.clear();
+        visitSignature(footprints, [&](int v) { signature.push_back(v); });
     }
     return scratch.table;
 }
@@ -226,15 +229,13 @@ inline void lookupGate(const QRgb *in, int x, int y, const Gate (*lut)[256], std
         hits.push_back({x, y, uint64_t(g)});
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#define VEK_HAVE_AVX2_PATH 1
+#if defined(VEK_HAVE_AVX2)
 // The SSE2 loop below, eight pixels at a time; returns where it stopped. A
 // grid too large to stay in the cache is written with streaming stores, which
 // skip reading the destination first; it is read again only at the candidates.
 template<typename Gate, bool stream>
-__attribute__((target("avx2"))) int gateRowAvx2(const QRgb *in, quint32 *out, int x, int w, int y,
-                                                const Gate (*lut)[256], const Compiled &c,
-                                                std::vector<GateHit> &hits)
+VEK_TARGET_AVX2 int gateRowAvx2(const QRgb *in, quint32 *out, int x, int w, int y, const Gate (*lut)[256],
+                                const Compiled &c, std::vector<GateHit> &hits)
 {
     const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
     const __m256i ones = _mm256_set1_epi32(-1);
@@ -272,32 +273,27 @@ __attribute__((target("avx2"))) int gateRowAvx2(const QRgb *in, quint32 *out, in
     }
     return x;
 }
-
-bool haveAvx2()
-{
-    static const bool have = __builtin_cpu_supports("avx2");
-    return have;
-}
 #endif
 
 // One row: copy into the grid without alpha and list the pixels that match a
 // gate sample. Several pixels at a time are first checked against the
 // per-channel intervals; only pixels inside them go through the lookup tables.
 template<typename Gate>
-void gateRow(const QRgb *in, quint32 *out, int w, int y, const Gate (*lut)[256], const Compiled &c,
-             bool stream, std::vector<GateHit> &hits)
+void gateRow(const QRgb *in, quint32 *out, int w, int y, const Gate (*lut)[256], const Compiled &c, bool stream,
+             std::vector<GateHit> &hits)
 {
     const auto lookup = [&](int x) { lookupGate(in, x, y, lut, hits); };
+    [[maybe_unused]] const CpuLevel level = cpuLevel();
     int x = 0;
-#if defined(VEK_HAVE_AVX2_PATH)
-    if (haveAvx2()) {
+#if defined(VEK_HAVE_AVX2)
+    if (level == CpuLevel::Avx2) {
         x = stream ? gateRowAvx2<Gate, true>(in, out, x, w, y, lut, c, hits)
                    : gateRowAvx2<Gate, false>(in, out, x, w, y, lut, c, hits);
     }
 #else
     Q_UNUSED(stream);
 #endif
-#if defined(__SSE2__)
+#if defined(VEK_HAVE_SSE2)
     const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
     const __m128i ones = _mm_set1_epi32(-1);
     __m128i start[8], length[8];
@@ -306,7 +302,7 @@ void gateRow(const QRgb *in, quint32 *out, int w, int y, const Gate (*lut)[256],
         start[k] = _mm_set1_epi32(int(qFromLittleEndian<quint32>(c.slotStart[k])));
         length[k] = _mm_set1_epi32(int(qFromLittleEndian<quint32>(c.slotLength[k])));
     }
-    for (; x + 4 <= w; x += 4) {
+    for (; level >= CpuLevel::Sse2 && x + 4 <= w; x += 4) {
         const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + x));
         _mm_storeu_si128(reinterpret_cast<__m128i *>(out + x), _mm_and_si128(p, rgb));
         int candidates = 0xF;
@@ -325,6 +321,8 @@ void gateRow(const QRgb *in, quint32 *out, int w, int y, const Gate (*lut)[256],
             lookup(x + i);
         }
     }
+#else
+    Q_UNUSED(c);
 #endif
     for (; x < w; ++x) {
         out[x] = in[x] & 0x00FFFFFFu;
@@ -339,11 +337,12 @@ void fillAndGate(const QImage &image, const Compiled &c, ColorGrid &grid, std::v
     for (int ch = 0; ch < 3; ++ch)
         for (int v = 0; v < 256; ++v)
             lut[ch][v] = Gate(c.gateLut[ch][v]);
-    const bool stream = qint64(image.width()) * image.height() * 4 > (qint64(16) << 20);
+    // Only the AVX2 loop streams.
+    const bool stream = cpuLevel() == CpuLevel::Avx2 && qint64(image.width()) * image.height() * 4 > (qint64(16) << 20);
     PixelRows rows(image);
     for (int y = 0; y < image.height(); ++y)
         gateRow<Gate>(rows.row(y), grid.row(y), image.width(), y, lut, c, stream, hits);
-#if defined(VEK_HAVE_AVX2_PATH)
+#if defined(VEK_HAVE_AVX2)
     if (stream)
         _mm_sfence();  // order the streamed rows before the candidates read them
 #endif
@@ -351,14 +350,13 @@ void fillAndGate(const QImage &image, const Compiled &c, ColorGrid &grid, std::v
 
 }  // namespace
 
-std::vector<PixelFind> findPixels(const QImage &image, const std::vector<Footprint> &footprints,
-                                  int margin, ColorGrid &grid)
+std::vector<PixelFind> findPixels(const QImage &image, const std::vector<Footprint> &footprints, int margin,
+                                  ColorGrid &grid)
 {
     std::vector<PixelFind> finds;
     const int w = image.width();
     const int h = image.height();
-    Q_ASSERT(grid.width() == w && grid.height() == h);
-    if (w <= 0 || h <= 0)
+    if (w <= 0 || h <= 0 || grid.width() != w || grid.height() != h)
         return finds;
 
     static thread_local Scratch scratch;
@@ -405,8 +403,8 @@ std::vector<PixelFind> findPixels(const QImage &image, const std::vector<Footpri
                     continue;
                 const quint32 cell = grid.cell(sx, sy);
                 const uint64_t m = c.lut[0][((cell >> 16) & 0xFF) * words + s.word]
-                    & c.lut[1][((cell >> 8) & 0xFF) * words + s.word]
-                    & c.lut[2][(cell & 0xFF) * words + s.word];
+                                   & c.lut[1][((cell >> 8) & 0xFF) * words + s.word]
+                                   & c.lut[2][(cell & 0xFF) * words + s.word];
                 if (m & s.bit)
                     ++(s.veto ? vetoes : hits);
             }

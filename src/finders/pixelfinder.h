@@ -15,9 +15,10 @@ struct PixelFind {
     bool operator==(const PixelFind &o) const { return x == o.x && y == o.y && footprint == o.footprint; }
 };
 
-// Fills `grid` from `image` (same size) and tests every position at least
+// Fills `grid` from `image` and tests every position at least
 // `margin` pixels from each border against every footprint. Returns the finds
 // by column, then row, then table order. Sample offsets are expected to lie
 // within the margin; a sample that would fall outside the image never matches.
-std::vector<PixelFind> findPixels(const QImage &image, const std::vector<Footprint> &footprints,
-                                  int margin, ColorGrid &grid);
+// A grid of another size than the image is left alone and nothing is found.
+std::vector<PixelFind> findPixels(const QImage &image, const std::vector<Footprint> &footprints, int margin,
+                                  ColorGrid &grid);

@@ -1,5 +1,6 @@
 #include "sitefinder.h"
 
+#include "cpudispatch.h"
 #include "greenish.h"
 #include "pixelrows.h"
 #include "sortpositions.h"
@@ -8,13 +9,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#endif
 
 // A window can only be a find while none of its pixels lies in an earlier
 // find's blue square (the squares' blue byte 255 never comes from a
@@ -44,10 +38,9 @@ inline QRgb diffPixel(QRgb w, QRgb k, Mask &mask)
     return qRgb(dr, dg, db);
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#define VEK_HAVE_AVX2_PATH 1
+#if defined(VEK_HAVE_AVX2)
 // Eight pixels of diffRow; the masks come back as 32-bit lanes.
-__attribute__((target("avx2"))) inline __m256i diffEightAvx2(const QRgb *w, const QRgb *k, QRgb *d)
+VEK_TARGET_AVX2 inline __m256i diffEightAvx2(const QRgb *w, const QRgb *k, QRgb *d)
 {
     const __m256i ff = _mm256_set1_epi32(0xFF);
     const __m256i one = _mm256_set1_epi32(0x001);
@@ -69,7 +62,7 @@ __attribute__((target("avx2"))) inline __m256i diffEightAvx2(const QRgb *w, cons
 }
 
 // The SSE2 loop of diffRow, sixteen pixels at a time; returns where it stopped.
-__attribute__((target("avx2"))) int diffRowAvx2(const QRgb *w, const QRgb *k, QRgb *d, Mask *m, int width)
+VEK_TARGET_AVX2 int diffRowAvx2(const QRgb *w, const QRgb *k, QRgb *d, Mask *m, int width)
 {
     int x = 0;
     for (; x + 16 <= width; x += 16) {
@@ -81,22 +74,17 @@ __attribute__((target("avx2"))) int diffRowAvx2(const QRgb *w, const QRgb *k, QR
     }
     return x;
 }
-
-bool haveAvx2()
-{
-    static const bool have = __builtin_cpu_supports("avx2");
-    return have;
-}
 #endif
 
 void diffRow(const QRgb *w, const QRgb *k, QRgb *d, Mask *m, int width)
 {
+    [[maybe_unused]] const CpuLevel level = cpuLevel();
     int x = 0;
-#if defined(VEK_HAVE_AVX2_PATH)
-    if (haveAvx2())
+#if defined(VEK_HAVE_AVX2)
+    if (level == CpuLevel::Avx2)
         x = diffRowAvx2(w, k, d, m, width);
 #endif
-#if defined(__SSE2__)
+#if defined(VEK_HAVE_SSE2)
     const __m128i ff = _mm_set1_epi32(0xFF);
     const __m128i rgbMask = _mm_set1_epi32(0x00FFFFFF);
     const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
@@ -119,10 +107,9 @@ void diffRow(const QRgb *w, const QRgb *k, QRgb *d, Mask *m, int width)
         greenish = _mm_and_si128(greenish, _mm_cmplt_epi32(g, g140));
         greenish = _mm_and_si128(greenish, _mm_cmplt_epi32(bl, b50));
         const __m128i isBrightV = _mm_cmpgt_epi32(g, g60);
-        return _mm_or_si128(_mm_and_si128(greenish, one),
-                            _mm_and_si128(_mm_and_si128(greenish, isBrightV), bright));
+        return _mm_or_si128(_mm_and_si128(greenish, one), _mm_and_si128(_mm_and_si128(greenish, isBrightV), bright));
     };
-    for (; x + 8 <= width; x += 8) {
+    for (; level >= CpuLevel::Sse2 && x + 8 <= width; x += 8) {
         const __m128i lo = four(x);
         const __m128i hi = four(x + 4);
         _mm_storeu_si128(reinterpret_cast<__m128i *>(m + x), _mm_packs_epi32(lo, hi));
@@ -142,8 +129,8 @@ struct Scratch {
 };
 
 // Windows of row `top` whose seed is greenish and whose counts pass.
-void scanWindowRow(int top, const Mask *seeds, const Mask *sums, int lastX, int greenThreshold,
-                   int brightThreshold, std::vector<uint64_t> &out)
+void scanWindowRow(int top, const Mask *seeds, const Mask *sums, int lastX, int greenThreshold, int brightThreshold,
+                   std::vector<uint64_t> &out)
 {
     for (int x = 0; x <= lastX; ++x) {
         // Skip runs of non-greenish seeds four at a time.
@@ -173,7 +160,6 @@ std::vector<QPoint> findSites(const QImage &work, const QImage &background, QIma
     std::vector<QPoint> marks;
     const int w = work.width();
     const int h = work.height();
-    Q_ASSERT(background.width() == w && background.height() == h);
     if (w <= 0 || h <= 0 || background.width() != w || background.height() != h) {
         diff = QImage();
         return marks;
@@ -193,8 +179,7 @@ std::vector<QPoint> findSites(const QImage &work, const QImage &background, QIma
     PixelRows backgroundRows(background);
     for (int y = 0; y < h; ++y) {
         Mask *maskRow = s.ring.data() + size_t(y % siteWindow) * size_t(w);
-        diffRow(workRows.row(y), backgroundRows.row(y), reinterpret_cast<QRgb *>(diff.scanLine(y)),
-                maskRow, w);
+        diffRow(workRows.row(y), backgroundRows.row(y), reinterpret_cast<QRgb *>(diff.scanLine(y)), maskRow, w);
         if (!windows || y > lastY + siteWindow - 1)
             continue;
         Mask *sums = s.columnSums.data();

@@ -20,6 +20,7 @@ constexpr int siteBlueLimit = 250;  // blue differences above it turn the pixel 
 // clusters of their difference. Returns where each find is reported, in scan
 // order (column, then row). `diff` becomes the difference image with a blue
 // square per find (Format_RGB32); its buffer is reused when it already has
-// that size and format, so repeated finds allocate nothing.
+// that size and format, so repeated finds allocate nothing. When the sizes
+// differ (or the work image is empty) nothing is found and `diff` becomes null.
 std::vector<QPoint> findSites(const QImage &work, const QImage &background, QImage &diff,
                               int greenThreshold = siteGreenThreshold, int brightThreshold = siteBrightThreshold);

@@ -5,8 +5,8 @@
 namespace {
 
 template<typename Digit>
-void countingPass(const std::vector<uint64_t> &in, std::vector<uint64_t> &out, int range,
-                  std::vector<uint32_t> &counts, Digit digit)
+void countingPass(const std::vector<uint64_t> &in, std::vector<uint64_t> &out, int range, std::vector<uint32_t> &counts,
+                  Digit digit)
 {
     counts.assign(size_t(range) + 1, 0u);
     for (uint64_t k : in)

@@ -9,8 +9,14 @@ inline uint64_t positionKey(int x, int y)
 {
     return (uint64_t(uint32_t(x)) << 32) | uint32_t(y);
 }
-inline int keyX(uint64_t key) { return int(key >> 32); }
-inline int keyY(uint64_t key) { return int(uint32_t(key)); }
+inline int keyX(uint64_t key)
+{
+    return int(key >> 32);
+}
+inline int keyY(uint64_t key)
+{
+    return int(uint32_t(key));
+}
 
 // Sorts keys of positions inside width x height into column, then row order in
 // linear time (two stable counting passes); `tmp` and `counts` are scratch

@@ -1,6 +1,6 @@
 // The "-d" switch as main sees it: QApplication takes its own options out
 // first, then only an exact first argument "-d" turns the debug mode on.
-#include "access.h"
+#include "windowaccess.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -86,7 +86,8 @@ private slots:
         QVERIFY(program.waitForFinished(60000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);  // no abort, no core dump
         QCOMPARE(program.exitCode(), 1);
-        const QStringList lines = QString::fromLocal8Bit(program.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+        const QStringList lines =
+            QString::fromLocal8Bit(program.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 1);
         QVERIFY2(lines[0].startsWith(QStringLiteral("vekfinder: cannot open the display")), qPrintable(lines[0]));
         QVERIFY(lines[0].contains(display));

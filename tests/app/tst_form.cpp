@@ -1,5 +1,5 @@
 // The form as the window builds it: tree, names, texts, sizes and policies.
-#include "access.h"
+#include "windowaccess.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -59,8 +59,8 @@ private slots:
         QCOMPARE(ui->centralWidget->layout(), ui->gridLayout);
 
         QCOMPARE(itemNames(ui->horizontalLayout_2),
-                 QStringList({"takeButton", "findButton", "resizeButton", "spacer", "fixlabel", "countlabel",
-                              "spacer", "verticalLayout_2", "spacer", "ontopcheckbox", "overlaycheckbox"}));
+                 QStringList({"takeButton", "findButton", "resizeButton", "spacer", "fixlabel", "countlabel", "spacer",
+                              "verticalLayout_2", "spacer", "ontopcheckbox", "overlaycheckbox"}));
         QCOMPARE(itemNames(ui->verticalLayout_2), QStringList({"methodtab"}));
         QCOMPARE(itemNames(ui->horizontalLayout_6), QStringList({"pixel_label", "debugsaveButton", "debugloadButton"}));
         QCOMPARE(itemNames(ui->horizontalLayout), QStringList({"showbgButton", "savebgButton"}));
@@ -69,7 +69,10 @@ private slots:
         QCOMPARE(itemNames(ui->verticalLayout), QStringList({"screenlabel"}));
 
         // Grid cells: row, column, row span, column span.
-        struct Cell { QLayoutItem *item; int row, column, rowSpan, columnSpan; };
+        struct Cell {
+            QLayoutItem *item;
+            int row, column, rowSpan, columnSpan;
+        };
         const Cell cells[] = {{ui->horizontalLayout_2, 0, 0, 1, 1},
                               {ui->horizontalSpacer_6, 0, 1, 1, 1},
                               {ui->verticalLayout, 1, 0, 1, 3},
@@ -80,14 +83,14 @@ private slots:
             QVERIFY(index >= 0);
             int row, column, rowSpan, columnSpan;
             ui->gridLayout->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
-            QCOMPARE(QList<int>({row, column, rowSpan, columnSpan}), QList<int>({c.row, c.column, c.rowSpan, c.columnSpan}));
+            QCOMPARE(QList<int>({row, column, rowSpan, columnSpan}),
+                     QList<int>({c.row, c.column, c.rowSpan, c.columnSpan}));
         }
 
         // Widgets of the top and bottom rows belong to the central widget, page widgets to their pages.
-        for (QWidget *w : std::initializer_list<QWidget *>{ui->takeButton, ui->findButton, ui->resizeButton, ui->fixlabel,
-                                                           ui->countlabel, ui->methodtab, ui->ontopcheckbox,
-                                                           ui->overlaycheckbox, ui->notelabel,
-                                                           ui->timelabel, ui->fixlabel2, ui->screenlabel})
+        for (QWidget *w : std::initializer_list<QWidget *>{
+                 ui->takeButton, ui->findButton, ui->resizeButton, ui->fixlabel, ui->countlabel, ui->methodtab,
+                 ui->ontopcheckbox, ui->overlaycheckbox, ui->notelabel, ui->timelabel, ui->fixlabel2, ui->screenlabel})
             QCOMPARE(w->parentWidget(), ui->centralWidget);
         QCOMPARE(ui->pixel_label->parentWidget(), ui->pix);
         QCOMPARE(ui->debugsaveButton->parentWidget(), ui->pix);
@@ -100,22 +103,38 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
-        QTest::newRow("takeButton") << "takeButton" << "Take Screen";
-        QTest::newRow("findButton") << "findButton" << "Find Objects";
-        QTest::newRow("resizeButton") << "resizeButton" << "<<";
-        QTest::newRow("fixlabel") << "fixlabel" << "Discovered:";
-        QTest::newRow("countlabel") << "countlabel" << "0";
-        QTest::newRow("pixel_label") << "pixel_label" << "using footprints of 9 items\n(halloween & christmas included)";
-        QTest::newRow("debugsaveButton") << "debugsaveButton" << "Save Screen";
-        QTest::newRow("debugloadButton") << "debugloadButton" << "Load Screen";
-        QTest::newRow("showbgButton") << "showbgButton" << "Show BG";
-        QTest::newRow("savebgButton") << "savebgButton" << "Save as BG";
-        QTest::newRow("ontopcheckbox") << "ontopcheckbox" << "onTop";
-        QTest::newRow("overlaycheckbox") << "overlaycheckbox" << "Show on desktop";
-        QTest::newRow("notelabel") << "notelabel" << "!!Zoom out as far as possible!!";
-        QTest::newRow("timelabel") << "timelabel" << "0";
-        QTest::newRow("fixlabel2") << "fixlabel2" << "ms";
-        QTest::newRow("screenlabel") << "screenlabel" << "";
+        QTest::newRow("takeButton") << "takeButton"
+                                    << "Take Screen";
+        QTest::newRow("findButton") << "findButton"
+                                    << "Find Objects";
+        QTest::newRow("resizeButton") << "resizeButton"
+                                      << "<<";
+        QTest::newRow("fixlabel") << "fixlabel"
+                                  << "Discovered:";
+        QTest::newRow("countlabel") << "countlabel"
+                                    << "0";
+        QTest::newRow("pixel_label") << "pixel_label"
+                                     << "using footprints of 9 items\n(halloween & christmas included)";
+        QTest::newRow("debugsaveButton") << "debugsaveButton"
+                                         << "Save Screen";
+        QTest::newRow("debugloadButton") << "debugloadButton"
+                                         << "Load Screen";
+        QTest::newRow("showbgButton") << "showbgButton"
+                                      << "Show BG";
+        QTest::newRow("savebgButton") << "savebgButton"
+                                      << "Save as BG";
+        QTest::newRow("ontopcheckbox") << "ontopcheckbox"
+                                       << "onTop";
+        QTest::newRow("overlaycheckbox") << "overlaycheckbox"
+                                         << "Show on desktop";
+        QTest::newRow("notelabel") << "notelabel"
+                                   << "!!Zoom out as far as possible!!";
+        QTest::newRow("timelabel") << "timelabel"
+                                   << "0";
+        QTest::newRow("fixlabel2") << "fixlabel2"
+                                   << "ms";
+        QTest::newRow("screenlabel") << "screenlabel"
+                                     << "";
     }
 
     void texts()
@@ -178,7 +197,7 @@ private slots:
         const auto widgets = ui->centralWidget->findChildren<QWidget *>();
         for (QWidget *w : widgets) {
             const bool expands = w->sizePolicy().horizontalPolicy() == QSizePolicy::Expanding
-                || w->sizePolicy().verticalPolicy() == QSizePolicy::Expanding;
+                                 || w->sizePolicy().verticalPolicy() == QSizePolicy::Expanding;
             QCOMPARE(expands, w == ui->screenlabel);
         }
         QCOMPARE(ui->methodtab->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
@@ -205,7 +224,11 @@ private slots:
         QCOMPARE(ui->verticalLayout->contentsMargins().top(), 0);
         QCOMPARE(ui->verticalLayout->contentsMargins().bottom(), 0);
 
-        struct Spacer { QSpacerItem *item; int w, h; QSizePolicy::Policy horizontal; };
+        struct Spacer {
+            QSpacerItem *item;
+            int w, h;
+            QSizePolicy::Policy horizontal;
+        };
         const Spacer spacers[] = {{ui->horizontalSpacer, 40, 0, QSizePolicy::Fixed},
                                   {ui->horizontalSpacer_2, 40, 0, QSizePolicy::Fixed},
                                   {ui->horizontalSpacer_3, 40, 0, QSizePolicy::Fixed},
@@ -225,11 +248,11 @@ private slots:
         const QMetaObject *mo = window->metaObject();
         QCOMPARE(mo->className(), "VekFinder");
         QCOMPARE(mo->superClass(), &QMainWindow::staticMetaObject);
-        const QByteArrayList expected = {"on_takeButton_clicked()", "on_resizeButton_clicked()",
-                                         "on_debugloadButton_clicked()", "on_findButton_clicked()",
-                                         "on_debugsaveButton_clicked()", "on_methodtab_currentChanged(int)",
-                                         "on_savebgButton_clicked()", "on_showbgButton_clicked()",
-                                         "on_ontopcheckbox_stateChanged(int)", "on_overlaycheckbox_toggled(bool)"};
+        const QByteArrayList expected = {
+            "on_takeButton_clicked()",         "on_resizeButton_clicked()",    "on_debugloadButton_clicked()",
+            "on_findButton_clicked()",         "on_debugsaveButton_clicked()", "on_methodtab_currentChanged(int)",
+            "on_savebgButton_clicked()",       "on_showbgButton_clicked()",    "on_ontopcheckbox_stateChanged(int)",
+            "on_overlaycheckbox_toggled(bool)"};
         QCOMPARE(mo->methodCount() - mo->methodOffset(), int(expected.size()));
         for (int i = 0; i < expected.size(); ++i) {
             const QMetaMethod m = mo->method(mo->methodOffset() + i);

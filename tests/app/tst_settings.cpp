@@ -1,5 +1,6 @@
 // config.cfg: what is read at start, what is written at exit, and what survives.
-#include "access.h"
+#include "windowaccess.h"
+#include "workingfolder.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,7 +11,7 @@ class TestSettings : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<WorkingFolder> folder;
 
     static std::unique_ptr<VekFinder> makeWindow()
     {
@@ -27,9 +28,9 @@ private:
 private slots:
     void init()
     {
-        dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir->isValid());
-        QDir::setCurrent(dir->path());
+        folder.reset();
+        folder = std::make_unique<WorkingFolder>();
+        QVERIFY(folder->isValid());
     }
 
     void defaultsWithoutFile()
@@ -53,8 +54,8 @@ private slots:
     void writtenAtDestructionBeforeWidgetsGo()
     {
         auto w = makeWindow();
-        VekFinderTestAccess::setSavedPos(*w, QPoint(300, 200));
-        VekFinderTestAccess::setSavedSize(*w, QSize(700, 500));
+        VekFinderTestAccess::savedPos(*w) = QPoint(300, 200);
+        VekFinderTestAccess::savedSize(*w) = QSize(700, 500);
         w->move(10, 10);  // where the window stands is not what is saved
         QString seenWhenWidgetWent;
         connect(VekFinderTestAccess::ui(*w)->takeButton, &QObject::destroyed, this, [&] {
@@ -75,14 +76,13 @@ private slots:
         QTest::addColumn<QByteArray>("config");
         QTest::addColumn<QPoint>("pos");
         QTest::addColumn<QSize>("size");
-        QTest::newRow("stored values")
-            << QByteArray("[USER-SETTINGS]\npos_x=40\npos_y=50\nwidth=800\nheight=600\n") << QPoint(40, 50) << QSize(800, 600);
+        QTest::newRow("stored values") << QByteArray("[USER-SETTINGS]\npos_x=40\npos_y=50\nwidth=800\nheight=600\n")
+                                       << QPoint(40, 50) << QSize(800, 600);
         QTest::newRow("word for pos_x reads as 0")
             << QByteArray("[USER-SETTINGS]\npos_x=left\npos_y=50\n") << QPoint(0, 50) << QSize(660, 560);
         QTest::newRow("empty width reads as 0")
             << QByteArray("[USER-SETTINGS]\nwidth=\nheight=300\n") << QPoint(20, 100) << QSize(0, 300);
-        QTest::newRow("other group only")
-            << QByteArray("[OTHER]\npos_x=400\n") << QPoint(20, 100) << QSize(660, 560);
+        QTest::newRow("other group only") << QByteArray("[OTHER]\npos_x=400\n") << QPoint(20, 100) << QSize(660, 560);
         QTest::newRow("partly off screen is kept")
             << QByteArray("[USER-SETTINGS]\npos_x=-60\npos_y=-30\n") << QPoint(-60, -30) << QSize(660, 560);
         QTest::newRow("wholly off screen falls back")
@@ -107,10 +107,9 @@ private slots:
     {
         QTest::addColumn<QByteArray>("value");
         QTest::addColumn<bool>("onTop");
-        const std::pair<const char *, bool> cases[] = {{"true", true},   {"TRUE", true},  {"1", true},
-                                                       {"yes", true},    {"2", true},     {"false", false},
-                                                       {"FALSE", false}, {"False", false}, {"0", false},
-                                                       {"", false}};
+        const std::pair<const char *, bool> cases[] = {
+            {"true", true},   {"TRUE", true},   {"1", true},      {"yes", true}, {"2", true},
+            {"false", false}, {"FALSE", false}, {"False", false}, {"0", false},  {"", false}};
         for (const auto &[value, onTop] : cases)
             QTest::newRow(*value ? value : "(empty)") << QByteArray(value) << onTop;
     }

@@ -3,7 +3,7 @@
 // and a six-digit count, with the preview empty and full, in the platform's
 // font and in that font two points larger. The scale comes from
 // QT_SCALE_FACTOR, set per run by CTest, since it is fixed at start.
-#include "access.h"
+#include "windowaccess.h"
 
 #include <QCheckBox>
 #include <QFontMetricsF>
@@ -162,8 +162,8 @@ private:
                 for (int fontGrowth : {0, 2})
                     for (const char *count : {"0", "999999"})
                         for (bool preview : {false, true})
-                            QTest::addRow("%s tab%d font+%d count%s %s", debug ? "-d" : "plain", tab, fontGrowth,
-                                          count, preview ? "full" : "empty")
+                            QTest::addRow("%s tab%d font+%d count%s %s", debug ? "-d" : "plain", tab, fontGrowth, count,
+                                          preview ? "full" : "empty")
                                 << debug << tab << fontGrowth << QString::fromLatin1(count) << preview;
     }
 
@@ -187,7 +187,7 @@ private:
         QPixmap screen(1920, 1080);
         screen.fill(QColor(60, 130, 45));
         if (preview)
-            A::setScreenPixmap(*w, screen);
+            A::screenPixmap(*w) = screen;
         A::setCompactMode(*w, false);
         Ui::VekFinder *ui = A::ui(*w);
         ui->methodtab->setCurrentIndex(tab);
@@ -207,11 +207,10 @@ private:
             {ui->takeButton, 75}, {ui->findButton, 75}, {ui->resizeButton, 25}};
         for (const auto &[b, formWidth] : formWidths)
             if (b->width() != formWidth && buttonTextRect(b).width() != qCeil(textSize(b, b->text()).width()))
-                faults << QStringLiteral("%1 is %2 wide, more than its text needs").arg(b->objectName()).arg(b->width());
+                faults
+                    << QStringLiteral("%1 is %2 wide, more than its text needs").arg(b->objectName()).arg(b->width());
         faults << overlaps(w, ui->centralWidget) << overlaps(w, ui->methodtab->currentWidget());
-        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("at %1 x %2:\n  ")
-                                                  .arg(w.width())
-                                                  .arg(w.height())
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("at %1 x %2:\n  ").arg(w.width()).arg(w.height())
                                               + faults.join(QStringLiteral("\n  "))));
     }
 

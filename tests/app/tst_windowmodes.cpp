@@ -1,6 +1,7 @@
 // The compact and full modes, the on-top choice and the window's geometry, on
 // a real X server with a window manager.
-#include "access.h"
+#include "windowaccess.h"
+#include "workingfolder.h"
 #include "xwindow.h"
 
 #include <QFile>
@@ -14,7 +15,7 @@ class TestWindowModes : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<WorkingFolder> folder;
 
     static std::unique_ptr<VekFinder> start(const QList<QByteArray> &arguments = {})
     {
@@ -41,7 +42,7 @@ private:
     {
         const Qt::WindowFlags f = w.windowFlags();
         return (f & VekFinder::normalFlags) == VekFinder::normalFlags && !f.testFlag(Qt::WindowStaysOnTopHint)
-            && !f.testFlag(Qt::WindowMinimizeButtonHint) && !f.testFlag(Qt::WindowMaximizeButtonHint);
+               && !f.testFlag(Qt::WindowMinimizeButtonHint) && !f.testFlag(Qt::WindowMaximizeButtonHint);
     }
 
     static void enterFullMode(VekFinder &w)
@@ -53,9 +54,9 @@ private:
 private slots:
     void init()
     {
-        dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir->isValid());
-        QDir::setCurrent(dir->path());
+        folder.reset();
+        folder = std::make_unique<WorkingFolder>();
+        QVERIFY(folder->isValid());
     }
 
     void startsCompactAtSavedPosition()
@@ -66,9 +67,9 @@ private slots:
         QTRY_VERIFY2(xwindow::isViewable(*w), qPrintable(xwindow::run("xwininfo", {"-id", xwindow::id(*w)})));
         QTRY_COMPARE(xwindow::clientSize(*w), QSize(100, 60));
         QCOMPARE(w->size(), QSize(100, 60));
-        QVERIFY2(settlesAt(*w, QPoint(200, 150)), qPrintable(QStringLiteral("frame at %1,%2")
-                                                                .arg(xwindow::framePos(*w).x())
-                                                                .arg(xwindow::framePos(*w).y())));
+        QVERIFY2(
+            settlesAt(*w, QPoint(200, 150)),
+            qPrintable(QStringLiteral("frame at %1,%2").arg(xwindow::framePos(*w).x()).arg(xwindow::framePos(*w).y())));
         // The stored choice ticks the box but the compact window is never on top.
         QVERIFY(A::ui(*w)->ontopcheckbox->isChecked());
         QVERIFY(A::onTopSetting(*w));
@@ -111,7 +112,9 @@ private slots:
             QString wrong;
             for (const auto &[shownSize, shownAbove] : std::as_const(log.shows))
                 if (wrong.isEmpty() && (shownSize != size || shownAbove != above))
-                    wrong = QStringLiteral("shown at %1x%2%3").arg(shownSize.width()).arg(shownSize.height())
+                    wrong = QStringLiteral("shown at %1x%2%3")
+                                .arg(shownSize.width())
+                                .arg(shownSize.height())
                                 .arg(shownAbove ? " on top" : "");
             log.shows.clear();
             return wrong;
@@ -204,7 +207,8 @@ private slots:
     void placementSurvivesBackToBackModeSwitches()
     {
         QFETCH(bool, onTop);
-        QVERIFY(writeConfig(QByteArray("[USER-SETTINGS]\npos_x=80\npos_y=150\nontop=") + (onTop ? "true" : "false") + "\n"));
+        QVERIFY(writeConfig(QByteArray("[USER-SETTINGS]\npos_x=80\npos_y=150\nontop=") + (onTop ? "true" : "false")
+                            + "\n"));
         auto w = start();
         for (int round = 0; round < 4; ++round) {
             A::setCompactMode(*w, true);
@@ -287,8 +291,8 @@ private slots:
         QTest::addColumn<bool>("debug");
         QTest::addColumn<QStringList>("visible");
         QTest::addColumn<QStringList>("hidden");
-        const QStringList both = {"takeButton", "findButton", "resizeButton", "fixlabel", "countlabel",
-                                  "ontopcheckbox", "overlaycheckbox", "screenlabel", "methodtab"};
+        const QStringList both = {"takeButton",    "findButton",      "resizeButton", "fixlabel", "countlabel",
+                                  "ontopcheckbox", "overlaycheckbox", "screenlabel",  "methodtab"};
         QTest::newRow("normal") << false << both + QStringList({"notelabel", "pixel_label"})
                                 << QStringList({"debugloadButton", "debugsaveButton", "timelabel", "fixlabel2"});
         QTest::newRow("debug") << true
@@ -302,9 +306,7 @@ private slots:
         QFETCH(QStringList, visible);
         QFETCH(QStringList, hidden);
         auto w = start(debug ? QList<QByteArray>{"-d"} : QList<QByteArray>{});
-        const auto shown = [&](const QString &name) {
-            return w->findChild<QWidget *>(name)->isVisibleTo(w.get());
-        };
+        const auto shown = [&](const QString &name) { return w->findChild<QWidget *>(name)->isVisibleTo(w.get()); };
         // Compact: only "Take Screen" (page widgets are out of sight with the tab widget).
         const auto all = visible + hidden;
         for (const QString &name : all) {

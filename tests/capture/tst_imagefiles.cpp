@@ -64,10 +64,10 @@ private slots:
         QTest::addColumn<QImage>("image");
         QTest::addColumn<int>("sizeLimit");  // 0: none
         QTest::addColumn<QString>("reason");
-        QTest::newRow("disk full part way") << "background.png" << noiseImage(QSize(200, 200), 5) << 4096
-                                            << "File too large";
-        QTest::newRow("disk full near the end") << "background.png" << noiseImage(QSize(40, 40), 5) << 4096
-                                                << "File too large";
+        QTest::newRow("disk full part way")
+            << "background.png" << noiseImage(QSize(200, 200), 5) << 4096 << "File too large";
+        QTest::newRow("disk full near the end")
+            << "background.png" << noiseImage(QSize(40, 40), 5) << 4096 << "File too large";
         QTest::newRow("no image") << "background.png" << QImage() << 0 << "there is no image to write";
         QTest::newRow("unknown format") << "background.xyz" << noiseImage(QSize(8, 8), 6) << 0
                                         << "the image format \"xyz\" is not supported";

@@ -23,9 +23,8 @@ private slots:
 
     void captureWithoutADesktopImage()
     {
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        QDir::setCurrent(dir.path());
+        WorkingFolder folder;
+        QVERIFY(folder.isValid());
         MessageCatcher messages;
         TestWindow window;
         VekFinder &w = window.w;
@@ -51,7 +50,6 @@ private slots:
                  QPixmap::fromImage(before)
                      .scaled(preview->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)
                      .toImage());
-        QDir::setCurrent(QDir::tempPath());
     }
 };
 

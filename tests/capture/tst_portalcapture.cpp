@@ -45,8 +45,7 @@ public slots:
                                  .arg(sender, options.value("handle_token").toString());
         if (answer != Never) {
             QTimer::singleShot(answerDelayMillis, this, [this, path] {
-                QDBusMessage response =
-                    QDBusMessage::createSignal(path, "org.freedesktop.portal.Request", "Response");
+                QDBusMessage response = QDBusMessage::createSignal(path, "org.freedesktop.portal.Request", "Response");
                 QVariantMap results;
                 if (answer == Picture)
                     results.insert("uri", QUrl::fromLocalFile(pictureFile).toString());
@@ -83,8 +82,8 @@ private slots:
         QVERIFY(!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
         QVERIFY2(portalBus.isConnected(), "no session bus: run under dbus-run-session");
         portal = std::make_unique<FakePortal>(portalBus);
-        QVERIFY(portalBus.registerObject("/org/freedesktop/portal/desktop", portal.get(),
-                                         QDBusConnection::ExportAllSlots));
+        QVERIFY(
+            portalBus.registerObject("/org/freedesktop/portal/desktop", portal.get(), QDBusConnection::ExportAllSlots));
         QVERIFY(portalBus.registerService("org.freedesktop.portal.Desktop"));
     }
 

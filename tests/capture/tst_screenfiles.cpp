@@ -39,7 +39,7 @@ class TestScreenFiles : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<WorkingFolder> folder;
     std::unique_ptr<TestWindow> window;
     std::unique_ptr<MessageCatcher> messages;
 
@@ -49,9 +49,8 @@ class TestScreenFiles : public QObject
 private slots:
     void init()
     {
-        dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir->isValid());
-        QDir::setCurrent(dir->path());
+        folder = std::make_unique<WorkingFolder>();
+        QVERIFY(folder->isValid());
         window = std::make_unique<TestWindow>();
         messages = std::make_unique<MessageCatcher>();
     }
@@ -59,8 +58,7 @@ private slots:
     {
         window.reset();
         messages.reset();
-        QDir::setCurrent(QDir::tempPath());
-        dir.reset();
+        folder.reset();
     }
 
     void saveAndLoadScreen_data()
@@ -98,7 +96,8 @@ private slots:
         QTest::addColumn<QByteArray>("contents");  // empty: no file
         QTest::addColumn<QString>("message");
         QTest::newRow("missing") << QByteArray() << "Could not read screen.png: File not found.";
-        QTest::newRow("not an image") << QByteArray("garbage") << "Could not read screen.png: Unsupported image format.";
+        QTest::newRow("not an image") << QByteArray("garbage")
+                                      << "Could not read screen.png: Unsupported image format.";
     }
     void loadScreenWithoutAReadableFile()
     {
@@ -122,8 +121,10 @@ private slots:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("file");
-        QTest::newRow("Save Screen") << "debugsaveButton" << "screen.png";
-        QTest::newRow("Save as BG") << "savebgButton" << "background.png";
+        QTest::newRow("Save Screen") << "debugsaveButton"
+                                     << "screen.png";
+        QTest::newRow("Save as BG") << "savebgButton"
+                                    << "background.png";
     }
     void saveBeforeAnyCapture()
     {
@@ -144,12 +145,15 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("directoryInTheWay");  // else: the disk fills up
         QTest::addColumn<QString>("message");
-        QTest::newRow("Save Screen, disk full") << "debugsaveButton" << "screen.png" << false
-                                                << "Could not write screen.png: File too large.";
-        QTest::newRow("Save as BG, disk full") << "savebgButton" << "background.png" << false
-                                               << "Could not write background.png: File too large.";
-        QTest::newRow("Save as BG, directory") << "savebgButton" << "background.png" << true
-                                               << "Could not write background.png: Filename refers to a directory.";
+        QTest::newRow("Save Screen, disk full")
+            << "debugsaveButton"
+            << "screen.png" << false << "Could not write screen.png: File too large.";
+        QTest::newRow("Save as BG, disk full")
+            << "savebgButton"
+            << "background.png" << false << "Could not write background.png: File too large.";
+        QTest::newRow("Save as BG, directory")
+            << "savebgButton"
+            << "background.png" << true << "Could not write background.png: Filename refers to a directory.";
     }
     void failedWriteKeepsTheOldFile()
     {
@@ -233,8 +237,7 @@ private slots:
         f.close();
         ui()->methodtab->setCurrentIndex(1);
         QCOMPARE(messages->texts, QStringList{helpText});
-        QCOMPARE(messages->informativeTexts,
-                 QStringList{"Could not read background.png: Unsupported image format."});
+        QCOMPARE(messages->informativeTexts, QStringList{"Could not read background.png: Unsupported image format."});
         QVERIFY(!A::backgroundValid(w()));
         QCOMPARE(A::msgBox(w()).informativeText(), QString());
     }

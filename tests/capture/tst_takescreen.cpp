@@ -13,8 +13,8 @@
 #include <QtTest>
 
 #include <atomic>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <mutex>
 #include <thread>
 
@@ -116,8 +116,7 @@ private slots:
         QCOMPARE(A::colorGrid(w)->cell(desktop.width() - 1, desktop.height() - 1), 0u);
         // The preview is the new screenshot fitted to the label.
         QLabel *label = A::ui(w)->screenlabel;
-        QTRY_COMPARE(label->pixmap().size(),
-                     desktop.size().scaled(label->size(), Qt::KeepAspectRatio));
+        QTRY_COMPARE(label->pixmap().size(), desktop.size().scaled(label->size(), Qt::KeepAspectRatio));
     }
 
     // From the full mode: the window shrinks out of the picture, keeps its
@@ -177,8 +176,7 @@ private slots:
         QVERIFY(took >= 300);
         QCOMPARE(A::savedPos(w), home);
         QTRY_COMPARE(w.pos(), home);
-        QCOMPARE(differenceOutside(A::screenPixmap(w).toImage(), desktop, QRect(home, compactFrameSize)),
-                 QString());
+        QCOMPARE(differenceOutside(A::screenPixmap(w).toImage(), desktop, QRect(home, compactFrameSize)), QString());
         QCOMPARE(A::colorGrid(w), grid);
         QCOMPARE(A::gridSize(w), desktop.size());
 
@@ -210,8 +208,7 @@ private slots:
         const qint64 took = click(w);
         resume.join();
 
-        QCOMPARE(differenceOutside(A::screenPixmap(w).toImage(), desktop,
-                                   QRect(A::savedPos(w), compactFrameSize)),
+        QCOMPARE(differenceOutside(A::screenPixmap(w).toImage(), desktop, QRect(A::savedPos(w), compactFrameSize)),
                  QString());
         QVERIFY2(took >= stalledMillis, qPrintable(QStringLiteral("took %1 ms").arg(took)));
     }

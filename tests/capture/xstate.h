@@ -102,8 +102,8 @@ inline bool staysOnTop(const QWidget &w)
 inline void dragTo(const QWidget &w, QPoint p)
 {
     const unsigned long id = w.windowHandle() ? w.windowHandle()->winId() : 0;
-    const std::string command = "xdotool windowmove " + std::to_string(id) + " " + std::to_string(p.x()) + " " +
-        std::to_string(p.y());
+    const std::string command =
+        "xdotool windowmove " + std::to_string(id) + " " + std::to_string(p.x()) + " " + std::to_string(p.y());
     if (std::system(command.c_str()) != 0)
         qWarning("xdotool failed");
 }

@@ -1,4 +1,4 @@
-#include "finders/footprints.h"
+#include "plantfootprint.h"
 
 #include <QDir>
 #include <QProcess>
@@ -33,15 +33,8 @@ QImage screenWithItems()
 {
     QImage image(50, 40, QImage::Format_RGB32);
     image.fill(qRgb(3, 3, 3));
-    for (const Footprint &f : builtinFootprints()) {
-        const bool wanted = qstrcmp(f.name, "Kessel") == 0 || qstrcmp(f.name, "Bell") == 0;
-        if (!wanted)
-            continue;
-        const QPoint at = qstrcmp(f.name, "Kessel") == 0 ? QPoint(20, 10) : QPoint(8, 30);
-        for (const FootprintSample &s : f.samples)
-            image.setPixel(at.x() + s.dx, at.y() + s.dy,
-                           qRgb((s.rMin + s.rMax) / 2, (s.gMin + s.gMax) / 2, (s.bMin + s.bMax) / 2));
-    }
+    plantFootprint(image, "Kessel", 20, 10);
+    plantFootprint(image, "Bell", 8, 30);
     return image;
 }
 
@@ -156,13 +149,16 @@ void TestVekfind::failures_data()
     QTest::addColumn<QString>("errorStart");  // the first line on standard error
     QTest::newRow("missing image") << QStringList{"nothere.png"} << 1 << "vekfind: nothere.png: ";
     QTest::newRow("not an image") << QStringList{"junk.png"} << 1 << "vekfind: junk.png: ";
-    QTest::newRow("missing background")
-        << QStringList{"--method", "site", "--background", "nobg.png", "site.png"} << 1 << "vekfind: nobg.png: ";
+    QTest::newRow("missing background") << QStringList{"--method", "site", "--background", "nobg.png", "site.png"} << 1
+                                        << "vekfind: nobg.png: ";
     QTest::newRow("background of another size")
         << QStringList{"--method", "site", "--background", "wide-bg.png", "site.png"} << 1
         << "vekfind: wide-bg.png: Background file has wrong resolution!";
     QTest::newRow("results into a missing folder")
         << QStringList{"--results", "no/such/dir.txt", "items.png"} << 1 << "vekfind: no/such/dir.txt: ";
+    // Opens, but the lines cannot be flushed: the failure shows at the close.
+    QTest::newRow("results onto a full device")
+        << QStringList{"--results", "/dev/full", "items.png"} << 1 << "vekfind: /dev/full: ";
     QTest::newRow("no image") << QStringList() << 2 << "vekfind: ";
     QTest::newRow("two images") << QStringList{"items.png", "site.png"} << 2 << "vekfind: ";
     QTest::newRow("unknown method") << QStringList{"--method", "blob", "items.png"} << 2 << "vekfind: ";

@@ -13,8 +13,7 @@
 //   e2ekit boxsize help|nobg         client size of the message box with that text
 //   e2ekit released                  waits (up to 30 s) until no client holds the
 //                                    pointer grab, e.g. the window manager's move
-#include "vekfinder.h"
-#include "ui_vekfinder.h"
+#include "windowaccess.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,11 +35,6 @@
 #include <memory>
 #include <thread>
 #include <vector>
-
-struct VekFinderTestAccess {
-    static Ui::VekFinder *ui(VekFinder &w) { return w.ui; }
-    static void setCompactMode(VekFinder &w, bool compact) { w.setCompactMode(compact, w.debugMode); }
-};
 
 namespace {
 
@@ -91,9 +85,9 @@ struct Placement {
 // Spread over the grass; Kuerbis on the last scanned column, and a scarecrow
 // inside the border that the scan leaves out.
 const std::vector<Placement> placements = {
-    {0, 700, 200},   {1, 900, 450},   {2, 1200, 150},  {3, 300, 700},   {4, 1500, 900},
-    {5, 640, 1000},  {6, 1750, 300},  {7, 1100, 800},  {8, 1916, 640},  {9, 820, 620},
-    {10, 1400, 520}, {11, 200, 950},  {0, 1010, 300},  {7, 1600, 120},  {0, 2, 500},
+    {0, 700, 200},   {1, 900, 450},  {2, 1200, 150}, {3, 300, 700},  {4, 1500, 900},
+    {5, 640, 1000},  {6, 1750, 300}, {7, 1100, 800}, {8, 1916, 640}, {9, 820, 620},
+    {10, 1400, 520}, {11, 200, 950}, {0, 1010, 300}, {7, 1600, 120}, {0, 2, 500},
 };
 
 // Deterministic grass: red stays below every footprint's first sample, so
@@ -138,13 +132,13 @@ void dig(QImage &map, const QRect &r, int dr, int dg, int db)
 QImage makeSites(const QImage &map)
 {
     QImage sites = map;
-    for (const QPoint &p : {QPoint(760, 420), QPoint(1030, 700), QPoint(1500, 260), QPoint(400, 860),
-                            QPoint(1680, 980), QPoint(1210, 420)})
+    for (const QPoint &p : {QPoint(760, 420), QPoint(1030, 700), QPoint(1500, 260), QPoint(400, 860), QPoint(1680, 980),
+                            QPoint(1210, 420)})
         dig(sites, QRect(p, QSize(14, 14)), 20, 90, 10);
-    dig(sites, QRect(600, 480, 24, 24), 20, 90, 10);  // a large site
-    dig(sites, QRect(1800, 700, 6, 6), 20, 90, 10);   // too small
-    dig(sites, QRect(900, 950, 14, 14), 10, 55, 5);   // too dull
-    dig(sites, QRect(1905, 420, 14, 14), 20, 90, 10); // in the border
+    dig(sites, QRect(600, 480, 24, 24), 20, 90, 10);   // a large site
+    dig(sites, QRect(1800, 700, 6, 6), 20, 90, 10);    // too small
+    dig(sites, QRect(900, 950, 14, 14), 10, 55, 5);    // too dull
+    dig(sites, QRect(1905, 420, 14, 14), 20, 90, 10);  // in the border
     QPainter p(&sites);
     p.fillRect(QRect(1150, 200, 30, 30), QColor(150, 150, 150));  // a new building
     return sites;
@@ -181,8 +175,7 @@ int compare(const QStringList &a)
     if (first.isNull() || second.isNull())
         return 2;
     if (first.size() != second.size()) {
-        std::printf("sizes differ: %dx%d and %dx%d\n", first.width(), first.height(), second.width(),
-                    second.height());
+        std::printf("sizes differ: %dx%d and %dx%d\n", first.width(), first.height(), second.width(), second.height());
         return 1;
     }
     const QRect skip = rectArg(a, 4);
@@ -318,7 +311,7 @@ int boxSize(const QString &which)
 {
     QMessageBox box;
     box.setText(which == QLatin1String("help") ? QString::fromUtf8(helpText)
-                                                : QStringLiteral("No valid background file"));
+                                               : QStringLiteral("No valid background file"));
     box.show();
     if (!waitExposed(box))
         return 1;
@@ -347,10 +340,11 @@ static int waitForPointerRelease()
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     int result = 1;
     while (std::chrono::steady_clock::now() < deadline) {
-        xcb_grab_pointer_reply_t *reply = xcb_grab_pointer_reply(
-            c, xcb_grab_pointer(c, 0, root, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE,
-                                XCB_CURRENT_TIME),
-            nullptr);
+        xcb_grab_pointer_reply_t *reply =
+            xcb_grab_pointer_reply(c,
+                                   xcb_grab_pointer(c, 0, root, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE,
+                                                    XCB_NONE, XCB_CURRENT_TIME),
+                                   nullptr);
         const bool free = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
         std::free(reply);
         if (free) {

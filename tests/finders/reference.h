@@ -13,8 +13,7 @@
 #include <cstdlib>
 #include <vector>
 
-inline std::vector<PixelFind> referencePixelFind(const QImage &image, const std::vector<Footprint> &table,
-                                                 int margin)
+inline std::vector<PixelFind> referencePixelFind(const QImage &image, const std::vector<Footprint> &table, int margin)
 {
     std::vector<PixelFind> finds;
     const int w = image.width(), h = image.height();
@@ -23,8 +22,8 @@ inline std::vector<PixelFind> referencePixelFind(const QImage &image, const std:
             for (int f = 0; f < int(table.size()); ++f) {
                 const Footprint &fp = table[size_t(f)];
                 int hits = 0, vetoes = 0;
-                for (int s = 0; s < fp.sampleCount; ++s) {
-                    if (s > fp.sampleCount + hits - fp.minHits)
+                for (int s = 0; s < fp.sampleCount(); ++s) {
+                    if (s > fp.sampleCount() + hits - fp.minHits)
                         continue;
                     const FootprintSample &S = fp.samples[size_t(s)];
                     const QRgb p = image.pixel(x + S.dx, y + S.dy);

@@ -1,82 +1,21 @@
-#include "vekfinder.h"
-#include "ui_vekfinder.h"
+#include "messageboxes.h"
+#include "plantfootprint.h"
+#include "windowaccess.h"
+#include "workingfolder.h"
 
-#include "finders/footprints.h"
-
-#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QMessageBox>
-#include <QSignalBlocker>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
-
-struct VekFinderTestAccess {
-    static void setScreen(VekFinder &w, const QImage &image)
-    {
-        w.screenPixmap = QPixmap::fromImage(image);
-        w.applyGridRule();
-    }
-    static void setBackground(VekFinder &w, const QImage &image, bool valid)
-    {
-        w.background = image;
-        w.backgroundValid = valid;
-    }
-    static void setMethod(VekFinder &w, int index)
-    {
-        const QSignalBlocker quiet(w.ui->methodtab);  // the tab's own reaction belongs to the files slots
-        w.ui->methodtab->setCurrentIndex(index);
-    }
-    static void find(VekFinder &w) { w.ui->findButton->click(); }
-    static Ui::VekFinder *ui(VekFinder &w) { return w.ui; }
-    static int discovered(const VekFinder &w) { return w.discovered; }
-    static bool backgroundValid(const VekFinder &w) { return w.backgroundValid; }
-    static const QImage &workImage(const VekFinder &w) { return w.workImage; }
-    static const QImage &diffImage(const VekFinder &w) { return w.diffImage; }
-    static const ColorGrid *grid(const VekFinder &w) { return w.colorGrid.get(); }
-    static const FILE *resultsFile(const VekFinder &w) { return w.resultsFile; }
-};
 
 namespace {
 
 using A = VekFinderTestAccess;
-
-// Closes every modal message box that a find opens, keeping its text.
-class ModalCatcher
-{
-public:
-    ModalCatcher()
-    {
-        timer.setInterval(10);
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                texts << box->text();
-                box->done(0);
-            }
-        });
-        timer.start();
-    }
-    QStringList texts;
-
-private:
-    QTimer timer;
-};
 
 QImage field(int w, int h)
 {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(qRgb(3, 3, 3));
     return image;
-}
-
-void plant(QImage &image, const char *name, int x, int y)
-{
-    for (const Footprint &f : builtinFootprints())
-        if (qstrcmp(f.name, name) == 0)
-            for (const FootprintSample &s : f.samples)
-                image.setPixel(x + s.dx, y + s.dy,
-                               qRgb((s.rMin + s.rMax) / 2, (s.gMin + s.gMax) / 2, (s.bMin + s.bMax) / 2));
 }
 
 QByteArray results()
@@ -121,22 +60,18 @@ private slots:
     void noScreenYet();
 
 private:
-    std::unique_ptr<QTemporaryDir> dir;
-    QString previousDir;
+    std::unique_ptr<WorkingFolder> folder;
 };
 
 void TestFindRun::init()
 {
-    previousDir = QDir::currentPath();
-    dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir->isValid());
-    QDir::setCurrent(dir->path());
+    folder = std::make_unique<WorkingFolder>();
+    QVERIFY(folder->isValid());
 }
 
 void TestFindRun::cleanup()
 {
-    QDir::setCurrent(previousDir);
-    dir.reset();
+    folder.reset();
 }
 
 void TestFindRun::pixelRun()
@@ -145,9 +80,9 @@ void TestFindRun::pixelRun()
     char *argv[] = {name, nullptr};
     VekFinder w(1, argv);
     QImage screen = field(60, 40);
-    plant(screen, "Scarecrow", 10, 7);
-    plant(screen, "Candy", 30, 20);
-    plant(screen, "Kuerbis", 3, 20);  // on the margin: circle clipped, still counted
+    QVERIFY(plantFootprint(screen, "Scarecrow", 10, 7));
+    QVERIFY(plantFootprint(screen, "Candy", 30, 20));
+    QVERIFY(plantFootprint(screen, "Kuerbis", 3, 20));  // on the margin: circle clipped, still counted
     A::setScreen(w, screen);
     A::setMethod(w, 0);
     A::ui(w)->timelabel->setText(QStringLiteral("untouched"));
@@ -162,12 +97,12 @@ void TestFindRun::pixelRun()
     }
     QCOMPARE(A::ui(w)->timelabel->text(), QStringLiteral("untouched"));
     QVERIFY(!A::ui(w)->screenlabel->pixmap().isNull());
-    QVERIFY(A::resultsFile(w) == nullptr);
+    QVERIFY(!A::resultsOpen(w));
     // Outlines in the item's colour, 20 pixels left of the find; the screen itself unmarked.
     QCOMPARE(QColor(A::workImage(w).pixel(10 + 18, 7)), QColor(255, 0, 0));
     QCOMPARE(QColor(A::workImage(w).pixel(30 - 18, 20)), QColor(220, 170, 40));
     QCOMPARE(QColor(A::workImage(w).pixel(3 + 17, 20)), QColor(220, 170, 40));
-    QCOMPARE(A::grid(w)->value(10, 7, 0), qRed(screen.pixel(10, 7)));
+    QCOMPARE(A::colorGrid(w)->value(10, 7, 0), qRed(screen.pixel(10, 7)));
 }
 
 void TestFindRun::siteRun_data()
@@ -187,7 +122,7 @@ void TestFindRun::siteRun()
     A::setScreen(w, siteScreen());
     A::setBackground(w, siteBackground(), true);
     A::setMethod(w, 1);
-    ModalCatcher modals;
+    MessageCatcher modals;
     A::find(w);
     QCOMPARE(modals.texts, QStringList());
     QCOMPARE(results(), QByteArray("Found something near 17 14\n"));
@@ -231,7 +166,7 @@ void TestFindRun::backgroundMessages()
     A::setScreen(w, siteScreen());
     A::setBackground(w, background, valid);
     A::setMethod(w, 1);
-    ModalCatcher modals;
+    MessageCatcher modals;
     A::find(w);
     QCOMPARE(modals.texts, QStringList{message});
     QVERIFY(!A::backgroundValid(w));
@@ -249,10 +184,10 @@ void TestFindRun::unwritableResults()
     char *argv[] = {name, nullptr};
     VekFinder w(1, argv);
     QImage screen = field(40, 30);
-    plant(screen, "Bell", 12, 12);
+    QVERIFY(plantFootprint(screen, "Bell", 12, 12));
     A::setScreen(w, screen);
     A::setMethod(w, 0);
-    ModalCatcher modals;
+    MessageCatcher modals;
     A::find(w);
     QCOMPARE(A::ui(w)->countlabel->text(), QStringLiteral("1"));
     QVERIFY(!A::ui(w)->screenlabel->pixmap().isNull());

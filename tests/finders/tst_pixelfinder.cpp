@@ -1,3 +1,5 @@
+#include "cpulevelcheck.h"
+#include "plantfootprint.h"
 #include "reference.h"
 
 #include "finders/colorgrid.h"
@@ -23,14 +25,6 @@ QImage blank(int w, int h, QImage::Format format = QImage::Format_RGB32)
     QImage image(w, h, format);
     image.fill(qRgb(3, 3, 3));
     return image;
-}
-
-// The middle of every sample box of `fp`, placed at (x, y).
-void plant(QImage &image, const Footprint &fp, int x, int y)
-{
-    for (const FootprintSample &s : fp.samples)
-        image.setPixel(x + s.dx, y + s.dy,
-                       qRgb((s.rMin + s.rMax) / 2, (s.gMin + s.gMax) / 2, (s.bMin + s.bMax) / 2));
 }
 
 std::vector<PixelFind> find(const QImage &image, const std::vector<Footprint> &table = builtinFootprints(),
@@ -59,10 +53,14 @@ QImage boxNoise(int w, int h, const std::vector<Footprint> &table, quint32 seed,
             samples.push_back(&s);
     const auto pick = [&](int lo, int hi) {
         switch (rng.bounded(4)) {
-        case 0: return lo;
-        case 1: return hi;
-        case 2: return qBound(0, lo + 1, 255);
-        default: return qBound(0, lo + 1 + int(rng.bounded(quint32(qMax(1, hi - lo - 1)))), 255);
+        case 0:
+            return lo;
+        case 1:
+            return hi;
+        case 2:
+            return qBound(0, lo + 1, 255);
+        default:
+            return qBound(0, lo + 1 + int(rng.bounded(quint32(qMax(1, hi - lo - 1)))), 255);
         }
     };
     QImage image(w, h, QImage::Format_ARGB32);
@@ -83,9 +81,12 @@ QImage boxNoise(int w, int h, const std::vector<Footprint> &table, quint32 seed,
         const int x = 3 + int(rng.bounded(quint32(w - 6))), y = 3 + int(rng.bounded(quint32(h - 6)));
         for (const FootprintSample &s : f.samples) {
             const bool inside = rng.bounded(5) != 0;
-            const auto value = [&](int lo, int hi) { return inside ? lo + 1 + int(rng.bounded(quint32(hi - lo - 1))) : pick(lo, hi); };
-            image.setPixel(x + s.dx, y + s.dy, qRgba(qBound(0, value(s.rMin, s.rMax), 255), qBound(0, value(s.gMin, s.gMax), 255),
-                                                     qBound(0, value(s.bMin, s.bMax), 255), int(rng.bounded(256))));
+            const auto value = [&](int lo, int hi) {
+                return inside ? lo + 1 + int(rng.bounded(quint32(hi - lo - 1))) : pick(lo, hi);
+            };
+            image.setPixel(x + s.dx, y + s.dy,
+                           qRgba(qBound(0, value(s.rMin, s.rMax), 255), qBound(0, value(s.gMin, s.gMax), 255),
+                                 qBound(0, value(s.bMin, s.bMax), 255), int(rng.bounded(256))));
         }
     }
     return image.convertToFormat(format);
@@ -100,8 +101,8 @@ QImage plantedItems(int w, int h, const std::vector<Footprint> &table, quint32 s
         for (int x = 0; x < w; ++x)
             image.setPixel(x, y, qRgb(int(rng.bounded(90)), 60 + int(rng.bounded(100)), int(rng.bounded(80))));
     for (int n = 0; n < w * h / 40; ++n)
-        plant(image, table[rng.bounded(quint32(table.size()))], 3 + int(rng.bounded(quint32(w - 6))),
-              3 + int(rng.bounded(quint32(h - 6))));
+        plantFootprint(image, table[rng.bounded(quint32(table.size()))], 3 + int(rng.bounded(quint32(w - 6))),
+                       3 + int(rng.bounded(quint32(h - 6))));
     return image;
 }
 
@@ -112,6 +113,7 @@ class TestPixelFinder : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { checkForcedCpuLevel(); }
     void builtinTable();
     void cases_data();
     void cases();
@@ -121,6 +123,7 @@ private slots:
     void matchesReference_data();
     void matchesReference();
     void gridHoldsImage();
+    void gridOfOtherSize();
     void largeImage();
 };
 
@@ -130,9 +133,8 @@ void TestPixelFinder::builtinTable()
     QCOMPARE(int(table.size()), 12);
     int total = 0;
     for (const Footprint &f : table) {
-        QCOMPARE(f.sampleCount, int(f.samples.size()));
-        QVERIFY(f.minHits >= 1 && f.minHits <= f.sampleCount);
-        total += f.sampleCount;
+        QVERIFY(f.minHits >= 1 && f.minHits <= f.sampleCount());
+        total += f.sampleCount();
         for (const FootprintSample &s : f.samples) {
             QVERIFY(!s.veto);
             QVERIFY(qAbs(s.dx) <= footprintMargin && qAbs(s.dy) <= footprintMargin);
@@ -157,26 +159,31 @@ void TestPixelFinder::cases_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QStringList>("plants");  // "name@x,y"
     QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QPoint>("pixelAt");  // one more pixel painted after the plants, unless negative
+    QTest::addColumn<QRgb>("pixel");
+    const QPoint none(-1, -1);
 
-    QTest::newRow("nothing") << QSize(30, 20) << QStringList() << QStringList();
-    QTest::newRow("one scarecrow") << QSize(30, 20) << QStringList{"Scarecrow@10,7"} << QStringList{"10,7:Scarecrow"};
+    QTest::newRow("nothing") << QSize(30, 20) << QStringList() << QStringList() << none << QRgb(0);
+    QTest::newRow("one scarecrow") << QSize(30, 20) << QStringList{"Scarecrow@10,7"} << QStringList{"10,7:Scarecrow"}
+                                   << none << QRgb(0);
     QTest::newRow("report order is column, row")
         << QSize(40, 30) << QStringList{"Kessel@20,4", "Candy@9,20", "Kuerbis@9,5"}
-        << QStringList{"9,5:Kuerbis", "9,20:Candy", "20,4:Kessel"};
+        << QStringList{"9,5:Kuerbis", "9,20:Candy", "20,4:Kessel"} << none << QRgb(0);
     QTest::newRow("at the margin") << QSize(20, 20) << QStringList{"Kuerbis@3,3", "Herb (hidden)@16,3"}
-                                   << QStringList{"3,3:Kuerbis", "16,3:Herb (hidden)"};
+                                   << QStringList{"3,3:Kuerbis", "16,3:Herb (hidden)"} << none << QRgb(0);
     QTest::newRow("inside the margin is never tested")
-        << QSize(20, 20) << QStringList{"Kuerbis@2,8", "Kuerbis@8,2", "Kuerbis@17,8", "Candy@8,17"} << QStringList();
-    QTest::newRow("image below 7 pixels") << QSize(6, 12) << QStringList{"Kuerbis@3,5"} << QStringList();
-    QTest::newRow("smallest scannable image") << QSize(7, 7) << QStringList{"Scarecrow@3,3"}
-                                               << QStringList{"3,3:Scarecrow"};
+        << QSize(20, 20) << QStringList{"Kuerbis@2,8", "Kuerbis@8,2", "Kuerbis@17,8", "Candy@8,17"} << QStringList()
+        << none << QRgb(0);
+    QTest::newRow("image below 7 pixels")
+        << QSize(6, 12) << QStringList{"Kuerbis@3,5"} << QStringList() << none << QRgb(0);
+    QTest::newRow("smallest scannable image")
+        << QSize(7, 7) << QStringList{"Scarecrow@3,3"} << QStringList{"3,3:Scarecrow"} << none << QRgb(0);
     // Kessel and Gingerbread both accept (110, 85, 47) at the position itself.
     QTest::newRow("two footprints at one position, table order")
-        << QSize(20, 20) << QStringList{"Gingerbread@8,8", "Kessel@8,8"}
-        << QStringList{"8,8:Kessel", "8,8:Gingerbread"};
-    QTest::newRow("neighbours each reported")
-        << QSize(20, 20) << QStringList{"Scarecrow@8,8", "Scarecrow@9,8"}
-        << QStringList{"8,8:Scarecrow", "9,8:Scarecrow"};
+        << QSize(20, 20) << QStringList{"Gingerbread@8,8", "Kessel@8,8"} << QStringList{"8,8:Kessel", "8,8:Gingerbread"}
+        << QPoint(8, 8) << qRgb(110, 85, 47);
+    QTest::newRow("neighbours each reported") << QSize(20, 20) << QStringList{"Scarecrow@8,8", "Scarecrow@9,8"}
+                                              << QStringList{"8,8:Scarecrow", "9,8:Scarecrow"} << none << QRgb(0);
 }
 
 void TestPixelFinder::cases()
@@ -184,6 +191,8 @@ void TestPixelFinder::cases()
     QFETCH(QSize, size);
     QFETCH(QStringList, plants);
     QFETCH(QStringList, expected);
+    QFETCH(QPoint, pixelAt);
+    QFETCH(QRgb, pixel);
     const std::vector<Footprint> table = builtinFootprints();
     QImage image = blank(size.width(), size.height());
     for (const QString &p : plants) {
@@ -191,10 +200,10 @@ void TestPixelFinder::cases()
         const QStringList xy = nameAt[1].split(QLatin1Char(','));
         const int f = indexOf(table, nameAt[0].toLatin1().constData());
         QVERIFY(f >= 0);
-        plant(image, table[size_t(f)], xy[0].toInt(), xy[1].toInt());
+        plantFootprint(image, table[size_t(f)], xy[0].toInt(), xy[1].toInt());
     }
-    if (QTest::currentDataTag() == QByteArray("two footprints at one position, table order"))
-        image.setPixel(8, 8, qRgb(110, 85, 47));
+    if (pixelAt.x() >= 0)
+        image.setPixel(pixelAt, pixel);
     QStringList got;
     for (const PixelFind &f : find(image))
         got << QStringLiteral("%1,%2:%3").arg(f.x).arg(f.y).arg(QLatin1String(table[size_t(f.footprint)].name));
@@ -233,7 +242,7 @@ void TestPixelFinder::sampleBounds()
     const std::vector<Footprint> table = builtinFootprints();
     const int f = indexOf(table, item.toLatin1().constData());
     QImage image = blank(16, 16);
-    plant(image, table[size_t(f)], 7, 7);
+    plantFootprint(image, table[size_t(f)], 7, 7);
     const FootprintSample &s = table[size_t(f)].samples[size_t(sample)];
     image.setPixel(7 + s.dx, 7 + s.dy, color);
     const std::vector<PixelFind> finds = find(image);
@@ -254,8 +263,6 @@ void TestPixelFinder::vetoRulesOut()
     table[1].name = "Plain";
     table[1].minHits = 1;
     table[1].samples = {{100, 120, 100, 120, 100, 120, 0, 0}};
-    for (Footprint &f : table)
-        f.sampleCount = int(f.samples.size());
     QImage image = blank(12, 12);
     image.setPixel(5, 5, qRgb(110, 110, 110));
     image.setPixel(6, 5, qRgb(110, 110, 110));
@@ -278,8 +285,8 @@ void TestPixelFinder::matchesReference_data()
             << boxNoise(s.width(), s.height(), table, seed++, QImage::Format_ARGB32) << false;
     }
     QTest::newRow("planted items 120x90") << plantedItems(120, 90, table, 7) << false;
-    QTest::newRow("premultiplied with alpha") << boxNoise(50, 40, table, 11, QImage::Format_ARGB32_Premultiplied)
-                                              << false;
+    QTest::newRow("premultiplied with alpha")
+        << boxNoise(50, 40, table, 11, QImage::Format_ARGB32_Premultiplied) << false;
     QTest::newRow("24-bit format") << boxNoise(50, 40, table, 12, QImage::Format_RGB888) << false;
     QTest::newRow("veto table") << boxNoise(60, 50, table, 13, QImage::Format_RGB32) << true;
 }
@@ -318,6 +325,21 @@ void TestPixelFinder::gridHoldsImage()
             QCOMPARE(grid.value(x, y, 1), qGreen(p));
             QCOMPARE(grid.value(x, y, 2), qBlue(p));
         }
+    }
+}
+
+// The same in every build: no finds, and the grid is not written past its end.
+void TestPixelFinder::gridOfOtherSize()
+{
+    const std::vector<Footprint> table = builtinFootprints();
+    const QImage image = plantedItems(40, 30, table, 3);
+    QVERIFY(!find(image, table).empty());
+    for (const QSize size : {QSize(39, 30), QSize(40, 31), QSize(0, 0)}) {
+        ColorGrid grid(size.width(), size.height());
+        QVERIFY(findPixels(image, table, footprintMargin, grid).empty());
+        for (int y = 0; y < grid.height(); ++y)
+            for (int x = 0; x < grid.width(); ++x)
+                QCOMPARE(grid.cell(x, y), 0u);
     }
 }
 

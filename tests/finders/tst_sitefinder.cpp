@@ -1,3 +1,4 @@
+#include "cpulevelcheck.h"
 #include "reference.h"
 
 #include "finders/greenish.h"
@@ -77,8 +78,8 @@ QImage clusterDifference(int w, int h, quint32 seed)
             for (int x = cx; x < qMin(w, cx + cw); ++x) {
                 QRgb p;
                 if (int(rng.bounded(100)) < density) {
-                    const int g = int(rng.bounded(100)) < brightShare ? 61 + int(rng.bounded(79))
-                                                                      : 11 + int(rng.bounded(50));
+                    const int g =
+                        int(rng.bounded(100)) < brightShare ? 61 + int(rng.bounded(79)) : 11 + int(rng.bounded(50));
                     p = qRgb(int(rng.bounded(quint32(g))), g, int(rng.bounded(quint32(qMin(g, 50)))));
                 } else if (rng.bounded(10) == 0) {
                     p = qRgb(int(rng.bounded(256)), int(rng.bounded(256)), 251 + int(rng.bounded(5)));
@@ -99,12 +100,15 @@ class TestSiteFinder : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { checkForcedCpuLevel(); }
     void colourTests_data();
     void colourTests();
     void cases_data();
     void cases();
     void differenceImage();
     void blueSquares();
+    void sizesDiffer_data();
+    void sizesDiffer();
     void matchesReference_data();
     void matchesReference();
 };
@@ -252,6 +256,35 @@ void TestSiteFinder::differenceImage()
     QCOMPARE(diff.pixel(2, 0), qRgb(1, 2, 3));
 }
 
+void TestSiteFinder::sizesDiffer_data()
+{
+    QTest::addColumn<QSize>("work");
+    QTest::addColumn<QSize>("background");
+    QTest::newRow("background narrower") << QSize(60, 50) << QSize(59, 50);
+    QTest::newRow("background taller") << QSize(60, 50) << QSize(60, 51);
+    QTest::newRow("no work image") << QSize(0, 0) << QSize(60, 50);
+    QTest::newRow("both empty") << QSize(0, 0) << QSize(0, 0);
+}
+
+// The same in every build: no finds and no difference image, even where one
+// would have found something.
+void TestSiteFinder::sizesDiffer()
+{
+    QFETCH(QSize, work);
+    QFETCH(QSize, background);
+    QImage d = blackImage(60, 50);
+    fillBlock(d, 12, 9, 10, 10, qRgb(30, 100, 20));
+    const Pair p = fromDifference(d);
+    // copy() of an empty rectangle would copy everything.
+    const auto part = [](const QImage &image, QSize size) {
+        return size.isEmpty() ? QImage() : image.copy(QRect(QPoint(), size));
+    };
+    QImage diff = blackImage(60, 50);
+    const std::vector<QPoint> marks = findSites(part(p.work, work), part(p.background, background), diff);
+    QVERIFY(marks.empty());
+    QVERIFY(diff.isNull());
+}
+
 void TestSiteFinder::blueSquares()
 {
     QImage d = blackImage(60, 50);
@@ -272,7 +305,8 @@ void TestSiteFinder::blueSquares()
 void TestSiteFinder::matchesReference_data()
 {
     QTest::addColumn<QImage>("difference");
-    const QSize sizes[] = {{1, 1}, {20, 20}, {21, 21}, {21, 40}, {33, 27}, {64, 64}, {151, 97}, {200, 150}, {320, 240}, {333, 201}};
+    const QSize sizes[] = {{1, 1},   {20, 20},  {21, 21},   {21, 40},   {33, 27},
+                           {64, 64}, {151, 97}, {200, 150}, {320, 240}, {333, 201}};
     quint32 seed = 3;
     for (const QSize &s : sizes)
         QTest::addRow("clusters %dx%d", s.width(), s.height()) << clusterDifference(s.width(), s.height(), seed++);

@@ -4,13 +4,12 @@
 // else; clicks go through; no grab of Take Screen sees a mark. Run on one
 // monitor, on two monitors over one root window, and with the right monitor
 // scaled to a device pixel ratio of 2.
-#include "vekfinder.h"
-#include "ui_vekfinder.h"
+#include "windowaccess.h"
 
 #include "capture/desktopgrab.h"
 #include "finders/footprints.h"
-#include "../app/xwindow.h"
 #include "xmonitors.h"
+#include "xwindow.h"
 
 #include <QApplication>
 #include <QFile>
@@ -24,15 +23,6 @@
 
 #include <xcb/xcb.h>
 
-struct VekFinderTestAccess {
-    static Ui::VekFinder *ui(VekFinder &w) { return w.ui; }
-    static const QPixmap &screenPixmap(const VekFinder &w) { return w.screenPixmap; }
-    static const QImage &workImage(const VekFinder &w) { return w.workImage; }
-    static int discovered(const VekFinder &w) { return w.discovered; }
-    static const DesktopOverlay *overlay(const VekFinder &w) { return w.overlay.get(); }
-    static bool overlaySetting(const VekFinder &w) { return w.overlaySetting; }
-    static void setCompactMode(VekFinder &w, bool compact) { w.setCompactMode(compact, w.debugMode); }
-};
 using A = VekFinderTestAccess;
 
 namespace {
@@ -73,9 +63,9 @@ QImage desktopWith(QSize size, const QList<QPoint> &items)
     for (int i = 0; i < items.size(); ++i) {
         const Footprint &fp = table[size_t(i) % table.size()];
         for (const FootprintSample &s : fp.samples)
-            image.setPixel(items[i].x() + s.dx, items[i].y() + s.dy,
-                           s.veto ? qRgb(0, 0, 0)
-                                  : qRgb((s.rMin + s.rMax) / 2, (s.gMin + s.gMax) / 2, (s.bMin + s.bMax) / 2));
+            image.setPixel(
+                items[i].x() + s.dx, items[i].y() + s.dy,
+                s.veto ? qRgb(0, 0, 0) : qRgb((s.rMin + s.rMax) / 2, (s.gMin + s.gMax) / 2, (s.bMin + s.bMax) / 2));
     }
     return image;
 }
@@ -83,12 +73,15 @@ QImage desktopWith(QSize size, const QList<QPoint> &items)
 // Compares a grab of the desktop with what it must show: the work image's
 // mark pixels (where it differs from the screenshot) everywhere, and the
 // screenshot elsewhere, except in the holes, where other windows stand.
-QString differenceFromExpected(const QImage &grab, const QImage &shot, const QImage &work,
-                               const QList<QRect> &holes, bool marksExpected)
+QString differenceFromExpected(const QImage &grab, const QImage &shot, const QImage &work, const QList<QRect> &holes,
+                               bool marksExpected)
 {
     if (grab.size() != shot.size())
         return QStringLiteral("grab of %1x%2, screenshot of %3x%4")
-            .arg(grab.width()).arg(grab.height()).arg(shot.width()).arg(shot.height());
+            .arg(grab.width())
+            .arg(grab.height())
+            .arg(shot.width())
+            .arg(shot.height());
     const QImage g = grab.convertToFormat(QImage::Format_RGB32);
     const QImage s = shot.convertToFormat(QImage::Format_RGB32);
     const QImage m = work.convertToFormat(QImage::Format_RGB32);
@@ -108,7 +101,9 @@ QString differenceFromExpected(const QImage &grab, const QImage &shot, const QIm
             const QRgb want = mark && marksExpected ? lm[x] : ls[x];
             if ((lg[x] ^ want) & 0xFFFFFFu)
                 return QStringLiteral("pixel %1,%2 is %3, expected %4 (%5)")
-                    .arg(x).arg(y).arg(lg[x] & 0xFFFFFFu, 6, 16, QLatin1Char('0'))
+                    .arg(x)
+                    .arg(y)
+                    .arg(lg[x] & 0xFFFFFFu, 6, 16, QLatin1Char('0'))
                     .arg(want & 0xFFFFFFu, 6, 16, QLatin1Char('0'))
                     .arg(mark ? (marksExpected ? "a mark" : "a mark that must be gone") : "the desktop");
         }
@@ -127,9 +122,8 @@ QImage grabOverOwnConnection()
         const xcb_screen_t *s = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
         const int w = s->width_in_pixels, h = s->height_in_pixels;
         std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> r(
-            xcb_get_image_reply(c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, s->root, 0, 0, uint16_t(w),
-                                                 uint16_t(h), ~0u),
-                                nullptr),
+            xcb_get_image_reply(
+                c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, s->root, 0, 0, uint16_t(w), uint16_t(h), ~0u), nullptr),
             &std::free);
         if (r && s->root_depth == 24 && xcb_get_image_data_length(r.get()) == w * h * 4)
             image = QImage(xcb_get_image_data(r.get()), w, h, w * 4, QImage::Format_RGB32).copy();
@@ -216,8 +210,14 @@ private slots:
         // Items on the left monitor, one at the left edge (its circle clipped
         // there), one at the bottom edge; with two monitors one straddles
         // their border and two lie on the right one.
-        items = {{150, 150}, {420, 200}, {240, 420}, {10, 520}, {120, root.height() - 6},
-                 {root.width() / 2 - 4, 300}, {root.width() * 3 / 4, 250}, {root.width() - 60, root.height() - 80}};
+        items = {{150, 150},
+                 {420, 200},
+                 {240, 420},
+                 {10, 520},
+                 {120, root.height() - 6},
+                 {root.width() / 2 - 4, 300},
+                 {root.width() * 3 / 4, 250},
+                 {root.width() - 60, root.height() - 80}};
         desktop = desktopWith(root, items);
         const QString file = backgroundDir.filePath("desktop.png");
         QVERIFY(desktop.save(file));
@@ -255,10 +255,12 @@ private slots:
         QCOMPARE(overlayWindows().size(), monitors);  // every monitor has a mark
 
         QString difference;
-        QVERIFY2(QTest::qWaitFor([&] {
-                     difference = differenceFromExpected(grabDesktop().toImage(), shot, work, {frameOf(*w)}, true);
-                     return difference.isEmpty();
-                 }, 5000),
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         difference = differenceFromExpected(grabDesktop().toImage(), shot, work, {frameOf(*w)}, true);
+                         return difference.isEmpty();
+                     },
+                     5000),
                  qPrintable(difference));
 
         // Managed by no one: on no task bar, in no window list, never framed.
@@ -277,11 +279,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&target));
         target.activateWindow();
         const QRect targetRect = target.geometry();
-        QVERIFY2(QTest::qWaitFor([&] {
-                     difference = differenceFromExpected(grabDesktop().toImage(), shot, work,
-                                                         {frameOf(*w), targetRect}, true);
-                     return difference.isEmpty();
-                 }, 5000),
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         difference = differenceFromExpected(grabDesktop().toImage(), shot, work,
+                                                             {frameOf(*w), targetRect}, true);
+                         return difference.isEmpty();
+                     },
+                     5000),
                  qPrintable(difference));
 
         // Click on a pixel of the first item's circle and between the circles.
@@ -342,8 +346,7 @@ private slots:
         const QRect compactFrame(home, QSize(140, 120));  // the compact window stands in the grab
         A::ui(*w)->takeButton->click();
         QVERIFY(overlayWindows().isEmpty());
-        QCOMPARE(differenceFromExpected(A::screenPixmap(*w).toImage(), shot, work, {compactFrame}, false),
-                 QString());
+        QCOMPARE(differenceFromExpected(A::screenPixmap(*w).toImage(), shot, work, {compactFrame}, false), QString());
     }
 
     // What takes the marks away: "<<", unticking the box, closing the program.
@@ -410,8 +413,8 @@ private slots:
         QVERIFY(overlayWindows().isEmpty());
         // Given time, as a shown overlay would have had: still nothing but the window.
         QTest::qWait(300);
-        QTRY_COMPARE(differenceFromExpected(grabDesktop().toImage(), A::screenPixmap(*w).toImage(),
-                                            A::workImage(*w), {frameOf(*w)}, false),
+        QTRY_COMPARE(differenceFromExpected(grabDesktop().toImage(), A::screenPixmap(*w).toImage(), A::workImage(*w),
+                                            {frameOf(*w)}, false),
                      QString());
         w.reset();
         QSettings s(QStringLiteral("config.cfg"), QSettings::IniFormat);

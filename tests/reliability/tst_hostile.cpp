@@ -32,7 +32,7 @@ QImage noise(QSize size, quint32 seed)
 
 long maxRssKiB(int who)
 {
-    rusage usage {};
+    rusage usage{};
     getrusage(who, &usage);
     return usage.ru_maxrss;
 }
@@ -51,20 +51,15 @@ class TestHostile : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<WorkingFolder> folder;
 
 private slots:
     void init()
     {
-        dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir->isValid());
-        QDir::setCurrent(dir->path());
+        folder = std::make_unique<WorkingFolder>();
+        QVERIFY(folder->isValid());
     }
-    void cleanup()
-    {
-        QDir::setCurrent(QDir::tempPath());
-        dir.reset();
-    }
+    void cleanup() { folder.reset(); }
 
     void hostileConfig_data()
     {
@@ -72,39 +67,41 @@ private slots:
         QTest::addColumn<QPoint>("pos");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<bool>("onTop");
+        QTest::addColumn<int>("noteLength");  // of the USER-SETTINGS/note kept in the file
 
         QByteArray garbage(64 * 1024, '\0');
         QRandomGenerator random(2024);
         random.fillRange(reinterpret_cast<quint32 *>(garbage.data()), garbage.size() / 4);
         garbage.replace('[', '{');  // no accidental group header
         // The groups before the garbage are still read, and kept.
-        QTest::newRow("binary garbage") << otherGroup + garbage << QPoint(20, 100) << QSize(660, 560) << false;
+        QTest::newRow("binary garbage") << otherGroup + garbage << QPoint(20, 100) << QSize(660, 560) << false << 0;
 
         // Numbers beyond int are no ints: 0, never a wrapped value (4294967396 is not 100).
         const auto group = [](const QByteArray &lines) { return "[USER-SETTINGS]\n" + lines + otherGroup; };
         QTest::newRow("huge and negative numbers")
             << group("pos_x=99999999999999999999\npos_y=-40\nwidth=-300\nheight=4294967396\nontop=-1\n")
-            << QPoint(0, -40) << QSize(-300, 0) << true;
+            << QPoint(0, -40) << QSize(-300, 0) << true << 0;
         QTest::newRow("just beyond int") << group("pos_x=2147483648\npos_y=-2147483649\n") << QPoint(0, 0)
-                                         << QSize(660, 560) << false;
-        QTest::newRow("most negative position") << group("pos_x=-2147483648\npos_y=-2147483648\n")
-                                                << QPoint(20, 100) << QSize(660, 560) << false;
-        QTest::newRow("largest position") << group("pos_x=2147483647\npos_y=2147483647\n") << QPoint(20, 100)
-                                          << QSize(660, 560) << false;
+                                         << QSize(660, 560) << false << 0;
+        QTest::newRow("most negative position")
+            << group("pos_x=-2147483648\npos_y=-2147483648\n") << QPoint(20, 100) << QSize(660, 560) << false << 0;
+        QTest::newRow("largest position")
+            << group("pos_x=2147483647\npos_y=2147483647\n") << QPoint(20, 100) << QSize(660, 560) << false << 0;
         QTest::newRow("largest size") << group("width=2147483647\nheight=2147483647\n") << QPoint(20, 100)
-                                      << QSize(2147483647, 2147483647) << false;
+                                      << QSize(2147483647, 2147483647) << false << 0;
         QTest::newRow("very long line") << group("note=" + QByteArray(4 * 1024 * 1024, 'x') + "\npos_x=55\n")
-                                        << QPoint(55, 100) << QSize(660, 560) << false;
+                                        << QPoint(55, 100) << QSize(660, 560) << false << 4 * 1024 * 1024;
         QTest::newRow("very long number") << group("pos_x=" + QByteArray(1024 * 1024, '7') + "\npos_y=60\n")
-                                          << QPoint(0, 60) << QSize(660, 560) << false;
+                                          << QPoint(0, 60) << QSize(660, 560) << false << 0;
 
         // What QSettings reads for a key given twice is what the window uses;
         // the check below compares with a plain QSettings on the same file.
         QTest::newRow("duplicate keys")
-            << QByteArray("[USER-SETTINGS]\npos_x=10\npos_x=70\nwidth=700\n[USER-SETTINGS]\nwidth=710\nontop=true\n"
-                          "ontop=false\n")
-                + otherGroup
-            << QPoint(-1, -1) << QSize(-1, -1) << false;
+            << QByteArray(
+                   "[USER-SETTINGS]\npos_x=10\npos_x=70\nwidth=700\n[USER-SETTINGS]\nwidth=710\nontop=true\n"
+                   "ontop=false\n")
+                   + otherGroup
+            << QPoint(-1, -1) << QSize(-1, -1) << false << 0;
     }
     void hostileConfig()
     {
@@ -112,13 +109,14 @@ private slots:
         QFETCH(QPoint, pos);
         QFETCH(QSize, size);
         QFETCH(bool, onTop);
+        QFETCH(int, noteLength);
         QVERIFY(putBytes("config.cfg", config));
         if (pos == QPoint(-1, -1)) {  // whatever QSettings itself reads
             QSettings plain(QStringLiteral("config.cfg"), QSettings::IniFormat);
-            pos = QPoint(
-                plain.value("USER-SETTINGS/pos_x", 20).toInt(), plain.value("USER-SETTINGS/pos_y", 100).toInt());
-            size = QSize(
-                plain.value("USER-SETTINGS/width", 660).toInt(), plain.value("USER-SETTINGS/height", 560).toInt());
+            pos =
+                QPoint(plain.value("USER-SETTINGS/pos_x", 20).toInt(), plain.value("USER-SETTINGS/pos_y", 100).toInt());
+            size = QSize(plain.value("USER-SETTINGS/width", 660).toInt(),
+                         plain.value("USER-SETTINGS/height", 560).toInt());
             onTop = plain.value("USER-SETTINGS/ontop", false).toBool();
         }
         {
@@ -144,10 +142,8 @@ private slots:
         QCOMPARE(after.value("OTHER/answer").toString(), QStringLiteral("42"));
         QCOMPARE(after.value("USER-SETTINGS/pos_x").toInt(), pos.x());
         QCOMPARE(after.value("USER-SETTINGS/pos_y").toInt(), pos.y());
-        if (QTest::currentDataTag() == QByteArrayLiteral("very long line"))
-            QCOMPARE(after.value("USER-SETTINGS/note").toByteArray().size(), 4 * 1024 * 1024);
-        if (QTest::currentDataTag() == QByteArrayLiteral("duplicate keys"))
-            QCOMPARE(fileBytes("config.cfg").count("pos_x="), 1);
+        QCOMPARE(after.value("USER-SETTINGS/note").toByteArray().size(), noteLength);
+        QCOMPARE(fileBytes("config.cfg").count("pos_x="), 1);  // a key given twice is written once
     }
 
     void truncatedImages_data()
@@ -155,7 +151,7 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<int>("length");
         const int full = int(pngOf(noise(QSize(64, 48), 1)).size());
-        for (const char *file : { "screen.png", "background.png" }) {
+        for (const char *file : {"screen.png", "background.png"}) {
             const QString f = QString::fromLatin1(file);
             QTest::addRow("%s empty", file) << f << 0;
             QTest::addRow("%s signature only", file) << f << 8;
@@ -186,11 +182,11 @@ private slots:
             QStringList texts = messages.take();
             QCOMPARE(texts.size(), 1);
             QVERIFY2(texts[0].startsWith("No background file found!")
-                    && texts[0].contains("Could not read background.png: "),
-                qPrintable(texts[0]));
+                         && texts[0].contains("Could not read background.png: "),
+                     qPrintable(texts[0]));
             QVERIFY(!A::backgroundValid(w));
             A::ui(w)->findButton->click();
-            QCOMPARE(messages.take(), QStringList { "No valid background file" });
+            QCOMPARE(messages.take(), QStringList{"No valid background file"});
             QCOMPARE(A::ui(w)->countlabel->text(), QStringLiteral("0"));
         }
         QCOMPARE(fileBytes(file), cut);  // a failed read never touches the file
@@ -248,7 +244,7 @@ private slots:
         A::ui(w)->methodtab->setCurrentIndex(1);
         QVERIFY(A::backgroundValid(w));
         A::ui(w)->findButton->click();
-        QCOMPARE(messages.take(), QStringList { "Background file has wrong resolution!" });
+        QCOMPARE(messages.take(), QStringList{"Background file has wrong resolution!"});
         QVERIFY(!A::backgroundValid(w));
         QCOMPARE(A::ui(w)->countlabel->text(), QStringLiteral("0"));
         QCOMPARE(fileBytes("results.dat"), QByteArray());

@@ -17,7 +17,7 @@ const QString suiteDir = QStringLiteral(PNGSUITE_DIR);
 
 QStringList suiteFiles()
 {
-    return QDir(suiteDir).entryList({ QStringLiteral("*.png") }, QDir::Files, QDir::Name);
+    return QDir(suiteDir).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
 }
 
 struct Run {
@@ -85,8 +85,9 @@ private slots:
         QFETCH(QString, file);
         const QString path = QDir(suiteDir).filePath(file);
         const bool corrupt = file.startsWith(QLatin1Char('x'));
-        const QList<QStringList> runs = { { QStringLiteral("--method"), QStringLiteral("pixel"), path },
-            { QStringLiteral("--method"), QStringLiteral("site"), QStringLiteral("--background"), path, path } };
+        const QList<QStringList> runs = {
+            {QStringLiteral("--method"), QStringLiteral("pixel"), path},
+            {QStringLiteral("--method"), QStringLiteral("site"), QStringLiteral("--background"), path, path}};
         for (const QStringList &args : runs) {
             const Run r = vekfind(dir.path(), args);
             QVERIFY2(r.finished, qPrintable("vekfind crashed or hung: " + args.join(' ')));

@@ -4,6 +4,7 @@
 //
 // Permission bits bind only an unprivileged user: run as root, CTest starts
 // this program through as-user.sh.
+#include "plantfootprint.h"
 #include "pngbytes.h"
 #include "reliabilitykit.h"
 
@@ -30,11 +31,7 @@ QImage plainMap()
 QImage mapWithFinds()
 {
     QImage image = plainMap();
-    for (const Footprint &f : builtinFootprints())
-        if (qstrcmp(f.name, "Bell") == 0)
-            for (const FootprintSample &s : f.samples)
-                image.setPixel(
-                    50 + s.dx, 40 + s.dy, qRgb((s.rMin + s.rMax) / 2, (s.gMin + s.gMax) / 2, (s.bMin + s.bMax) / 2));
+    plantFootprint(image, "Bell", 50, 40);
     for (int y = 9; y < 19; ++y)
         for (int x = 12; x < 22; ++x)
             image.setPixel(x, y, qRgb(130, 200, 120));
@@ -71,9 +68,8 @@ private slots:
         QVERIFY(putBytes("div.png", pngOf(QImage(4, 4, QImage::Format_RGB32))));
         for (const QString &name : QDir().entryList(QDir::Files))
             QVERIFY(QFile::setPermissions(name, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-        QVERIFY(QFile::setPermissions(dir.path(),
-            QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
-                | QFile::ExeOther));
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                      | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
         QVERIFY(!QFile(QStringLiteral("probe")).open(QIODevice::WriteOnly));
         before = snapshot(dir.path());
         QCOMPARE(before.size(), 5);
@@ -99,16 +95,16 @@ private slots:
 
             // Pixel-Finder: results.dat cannot be opened; the find is complete anyway.
             A::ui(w)->findButton->click();
-            expectOneMessageNaming(messages, { "results.dat" });
+            expectOneMessageNaming(messages, {"results.dat"});
             QCOMPARE(A::ui(w)->countlabel->text(), QStringLiteral("1"));
             QVERIFY(!A::ui(w)->screenlabel->pixmap().isNull());
             QVERIFY(A::workImage(w) != A::screenPixmap(w).toImage());  // the Bell's circle
 
             A::ui(w)->debugsaveButton->click();
-            expectOneMessageNaming(messages, { "screen.png" });
+            expectOneMessageNaming(messages, {"screen.png"});
 
             A::ui(w)->savebgButton->click();
-            expectOneMessageNaming(messages, { "background.png" });
+            expectOneMessageNaming(messages, {"background.png"});
             QVERIFY(!A::backgroundValid(w));
 
             A::ui(w)->methodtab->setCurrentIndex(1);
@@ -117,7 +113,7 @@ private slots:
 
             // Building-Site-Finder in debug mode: neither results.dat nor div.png.
             A::ui(w)->findButton->click();
-            expectOneMessageNaming(messages, { "results.dat", "div.png" });
+            expectOneMessageNaming(messages, {"results.dat", "div.png"});
             QCOMPARE(A::ui(w)->countlabel->text(), QStringLiteral("1"));
             QVERIFY(!A::ui(w)->screenlabel->pixmap().isNull());
 
@@ -129,7 +125,7 @@ private slots:
             QVERIFY(A::compactMode(w));
         }
         // config.cfg at exit: the run's position and size are lost, and the user hears why.
-        expectOneMessageNaming(messages, { "config.cfg" });
+        expectOneMessageNaming(messages, {"config.cfg"});
         QCOMPARE(snapshot(dir.path()), before);
     }
 };

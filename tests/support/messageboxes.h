@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QObject>
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
@@ -28,4 +29,30 @@ public:
 
 private:
     QTimer poll;
+};
+
+// Closes every message box that goes modal and keeps what it said.
+class MessageCatcher
+{
+public:
+    QStringList texts;             // each box's text, in order
+    QStringList informativeTexts;  // each box's informative text, "" when it had none
+
+    // The boxes since the last take, each as its text with the informative
+    // text on a line of its own when there is one.
+    QStringList take()
+    {
+        QStringList boxes;
+        for (int i = 0; i < texts.size(); ++i)
+            boxes << texts[i] + (informativeTexts[i].isEmpty() ? QString() : "\n" + informativeTexts[i]);
+        texts.clear();
+        informativeTexts.clear();
+        return boxes;
+    }
+
+private:
+    MessageBoxCloser closer{5, [this](const QMessageBox &box) {
+                                texts << box.text();
+                                informativeTexts << box.informativeText();
+                            }};
 };

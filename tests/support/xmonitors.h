@@ -28,8 +28,9 @@ inline bool splitIntoTwoMonitors(QSize root)
 {
     const int half = root.width() / 2;
     const QByteArray left = "xrandr --setmonitor vek-left " + QByteArray::number(half) + "/300x"
-        + QByteArray::number(root.height()) + "/300+0+0 screen >/dev/null";
+                            + QByteArray::number(root.height()) + "/300+0+0 screen >/dev/null";
     const QByteArray right = "xrandr --setmonitor vek-right " + QByteArray::number(root.width() - half) + "/300x"
-        + QByteArray::number(root.height()) + "/300+" + QByteArray::number(half) + "+0 none >/dev/null";
+                             + QByteArray::number(root.height()) + "/300+" + QByteArray::number(half)
+                             + "+0 none >/dev/null";
     return std::system(left.constData()) == 0 && std::system(right.constData()) == 0;
 }

@@ -1,0 +1,47 @@
+#include "findrun.h"
+
+#include "pixelfinder.h"
+
+#include <memory>
+
+namespace {
+
+// Building sites are all circled alike.
+const QColor siteMarkColor(255, 0, 0, 255);
+constexpr Qt::PenStyle siteMarkStyle = Qt::SolidLine;
+
+}  // namespace
+
+QString wrongBackgroundSizeText()
+{
+    return QStringLiteral("Background file has wrong resolution!");
+}
+
+bool backgroundFits(const QImage &work, const QImage &background)
+{
+    return background.width() == work.width() && background.height() == work.height();
+}
+
+std::vector<Find> runFind(FindMethod method, const QImage &work, FindTools &tools)
+{
+    std::vector<Find> finds;
+    switch (method) {
+    case FindMethod::Pixel: {
+        std::unique_ptr<ColorGrid> own;
+        if (!tools.grid)
+            own = std::make_unique<ColorGrid>(work.width(), work.height());
+        ColorGrid &grid = tools.grid ? *tools.grid : *own;
+        for (const PixelFind &f : findPixels(work, tools.footprints, tools.margin, grid)) {
+            const Footprint &fp = tools.footprints[size_t(f.footprint)];
+            finds.push_back({f.x, f.y, fp.name, fp.markColor, Qt::PenStyle(fp.penStyle)});
+        }
+        break;
+    }
+    case FindMethod::Site:
+        for (const QPoint &p :
+             findSites(work, tools.background, tools.diff, tools.greenThreshold, tools.brightThreshold))
+            finds.push_back({p.x(), p.y(), nullptr, siteMarkColor, siteMarkStyle});
+        break;
+    }
+    return finds;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "colorgrid.h"
+#include "footprints.h"
+#include "sitefinder.h"
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <vector>
+
+// The two ways of finding: the window's tabs in this order, and vekfind's --method.
+enum class FindMethod { Pixel, Site };
+
+// One spot found, with how it is circled.
+struct Find {
+    int x;
+    int y;
+    const char *item;  // the footprint's name; null for a building site
+    QColor markColor;
+    Qt::PenStyle markStyle;
+};
+
+// Everything a find reads or fills besides the screenshot. The Pixel-Finder
+// reads footprints and margin and fills grid (a grid of another size finds
+// nothing; without one, it fills a grid of its own); the Building-Site-Finder
+// compares with background and fills diff, reusing its buffer.
+struct FindTools {
+    const std::vector<Footprint> &footprints;
+    int margin;
+    ColorGrid *grid;
+    const QImage &background;
+    QImage &diff;
+    int greenThreshold = siteGreenThreshold;
+    int brightThreshold = siteBrightThreshold;
+};
+
+// The message for a background that does not have the screenshot's size.
+QString wrongBackgroundSizeText();
+
+// Whether the Building-Site-Finder can compare `work` with `background`.
+bool backgroundFits(const QImage &work, const QImage &background);
+
+// Runs one find over `work` and returns its finds in report order.
+std::vector<Find> runFind(FindMethod method, const QImage &work, FindTools &tools);
