@@ -13,6 +13,7 @@
 //   e2ekit boxsize help|nobg         client size of the message box with that text
 //   e2ekit released                  waits (up to 30 s) until no client holds the
 //                                    pointer grab, e.g. the window manager's move
+#include "serverwindow.h"
 #include "windowaccess.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -219,16 +221,27 @@ bool waitExposed(QWidget &w)
     return false;
 }
 
-// The controls are measured only once the window has its size: the layout
-// follows the size Qt was last told of.
+// The controls are measured only once the window has its size as the X
+// server has it, Qt has been told so (the widget takes a new size at once, its
+// native window only when the window manager's answer comes in), and the
+// layout has been carried out for it: measured any sooner, under load, the
+// preview could still have the height of the compact window.
 bool waitForSize(QWidget &w, QSize size)
 {
-    if (QTest::qWaitFor([&] { return w.size() == size; }, 5000)) {
-        QTest::qWait(50);
-        return true;
+    const bool placed = QTest::qWaitFor(
+        [&] {
+            return w.size() == size && w.windowHandle() && w.windowHandle()->geometry().size() == size
+                && shownAtSizeOnServer(w.windowHandle(), size);
+        },
+        10000);
+    if (!placed) {
+        std::fprintf(stderr, "e2ekit: the window does not take the size %dx%d\n", size.width(), size.height());
+        return false;
     }
-    std::fprintf(stderr, "e2ekit: the window does not take the size %dx%d\n", size.width(), size.height());
-    return false;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    w.layout()->activate();
+    QTest::qWait(50);
+    return true;
 }
 
 QByteArray prefix;  // the full window's size, or "compact"

@@ -165,12 +165,17 @@ no_box() {
 
 # ---- images and files ----
 
+# preview_red: how many reddish pixels the preview shows; what was looked at
+# (or why nothing could be) is kept in $work/preview-seen for a failure.
 preview_red() {
-  read_window || return 1
-  local x y w h
+  local x y w h red seen="$work/preview-seen"
+  read_window || { echo "no main window" >"$seen"; return 1; }
   read -r x y w h <<<"$(place preview-rect)"
-  "$kit" grab "$work/preview.png" $((cx + x)) $((cy + y)) "$w" "$h" >/dev/null 2>&1 || return 1
-  "$kit" reddish "$work/preview.png"
+  [ -n "$h" ] || { echo "no place known for the preview in a ${cw}x$ch window" >"$seen"; return 1; }
+  "$kit" grab "$work/preview.png" $((cx + x)) $((cy + y)) "$w" "$h" >/dev/null 2>"$seen" || return 1
+  red=$("$kit" reddish "$work/preview.png") || { echo "cannot count the preview's red" >"$seen"; return 1; }
+  echo "the preview at $((cx + x)),$((cy + y)) ${w}x$h (client ${cw}x$ch at $cx,$cy) has $red reddish pixels" >"$seen"
+  echo "$red"
 }
 
 # The marks drawn by a find show up in the preview.
@@ -213,6 +218,13 @@ mode=setup
   || fail "cannot measure the reference message boxes"
 for m in plain debug; do
   "$kit" layout $([ $m = debug ] && echo -d) opened 1040x600 >"$work/layout-$m" || fail "cannot lay out the window"
+done
+for m in plain debug; do
+  # A preview measured before its layout was carried out would make every
+  # later look at the marks see nothing.
+  while read -r _ _ _ _ w h; do
+    [ "$w" -ge 200 ] && [ "$h" -ge 200 ] || fail "the $m layout has a preview of ${w}x$h"
+  done < <(grep " preview-rect " "$work/layout-$m")
 done
 set_desktop "$work/map.png"
 
@@ -264,7 +276,7 @@ play() {
 
   note "Find Objects on Pixel-Finder"
   click find
-  wait_until 40 marks_shown || fail "no marks appeared in the preview"
+  wait_until 40 marks_shown || fail "no marks appeared in the preview: $(cat "$work/preview-seen")"
   no_box
   window_shot pixel-find
   "$vekfind" "$work/map-seen.png" >"$work/expected-pixel" || fail "vekfind failed on the map"
@@ -283,7 +295,7 @@ play() {
   note "Find Objects without a background"
   click find
   close_box nobg Escape
-  wait_until 30 marks_gone || fail "the preview still shows the marks of the last find"
+  wait_until 30 marks_gone || fail "the preview still shows the marks of the last find: $(cat "$work/preview-seen")"
   [ -e results.dat ] && [ ! -s results.dat ] || fail "results.dat is not there and empty"
 
   note "Save as BG"
@@ -317,7 +329,7 @@ play() {
 
   note "Find Objects on Building-Site-Finder"
   click find
-  wait_until 40 marks_shown || fail "no marks appeared in the preview"
+  wait_until 40 marks_shown || fail "no marks appeared in the preview: $(cat "$work/preview-seen")"
   no_box
   window_shot site-find
   "$vekfind" --method site --background "$work/map-seen.png" "$work/sites-seen.png" >"$work/expected-site" \
