@@ -5,7 +5,8 @@
 # in a row under "ctest -j2" while two CPU hogs keep both cores busy, and
 # prints "N runs, K failures". Not part of the default test run: it is the
 # proof that the X tests hold on a machine that answers slowly. The output of
-# every failed run is kept in BUILD_DIR/stress/.
+# every failed run, and the end-to-end road's screenshot and files, are kept
+# in BUILD_DIR/stress/.
 #
 #   bash tests/e2e/stress.sh 30                 # release build in build/
 #   bash tests/e2e/stress.sh 30 build-asan      # the sanitizer build
@@ -53,6 +54,9 @@ for i in $(seq "$runs"); do
     rm -f "$logs/run-$i.log"
   else
     failures=$((failures + 1))
+    # The end-to-end road's screenshot and files of the failure, before the
+    # next run clears them.
+    [ -d "$build/tests/e2e/artifacts" ] && cp -r "$build/tests/e2e/artifacts" "$logs/run-$i-artifacts"
     echo "run $i: FAILED ($((SECONDS - start)) s), output in $logs/run-$i.log"
     grep -E '^FAIL|FAIL!|Failed' "$logs/run-$i.log" | head -5 | sed 's/^/    /'
   fi
