@@ -231,7 +231,7 @@ bool waitForSize(QWidget &w, QSize size)
     const bool placed = QTest::qWaitFor(
         [&] {
             return w.size() == size && w.windowHandle() && w.windowHandle()->geometry().size() == size
-                && shownAtSizeOnServer(w.windowHandle(), size);
+                   && shownAtSizeOnServer(w.windowHandle(), size);
         },
         10000);
     if (!placed) {
