@@ -10,6 +10,7 @@
 # lines. The picture is never XWayland's own grab of the desktop, which is
 # entirely black (checked first, so the comparisons mean something).
 set -uo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../support/shellkit.sh"
 
 case=$1
 vekfinder=$2
@@ -17,20 +18,13 @@ vekfind=$3
 kit=$4
 artifacts=$5
 
-title="VEK Combo-Finder build 13-11-29"
 work=$(mktemp -d)
+layout=$work/layout
 chmod 755 "$work"  # the compositor runs as another user and reads the wallpaper here
 mkdir -p "$artifacts"
 app=""
 step=start
 
-cleanup() {
-  if [ -n "$app" ] && kill -0 "$app" 2>/dev/null; then
-    kill "$app" 2>/dev/null
-    wait "$app" 2>/dev/null
-  fi
-  rm -rf "$work"
-}
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
@@ -46,63 +40,9 @@ fail() {
 }
 note() { step=$1; echo "-- $case: $1"; }
 
-# wait_until SECONDS COMMAND...: polls until COMMAND succeeds.
-wait_until() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -ge "$deadline" ] && return 1
-    sleep 0.05
-  done
-}
-
-main_window() {
-  local ids
-  ids=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null) || return 1
-  [ "$(echo "$ids" | wc -l)" -eq 1 ] || return 1
-  echo "$ids"
-}
-
-# Sets win, cx cy (the client's top-left on the desktop) and cw ch (its size).
 # The session draws no borders, so the client is all of the window.
-read_window() {
-  win=$(main_window) || return 1
-  local info
-  info=$(xwininfo -id "$win" 2>/dev/null) || return 1
-  cx=$(sed -n 's/.*Absolute upper-left X: *\(-\?[0-9]*\).*/\1/p' <<<"$info")
-  cy=$(sed -n 's/.*Absolute upper-left Y: *\(-\?[0-9]*\).*/\1/p' <<<"$info")
-  cw=$(sed -n 's/^ *Width: *\([0-9]*\).*/\1/p' <<<"$info")
-  ch=$(sed -n 's/^ *Height: *\([0-9]*\).*/\1/p' <<<"$info")
-  [ -n "$cx" ] && [ -n "$cw" ]
-}
-
 is_compact() { read_window && [ "$cw" -eq 100 ] && [ "$ch" -eq 60 ]; }
 is_full() { read_window && [ "$cw" -gt 100 ]; }
-
-click() {
-  wait_until 15 read_window || fail "no main window to click $1 on"
-  local size="${cw}x$ch" offset x y
-  [ "$size" = 100x60 ] && size=compact
-  offset=$(grep "^$size $1 " "$work/layout" | cut -d" " -f3-)
-  [ -n "$offset" ] || fail "no place known for $1 in a ${cw}x$ch window"
-  read -r x y <<<"$offset"
-  xdotool mousemove --sync $((cx + x)) $((cy + y)) || fail "cannot move the pointer to $1"
-  sleep 0.15
-  xdotool click 1
-}
-
-message_box() {
-  local w
-  for w in $(xdotool search --onlyvisible --pid "$app" 2>/dev/null); do
-    xprop -id "$w" WM_NAME 2>/dev/null | grep -qF "\"$title\"" || { echo "$w"; return 0; }
-  done
-  return 1
-}
-
-no_box() {
-  sleep 0.3
-  ! message_box >/dev/null || fail "an unexpected message box is open"
-}
 
 set_wallpaper() {
   swaymsg -q "output * bg $1 fill" || fail "sway cannot show $1"
