@@ -154,6 +154,7 @@ private:
     // Full window on the left monitor, below and right of the planted items.
     static constexpr QPoint home{330, 600};
 
+    // The window as the folder's config.cfg has it, shown and placed.
     std::unique_ptr<VekFinder> start()
     {
         char name[] = "vekfinder";
