@@ -248,10 +248,21 @@ play() {
 
   note "Take Screen again"
   read_frame
+  # The compact spell lasts the grab, a few tenths of a second, shorter than a
+  # poll can be sure to see on a busy machine: the server's own reports of the
+  # window's sizes, queued from before the click, show it.
+  xev -id "$win" -event structure -event property >"$work/sizes" 2>&1 &
+  watcher=$!
+  # Listening once a property change of our own comes back.
+  wait_until 15 bash -c "xprop -id $win -f _VEK_WATCHED 8s -set _VEK_WATCHED 1 && grep -q PropertyNotify '$work/sizes'" \
+    || fail "xev does not watch the window"
   click take
-  # The compact spell lasts the grab, a few tenths of a second: watch the
-  # client's width alone, quickly.
-  wait_until 30 bash -c "xwininfo -id $win | grep -qx '  Width: 100'" || fail "the window did not go compact for the grab"
+  wait_until 30 grep -q "width 100, height 60," "$work/sizes" || {
+    kill "$watcher"
+    fail "the window did not go compact for the grab: $(grep -o 'width [0-9]*, height [0-9]*' "$work/sizes" | tr '\n' ' ')"
+  }
+  kill "$watcher"
+  wait "$watcher" 2>/dev/null
   expect_mode full
   if [ "$mode" = debug ]; then
     local before
