@@ -1,0 +1,103 @@
+# session-common.sh: what the private desktop sessions (with-sway.sh,
+# with-gnome.sh) share. Sourced, after session_name is set.
+#
+# A session's processes are not all our children: the session bus starts the
+# portals, the compositor starts XWayland. Each carries VEK_SESSION_RUN in its
+# environment, and exactly those processes are ended when the script exits.
+
+session_fail() {
+  echo "with-$session_name: $*" >&2
+  exit 1
+}
+
+# session_need_tools TOOL...: each is a command or an executable path.
+session_need_tools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || [ -x "$tool" ] \
+      || session_fail "$tool is not installed (scripts/packages.sh installs the test packages)"
+  done
+}
+
+# session_wait SECONDS COMMAND...: polls until COMMAND succeeds.
+session_wait() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -ge "$deadline" ] && return 1
+    sleep 0.05
+  done
+}
+
+# Every process of this run but this script itself, by its mark.
+session_pids() {
+  grep -lszxF "VEK_SESSION_RUN=$VEK_SESSION_RUN" /proc/[0-9]*/environ | cut -d/ -f3 | grep -vx $$
+}
+
+# The compositor goes first and alone: ended together with its XWayland, it
+# would leave XWayland's socket and lock file behind in /tmp.
+session_compositor=""
+session_cleanup() {
+  local pids
+  # GNOME Shell may crash on its way out: that is no news.
+  if [ -n "$session_compositor" ] && kill "$session_compositor" 2>/dev/null; then
+    for _ in $(seq 60); do
+      kill -0 "$session_compositor" || break
+      sleep 0.05
+    done
+  fi 2>/dev/null
+  pids=$(session_pids)
+  [ -n "$pids" ] && kill $pids 2>/dev/null
+  for _ in $(seq 40); do
+    pids=$(session_pids)
+    [ -z "$pids" ] && break
+    sleep 0.05
+  done
+  [ -n "$pids" ] && kill -KILL $pids 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$tmp"
+}
+
+# session_begin: a scratch folder $tmp with the runtime folder $run (mode 700)
+# and the home $tmp/home, and the run's mark; the session ends with the script.
+session_begin() {
+  tmp=$(mktemp -d "/tmp/vek-$session_name.XXXXXX")
+  chmod 755 "$tmp"
+  export VEK_SESSION_RUN="$session_name-$$-$RANDOM$RANDOM"
+  trap session_cleanup EXIT
+  trap 'exit 130' INT TERM
+  run=$tmp/run
+  mkdir -m 700 "$run" "$tmp/home"
+  export XDG_RUNTIME_DIR=$run XDG_SESSION_TYPE=wayland
+  unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS XAUTHORITY
+}
+
+# session_bus TYPE ADDRESS_FILE [SERVICE...]: a private bus of TYPE (session
+# or system) listening on ADDRESS_FILE that can start just the named services
+# (none: it starts nothing, as where they are not installed). Whatever it
+# starts inherits this environment.
+session_bus() {
+  local type=$1 socket=$2 name
+  shift 2
+  mkdir -p "$tmp/services-$type"
+  for name in "$@"; do
+    cp "/usr/share/dbus-1/services/$name.service" "$tmp/services-$type/" || session_fail "no D-Bus service file for $name"
+  done
+  {
+    echo "<busconfig><type>$type</type><keep_umask/>"
+    echo "<listen>unix:path=$socket</listen><auth>EXTERNAL</auth>"
+    echo "<servicedir>$tmp/services-$type</servicedir>"
+    echo '<policy context="default"><allow send_destination="*" eavesdrop="true"/>'
+    echo '<allow eavesdrop="true"/><allow own="*"/></policy></busconfig>'
+  } >"$tmp/bus-$type.conf"
+  dbus-daemon --config-file="$tmp/bus-$type.conf" --nofork --nopidfile >"$tmp/bus-$type.log" 2>&1 &
+  session_wait 10 test -S "$socket" || { cat "$tmp/bus-$type.log" >&2; session_fail "the $type bus did not start"; }
+}
+
+# session_run COMMAND...: runs COMMAND in the session and returns its status.
+# In the background, so that a signal ends this script (and the session) at once.
+session_run() {
+  export VEK_SESSION_LOGS=$tmp  # the session's own logs, for a failing COMMAND to keep
+  "$@" &
+  wait $!
+}
