@@ -29,9 +29,15 @@ session_wait() {
   done
 }
 
-# Every process of this run but this script itself, by its mark.
+# Every process of this run but this script itself, by its mark. The search
+# itself runs without the mark: it would find its own processes every time.
 session_pids() {
-  grep -lszxF "VEK_SESSION_RUN=$VEK_SESSION_RUN" /proc/[0-9]*/environ | cut -d/ -f3 | grep -vx $$
+  local f pid
+  for f in $(env -u VEK_SESSION_RUN grep -lszxF "VEK_SESSION_RUN=$VEK_SESSION_RUN" /proc/[0-9]*/environ); do
+    pid=${f#/proc/}
+    pid=${pid%/environ}
+    [ "$pid" != $$ ] && echo "$pid"
+  done
 }
 
 # The compositor goes first and alone: ended together with its XWayland, it
@@ -70,6 +76,9 @@ session_begin() {
   mkdir -m 700 "$run" "$tmp/home"
   export XDG_RUNTIME_DIR=$run XDG_SESSION_TYPE=wayland
   unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS XAUTHORITY
+  # The session's own GTK programs and the shell stay off the accessibility
+  # bus; a program that a test reads over AT-SPI joins it by itself.
+  export NO_AT_BRIDGE=1 GTK_A11Y=none
 }
 
 # session_bus TYPE ADDRESS_FILE [SERVICE...]: a private bus of TYPE (session
@@ -83,15 +92,27 @@ session_bus() {
   for name in "$@"; do
     cp "/usr/share/dbus-1/services/$name.service" "$tmp/services-$type/" || session_fail "no D-Bus service file for $name"
   done
+  # A service has two minutes to start, not the 25 s a busy machine can take.
   {
     echo "<busconfig><type>$type</type><keep_umask/>"
     echo "<listen>unix:path=$socket</listen><auth>EXTERNAL</auth>"
+    echo '<limit name="service_start_timeout">120000</limit>'
     echo "<servicedir>$tmp/services-$type</servicedir>"
     echo '<policy context="default"><allow send_destination="*" eavesdrop="true"/>'
     echo '<allow eavesdrop="true"/><allow own="*"/></policy></busconfig>'
   } >"$tmp/bus-$type.conf"
   dbus-daemon --config-file="$tmp/bus-$type.conf" --nofork --nopidfile >"$tmp/bus-$type.log" 2>&1 &
   session_wait 10 test -S "$socket" || { cat "$tmp/bus-$type.log" >&2; session_fail "the $type bus did not start"; }
+}
+
+# session_start SERVICE: starts SERVICE on the session bus and waits until it
+# runs, as a desktop's login starts its portal before any program asks.
+session_start() {
+  gdbus call --session --timeout 130 -d org.freedesktop.DBus -o /org/freedesktop/DBus \
+    -m org.freedesktop.DBus.StartServiceByName "$1" 0 >/dev/null || {
+    tail -20 "$tmp/bus-session.log" >&2
+    session_fail "$1 did not start"
+  }
 }
 
 # session_run COMMAND...: runs COMMAND in the session and returns its status.

@@ -30,7 +30,8 @@ export HOME=$tmp/home XDG_CURRENT_DESKTOP=GNOME WAYLAND_DISPLAY=wayland-0
 # The shell stops at start without a system bus; any bus will do.
 session_bus system "$tmp/system-bus"
 export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$tmp/system-bus"
-# The portal's GNOME backend has the session's WAYLAND_DISPLAY from the bus.
+# The portal's GNOME backend has the session's WAYLAND_DISPLAY from the bus;
+# the bus also starts the accessibility bus, for tests that read a program.
 session_bus session "$run/bus" org.freedesktop.portal.Desktop org.freedesktop.impl.portal.desktop.gnome \
   org.freedesktop.impl.portal.PermissionStore ca.desrt.dconf org.a11y.Bus
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$run/bus"
@@ -99,5 +100,6 @@ session_wait 30 xprop -root -len 0 >/dev/null 2>&1 || {
 gdbus call --session -d org.freedesktop.impl.portal.PermissionStore -o /org/freedesktop/impl/portal/PermissionStore \
   -m org.freedesktop.impl.portal.PermissionStore.SetPermission screenshot true screenshot '' "['$permission']" \
   >/dev/null || session_fail "cannot set the screenshot permission"
+session_start org.freedesktop.portal.Desktop
 
 session_run "$@"

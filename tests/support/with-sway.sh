@@ -75,6 +75,7 @@ if [ "$portal" = 1 ]; then
   # xdg-desktop-portal-wlr leaves at once unless pipewire runs.
   pipewire >"$tmp/pipewire.log" 2>&1 &
   session_wait 10 test -S "$run/pipewire-0" || { cat "$tmp/pipewire.log" >&2; session_fail "pipewire did not start"; }
+  session_start org.freedesktop.portal.Desktop
 fi
 
 session_run "$@"
