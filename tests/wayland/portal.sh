@@ -93,7 +93,8 @@ shows_wallpaper() {
   desktop_shot "$work/desktop.png" && "$kit" compare "$work/desktop.png" "$1" "${topbar[@]}" >/dev/null
 }
 
-set_wallpaper() {
+# show_wallpaper FILE: the desktop starts to show FILE (GNOME fades it in).
+show_wallpaper() {
   if [ "$desktop" = sway ]; then
     swaymsg -q "output * bg $1 fill" || fail "sway cannot show $1"
   else
@@ -101,7 +102,6 @@ set_wallpaper() {
       && gsettings set org.gnome.desktop.background picture-uri "file://$1" \
       && gsettings set org.gnome.desktop.background picture-uri-dark "file://$1" || fail "GNOME cannot show $1"
   fi
-  wait_until 30 shows_wallpaper "$1" || fail "the desktop does not show $1"
 }
 
 # ---- the window, as X sees it ----
@@ -285,13 +285,16 @@ case $desktop in
   *) fail "not in a sway or GNOME session (XDG_CURRENT_DESKTOP is \"$desktop\")" ;;
 esac
 "$kit" maps "$work" || fail "cannot make the maps"
+if [[ " ${cases[*]} " = *" take "* ]]; then
+  show_wallpaper "$work/map.png"  # while the window is laid out and XWayland checked
+fi
 "$kit" layout -d opened >"$work/layout" || fail "cannot lay out the window"
 if [[ " ${cases[*]} " = *" take "* ]]; then
-  set_wallpaper "$work/map.png"
   "$kit" cover "$work/map.png" "$work/black.png" 0 0 1920 1080 || fail "cannot make a black picture"
   "$kit" grab "$work/x11-grab.png" >/dev/null || fail "cannot grab through X11"
   "$kit" compare "$work/x11-grab.png" "$work/black.png" >/dev/null \
     || fail "XWayland's own grab is not black here: the checks below would not tell it from the portal's"
+  wait_until 30 shows_wallpaper "$work/map.png" || fail "the desktop does not show the map"
 fi
 
 mkdir "$work/run" && cd "$work/run" || fail "no working directory"
