@@ -105,6 +105,19 @@ session_bus() {
   session_wait 10 test -S "$socket" || { cat "$tmp/bus-$type.log" >&2; session_fail "the $type bus did not start"; }
 }
 
+# session_await_compositor SECONDS NAME LOG: waits until the compositor
+# (session_compositor) has written the session's names to $tmp/session, and
+# fails with the end of its LOG if it exits or takes longer.
+session_await_compositor() {
+  session_wait "$1" eval '[ -s "$tmp/session" ] || ! kill -0 "$session_compositor" 2>/dev/null'
+  [ -s "$tmp/session" ] && return 0
+  tail -30 "$3" >&2
+  if kill -0 "$session_compositor" 2>/dev/null; then
+    session_fail "$2 did not start within $1 s"
+  fi
+  session_fail "$2 exited at start"
+}
+
 # session_start SERVICE: starts SERVICE on the session bus and waits until it
 # runs, as a desktop's login starts its portal before any program asks.
 session_start() {

@@ -82,11 +82,7 @@ export VEK_SESSION_FILE=$tmp/session
 gnome-shell --headless --wayland --virtual-monitor 1920x1080 --wayland-display "$WAYLAND_DISPLAY" \
   >"$tmp/gnome-shell.log" 2>&1 &
 session_compositor=$!
-session_wait 90 test -s "$tmp/session" || {
-  kill -0 "$session_compositor" 2>/dev/null || echo "with-gnome: GNOME Shell exited" >&2
-  tail -30 "$tmp/gnome-shell.log" >&2
-  session_fail "GNOME Shell did not start"
-}
+session_await_compositor 90 "GNOME Shell" "$tmp/gnome-shell.log"
 unset VEK_SESSION_FILE
 read -r WAYLAND_DISPLAY DISPLAY XAUTHORITY VEK_SESSION_TOPBAR <"$tmp/session"
 [ -n "$DISPLAY" ] || { tail -30 "$tmp/gnome-shell.log" >&2; session_fail "GNOME Shell started without XWayland"; }

@@ -47,11 +47,7 @@ chmod 777 "$tmp"  # sway's exec line writes the session's names here
 setpriv --reuid 65534 --regid 65534 --clear-groups env HOME="$tmp/home" WLR_BACKENDS=headless \
   WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman sway -c "$tmp/sway.conf" >"$tmp/sway.log" 2>&1 &
 session_compositor=$!
-session_wait 15 test -s "$tmp/session" || {
-  kill -0 "$session_compositor" 2>/dev/null || echo "with-sway: sway exited" >&2
-  cat "$tmp/sway.log" >&2
-  session_fail "sway did not start"
-}
+session_await_compositor 30 sway "$tmp/sway.log"
 read -r WAYLAND_DISPLAY DISPLAY <"$tmp/session"
 [ -n "${DISPLAY:-}" ] || { cat "$tmp/sway.log" >&2; session_fail "sway started without XWayland"; }
 export WAYLAND_DISPLAY DISPLAY

@@ -284,6 +284,8 @@ case $desktop in
   sway | GNOME) ;;
   *) fail "not in a sway or GNOME session (XDG_CURRENT_DESKTOP is \"$desktop\")" ;;
 esac
+/usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null \
+  || fail "AT-SPI's Python bindings are missing (scripts/packages.sh installs the test packages)"
 "$kit" maps "$work" || fail "cannot make the maps"
 if [[ " ${cases[*]} " = *" take "* ]]; then
   show_wallpaper "$work/map.png"  # while the window is laid out and XWayland checked
@@ -307,7 +309,7 @@ QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$vekfinder" -d >"$artifacts/vekfinder.log" 2
 app=$!
 expect_compact
 # What the picture shows of the program: its compact window, on GNOME with
-# the frame and the shadow the desktop draws around it.
+# the frame and the shadow the desktop draws around it (up to 27 px wide).
 shadow=0
 [ "$desktop" = GNOME ] && shadow=32
 window=($((fx - shadow)) $((fy - shadow)) $((fw + 2 * shadow)) $((fh + 2 * shadow)))
