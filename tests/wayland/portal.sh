@@ -189,14 +189,12 @@ no_box() {
 }
 
 # expect_message TEXT: a message box shows TEXT, read over AT-SPI as a screen
-# reader would; Return closes it.
+# reader would, and its button closes it.
 expect_message() {
   local box shown
   wait_until 90 message_box >/dev/null || fail "no message box appeared"
   box=$(message_box)
-  wait_until 10 eval 'shown=$(/usr/bin/python3 "$here/alerts.py" "$app")' || fail "AT-SPI shows no message box"
-  xdotool windowactivate --sync "$box" 2>/dev/null || fail "cannot focus the message box"
-  xdotool key --clearmodifiers Return
+  wait_until 10 eval 'shown=$(/usr/bin/python3 "$here/alerts.py" "$app" close)' || fail "AT-SPI shows no message box"
   wait_until 30 bash -c "! xwininfo -id $box 2>/dev/null | grep -q IsViewable" || fail "the message box did not close"
   [ "$shown" = "$1" ] || fail "the message box does not say \"$1\"; it says: $shown"
 }
