@@ -1,10 +1,10 @@
 // The "-d" switch as main sees it: QApplication takes its own options out
 // first, then only an exact first argument "-d" turns the debug mode on.
 #include "windowaccess.h"
+#include "workingfolder.h"
 
 #include <QApplication>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstdio>
@@ -52,9 +52,9 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         QFETCH(bool, debug);
-        QTemporaryDir dir;
+        WorkingFolder folder;  // the child's too
+        QVERIFY(folder.isValid());
         QProcess child;
-        child.setWorkingDirectory(dir.path());
         child.start(QCoreApplication::applicationFilePath(), QStringList(childFlag) + arguments);
         QVERIFY(child.waitForFinished(60000));
         QCOMPARE(child.exitCode(), 0);
@@ -73,7 +73,8 @@ private slots:
     void noDisplay()
     {
         QFETCH(QString, display);
-        QTemporaryDir dir;
+        WorkingFolder folder;  // the program's too
+        QVERIFY(folder.isValid());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             env.remove(QString::fromLatin1(name));
@@ -81,7 +82,6 @@ private slots:
             env.insert(QStringLiteral("DISPLAY"), display);
         QProcess program;
         program.setProcessEnvironment(env);
-        program.setWorkingDirectory(dir.path());
         program.start(QStringLiteral(VEKFINDER_PATH), {});
         QVERIFY(program.waitForFinished(60000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);  // no abort, no core dump
@@ -91,7 +91,7 @@ private slots:
         QCOMPARE(lines.size(), 1);
         QVERIFY2(lines[0].startsWith(QStringLiteral("vekfinder: cannot open the display")), qPrintable(lines[0]));
         QVERIFY(lines[0].contains(display));
-        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("config.cfg"))));
+        QVERIFY(!QFile::exists(QStringLiteral("config.cfg")));
     }
 };
 

@@ -1,11 +1,11 @@
 // The form as the window builds it: tree, names, texts, sizes and policies.
 #include "windowaccess.h"
+#include "workingfolder.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QLayout>
 #include <QSpacerItem>
-#include <QTemporaryDir>
 #include <QtTest>
 
 class TestForm : public QObject
@@ -13,7 +13,7 @@ class TestForm : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir dir;
+    WorkingFolder folder;
     std::unique_ptr<VekFinder> window;
     Ui::VekFinder *ui = nullptr;
 
@@ -35,8 +35,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(dir.isValid());
-        QDir::setCurrent(dir.path());
+        QVERIFY(folder.isValid());
         Args args({});
         window = std::make_unique<VekFinder>(args.argc(), args.argv());
         ui = VekFinderTestAccess::ui(*window);

@@ -3,15 +3,16 @@
 #include "workingfolder.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
+
+#include <optional>
 
 class TestSettings : public QObject
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<WorkingFolder> folder;
+    std::optional<WorkingFolder> folder;
 
     static std::unique_ptr<VekFinder> makeWindow()
     {
@@ -26,12 +27,8 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        folder.reset();
-        folder = std::make_unique<WorkingFolder>();
-        QVERIFY(folder->isValid());
-    }
+    void init() { QVERIFY(folder.emplace().isValid()); }
+    void cleanup() { folder.reset(); }
 
     void defaultsWithoutFile()
     {

@@ -4,6 +4,7 @@
 // font and in that font two points larger. The scale comes from
 // QT_SCALE_FACTOR, set per run by CTest, since it is fixed at start.
 #include "windowaccess.h"
+#include "workingfolder.h"
 
 #include <QCheckBox>
 #include <QFontMetricsF>
@@ -13,7 +14,6 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionTab>
 #include <QTabBar>
-#include <QTemporaryDir>
 #include <QtMath>
 #include <QtTest>
 
@@ -135,7 +135,7 @@ class TestTextFit : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir dir;
+    WorkingFolder folder;
     QFont platformFont;
 
     // Lets the layouts and the preview settle, as the event loop would before painting.
@@ -217,8 +217,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(dir.isValid());
-        QDir::setCurrent(dir.path());
+        QVERIFY(folder.isValid());
         // The Building-Site-Finder tab asks for a background first; with one
         // in place it opens without a message box.
         QImage background(8, 8, QImage::Format_RGB32);

@@ -5,8 +5,9 @@
 #include "xwindow.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
+
+#include <optional>
 
 using A = VekFinderTestAccess;
 
@@ -15,7 +16,7 @@ class TestWindowModes : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<WorkingFolder> folder;
+    std::optional<WorkingFolder> folder;
 
     static std::unique_ptr<VekFinder> start(const QList<QByteArray> &arguments = {})
     {
@@ -52,12 +53,8 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        folder.reset();
-        folder = std::make_unique<WorkingFolder>();
-        QVERIFY(folder->isValid());
-    }
+    void init() { QVERIFY(folder.emplace().isValid()); }
+    void cleanup() { folder.reset(); }
 
     void startsCompactAtSavedPosition()
     {

@@ -4,28 +4,14 @@
 // images, message boxes closed by the test, a cap on file sizes, and the
 // desktop background of a private X server.
 #include "messageboxes.h"
+#include "noiseimage.h"
 #include "windowaccess.h"
 #include "workingfolder.h"
 
 #include <QProcess>
-#include <QRandomGenerator>
 
 #include <csignal>
 #include <sys/resource.h>
-
-// Every pixel different from its neighbours, so a shift or a scale shows.
-inline QImage noiseImage(QSize size, quint32 seed, QImage::Format format = QImage::Format_RGB32)
-{
-    QImage image(size, format);
-    QRandomGenerator random(seed);
-    const quint32 alpha = format == QImage::Format_RGB32 ? 0xFF000000u : 0u;
-    for (int y = 0; y < image.height(); ++y) {
-        auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            line[x] = random.generate() | alpha;
-    }
-    return image;
-}
 
 // Colours equal pixel for pixel (alpha aside) outside hole; describes the first
 // difference, or gives an empty string.

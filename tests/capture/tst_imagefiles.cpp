@@ -7,24 +7,19 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
+
+#include <optional>
 
 class TestImageFiles : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir dir;
+    std::optional<WorkingFolder> folder;
 
 private slots:
-    void init()
-    {
-        QVERIFY(dir.isValid());
-        QDir::setCurrent(dir.path());
-        QDir(dir.path()).removeRecursively();
-        QDir().mkpath(dir.path());
-        QDir::setCurrent(dir.path());
-    }
+    void init() { QVERIFY(folder.emplace().isValid()); }
+    void cleanup() { folder.reset(); }
 
     void roundTripIsExact_data()
     {

@@ -5,7 +5,6 @@
 #include "capturetestkit.h"
 #include "xmonitors.h"
 
-#include <QDir>
 #include <QFile>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -48,9 +47,8 @@ private slots:
 
     void takeScreenCoversBothMonitors()
     {
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        QDir::setCurrent(dir.path());
+        WorkingFolder folder;
+        QVERIFY(folder.isValid());
         QFile config("config.cfg");
         QVERIFY(config.open(QIODevice::WriteOnly));
         config.write("[USER-SETTINGS]\npos_x=40\npos_y=60\nwidth=500\nheight=400\n");
@@ -65,7 +63,6 @@ private slots:
             QCOMPARE(A::gridSize(w), root);
             QCOMPARE(differenceOutside(A::screenPixmap(w).toImage(), desktop, compactFrame), QString());
         }
-        QDir::setCurrent(QDir::tempPath());
     }
 };
 

@@ -2,10 +2,8 @@
 // told, the window still returns to the full mode, and the last screen image,
 // its grid and its preview stay.
 #include "capture/desktopgrab.h"
-#include "capturetestkit.h"
+#include "windowwithscreen.h"
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using A = VekFinderTestAccess;
@@ -23,31 +21,19 @@ private slots:
 
     void captureWithoutADesktopImage()
     {
-        WorkingFolder folder;
-        QVERIFY(folder.isValid());
-        MessageCatcher messages;
-        TestWindow window;
-        VekFinder &w = window.w;
-        const QImage before = noiseImage(QSize(30, 20), 51);
-        A::screenPixmap(w) = QPixmap::fromImage(before);
-        A::applyGridRule(w);
-        const ColorGrid *grid = A::colorGrid(w);
+        WindowWithScreen s(51);
+        QVERIFY(s.folder.isValid());
 
-        QElapsedTimer elapsed;
-        elapsed.start();
-        A::ui(w)->takeButton->click();
-        QVERIFY(elapsed.elapsed() >= 300);
+        QVERIFY(s.takeScreen() >= 300);
 
-        QCOMPARE(messages.texts,
+        QCOMPARE(s.messages.texts,
                  QStringList{"The desktop could not be captured: the window system gave no image (on a Wayland "
                              "session, log into an X11 session and try again)."});
-        QVERIFY(!A::compactMode(w));
-        QCOMPARE(A::screenPixmap(w).toImage(), before);
-        QCOMPARE(A::gridSize(w), before.size());
-        QCOMPARE(A::colorGrid(w), grid);
-        const QLabel *preview = A::ui(w)->screenlabel;
+        s.verifyUnchanged();
+        QCOMPARE(A::gridSize(s.w), s.before.size());
+        const QLabel *preview = A::ui(s.w)->screenlabel;
         QCOMPARE(preview->pixmap().toImage(),
-                 QPixmap::fromImage(before)
+                 QPixmap::fromImage(s.before)
                      .scaled(preview->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)
                      .toImage());
     }

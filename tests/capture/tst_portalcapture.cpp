@@ -5,13 +5,12 @@
 // their message and change nothing; a click while the answer is awaited starts
 // no second capture; the portal is asked no sooner than 300 ms after the click.
 #include "capture/portalcapture.h"
-#include "capturetestkit.h"
+#include "windowwithscreen.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDir>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using A = VekFinderTestAccess;
@@ -95,12 +94,11 @@ private slots:
 
     void pictureFromThePortal()
     {
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        QDir::setCurrent(dir.path());
+        WorkingFolder folder;
+        QVERIFY(folder.isValid());
         const QImage desktop = noiseImage(QSize(64, 48), 3);
         portal->answer = FakePortal::Picture;
-        portal->pictureFile = dir.filePath("shot.png");
+        portal->pictureFile = folder.filePath("shot.png");
         portal->answerDelayMillis = 300;  // still waiting at the second click
         QVERIFY(desktop.save(portal->pictureFile));
         MessageCatcher messages;
@@ -116,7 +114,6 @@ private slots:
         QCOMPARE(A::gridSize(w), desktop.size());
         QVERIFY(!A::compactMode(w));
         QVERIFY(!QFile::exists(portal->pictureFile));
-        QDir::setCurrent(QDir::tempPath());
     }
 
     void noPictureChangesNothing_data()
@@ -131,30 +128,19 @@ private slots:
     {
         QFETCH(int, answer);
         QFETCH(QString, said);
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        QDir::setCurrent(dir.path());
         portal->answer = FakePortal::Answer(answer);
-        MessageCatcher messages;
-        TestWindow window;
-        VekFinder &w = window.w;
-        A::desktopCapture(w) = std::make_unique<PortalCapture>(2000);
-        const QImage before = noiseImage(QSize(30, 20), 9);
-        A::screenPixmap(w) = QPixmap::fromImage(before);
-        A::applyGridRule(w);
-        const ColorGrid *grid = A::colorGrid(w);
+        WindowWithScreen s(9);
+        QVERIFY(s.folder.isValid());
+        A::desktopCapture(s.w) = std::make_unique<PortalCapture>(2000);
 
-        takeScreen(w);
+        takeScreen(s.w);
 
-        QCOMPARE(messages.texts.size(), 1);
-        QVERIFY2(messages.texts[0].contains(said) && messages.texts[0].contains("X11 session"),
-                 qPrintable(messages.texts[0]));
+        QCOMPARE(s.messages.texts.size(), 1);
+        QVERIFY2(s.messages.texts[0].contains(said) && s.messages.texts[0].contains("X11 session"),
+                 qPrintable(s.messages.texts[0]));
         QCOMPARE(portal->calls, 1);
-        QCOMPARE(A::screenPixmap(w).toImage(), before);
-        QCOMPARE(A::colorGrid(w), grid);
-        QVERIFY(!A::compactMode(w));
+        s.verifyUnchanged();
         QCOMPARE(QDir().entryList(QDir::Files), QStringList());
-        QDir::setCurrent(QDir::tempPath());
     }
 };
 

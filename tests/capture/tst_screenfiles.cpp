@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <optional>
+
 using A = VekFinderTestAccess;
 
 namespace {
@@ -39,7 +41,7 @@ class TestScreenFiles : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<WorkingFolder> folder;
+    std::optional<WorkingFolder> folder;
     std::unique_ptr<TestWindow> window;
     std::unique_ptr<MessageCatcher> messages;
 
@@ -49,8 +51,7 @@ class TestScreenFiles : public QObject
 private slots:
     void init()
     {
-        folder = std::make_unique<WorkingFolder>();
-        QVERIFY(folder->isValid());
+        QVERIFY(folder.emplace().isValid());
         window = std::make_unique<TestWindow>();
         messages = std::make_unique<MessageCatcher>();
     }

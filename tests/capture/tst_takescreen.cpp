@@ -6,8 +6,6 @@
 #include "capturetestkit.h"
 #include "xstate.h"
 
-#include <QDir>
-#include <QFile>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -16,6 +14,7 @@
 #include <chrono>
 #include <csignal>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 using A = VekFinderTestAccess;
@@ -27,15 +26,8 @@ class TestTakeScreen : public QObject
 
     QTemporaryDir backgroundDir;
     QImage desktop;  // what the root window shows
-    std::unique_ptr<QTemporaryDir> dir;
+    std::optional<WorkingFolder> folder;
     std::unique_ptr<TestWindow> window;
-
-    static void writeConfig(const QByteArray &text)
-    {
-        QFile f(QStringLiteral("config.cfg"));
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(text);
-    }
 
     VekFinder &start()
     {
@@ -79,24 +71,18 @@ private slots:
         QCOMPARE(grabDesktop().devicePixelRatio(), 1.0);
     }
 
-    void init()
-    {
-        dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir->isValid());
-        QDir::setCurrent(dir->path());
-    }
+    void init() { QVERIFY(folder.emplace().isValid()); }
     void cleanup()
     {
-        window.reset();
-        QDir::setCurrent(QDir::tempPath());
-        dir.reset();
+        window.reset();  // writes config.cfg into the folder
+        folder.reset();
     }
 
     // The user drags the compact window and takes a screenshot: the position is
     // taken over, the grab shows the desktop, the grid gets the desktop's size.
     void captureFromTheCompactWindow()
     {
-        writeConfig("[USER-SETTINGS]\npos_x=300\npos_y=250\nwidth=640\nheight=500\n");
+        QVERIFY(writeConfig("[USER-SETTINGS]\npos_x=300\npos_y=250\nwidth=640\nheight=500\n"));
         VekFinder &w = start();
         const QPoint corner = dragged(w, QPoint(600, 400));
         QVERIFY(corner != QPoint(300, 250));
@@ -124,7 +110,7 @@ private slots:
     // it; a second capture of the same desktop keeps the grid.
     void captureFromTheFullWindow()
     {
-        writeConfig("[USER-SETTINGS]\npos_x=40\npos_y=60\nwidth=700\nheight=600\nontop=true\n");
+        QVERIFY(writeConfig("[USER-SETTINGS]\npos_x=40\npos_y=60\nwidth=700\nheight=600\nontop=true\n"));
         VekFinder &w = start();
         const QSize compactFrameSize = w.frameGeometry().size();
 
@@ -191,7 +177,7 @@ private slots:
     {
         const pid_t wm = pid_t(qEnvironmentVariableIntValue("VEK_WM_PID"));
         QVERIFY2(wm > 0, "the test wrapper names no window manager process");
-        writeConfig("[USER-SETTINGS]\npos_x=40\npos_y=60\nwidth=1100\nheight=600\n");
+        QVERIFY(writeConfig("[USER-SETTINGS]\npos_x=40\npos_y=60\nwidth=1100\nheight=600\n"));
         VekFinder &w = start();
         const QSize compactFrameSize = w.frameGeometry().size();
         click(w);

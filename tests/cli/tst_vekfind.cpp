@@ -1,8 +1,8 @@
 #include "plantfootprint.h"
+#include "sitescreen.h"
+#include "workingfolder.h"
 
-#include <QDir>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -13,8 +13,8 @@ struct Run {
     QByteArray err;
 };
 
-// Runs vekfind in `dir` with no display and no platform chosen.
-Run vekfind(const QString &dir, const QStringList &args)
+// Runs vekfind in the working folder with no display and no platform chosen.
+Run vekfind(const QStringList &args)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -22,7 +22,6 @@ Run vekfind(const QString &dir, const QStringList &args)
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     p.setProcessEnvironment(env);
-    p.setWorkingDirectory(dir);
     p.start(QStringLiteral(VEKFIND_PATH), args);
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
         return {};
@@ -35,22 +34,6 @@ QImage screenWithItems()
     image.fill(qRgb(3, 3, 3));
     plantFootprint(image, "Kessel", 20, 10);
     plantFootprint(image, "Bell", 8, 30);
-    return image;
-}
-
-QImage plainBackground(int w = 60, int h = 50)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(qRgb(100, 100, 100));
-    return image;
-}
-
-QImage siteScreen()
-{
-    QImage image = plainBackground();
-    for (int y = 9; y < 19; ++y)
-        for (int x = 12; x < 22; ++x)
-            image.setPixel(x, y, qRgb(130, 200, 120));
     return image;
 }
 
@@ -73,20 +56,18 @@ private slots:
     void helpAndVersion();
 
 private:
-    QTemporaryDir dir;
-    QString path(const QString &name) const { return dir.filePath(name); }
+    WorkingFolder folder;
 };
 
 void TestVekfind::initTestCase()
 {
-    QVERIFY(dir.isValid());
-    QVERIFY(screenWithItems().save(path("items.png")));
-    QVERIFY(siteScreen().save(path("site.png")));
-    QVERIFY(plainBackground().save(path("background.png")));
-    QVERIFY(plainBackground().save(path("other-bg.png")));
-    QVERIFY(plainBackground(61, 50).save(path("wide-bg.png")));
-    QVERIFY(plainBackground().copy(0, 0, 30, 30).save(path("small.png")));
-    QFile junk(path("junk.png"));
+    QVERIFY(folder.isValid());
+    QVERIFY(screenWithItems().save("items.png"));
+    QVERIFY(siteScreen().save("site.png"));
+    QVERIFY(siteBackground().save("background.png"));
+    QVERIFY(siteBackground().save("other-bg.png"));
+    QVERIFY(siteBackground(QSize(81, 60)).save("wide-bg.png"));
+    QFile junk("junk.png");
     QVERIFY(junk.open(QIODevice::WriteOnly));
     junk.write("not an image");
 }
@@ -108,7 +89,7 @@ void TestVekfind::searches()
 {
     QFETCH(QStringList, args);
     QFETCH(QByteArray, out);
-    const Run r = vekfind(dir.path(), args);
+    const Run r = vekfind(args);
     QCOMPARE(r.err, QByteArray());
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out, out);
@@ -116,30 +97,30 @@ void TestVekfind::searches()
 
 void TestVekfind::outputFiles()
 {
-    Run r = vekfind(dir.path(), {"--results", "r.txt", "--marked", "marked.png", "items.png"});
+    Run r = vekfind({"--results", "r.txt", "--marked", "marked.png", "items.png"});
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out, QByteArray());
-    QFile results(path("r.txt"));
+    QFile results("r.txt");
     QVERIFY(results.open(QIODevice::ReadOnly));
     QCOMPARE(results.readAll(), pixelLines);
-    const QImage marked(path("marked.png"));
+    const QImage marked("marked.png");
     QCOMPARE(marked.size(), QSize(50, 40));
     QCOMPARE(QColor(marked.pixel(20 + 18, 10)), QColor(255, 0, 0));    // Kessel, red
     QCOMPARE(QColor(marked.pixel(8 + 18, 30)), QColor(220, 170, 40));  // Bell, gold
 
-    r = vekfind(dir.path(), {"--method", "site", "--diff", "diff.png", "--marked", "sm.png", "site.png"});
+    r = vekfind({"--method", "site", "--diff", "diff.png", "--marked", "sm.png", "site.png"});
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out, siteLines);
-    const QImage diff(path("diff.png"));
+    const QImage diff("diff.png");
     QCOMPARE(diff.pixel(12, 9), qRgb(0, 0, 255));
     QCOMPARE(diff.pixel(40, 40), qRgb(0, 0, 0));
-    QCOMPARE(QColor(QImage(path("sm.png")).pixel(17 + 18, 14)), QColor(255, 0, 0));
+    QCOMPARE(QColor(QImage("sm.png").pixel(17 + 18, 14)), QColor(255, 0, 0));
 
     // A write that fails leaves the earlier file in place.
-    r = vekfind(dir.path(), {"--method", "site", "--diff", "diff.nosuchformat", "site.png"});
+    r = vekfind({"--method", "site", "--diff", "diff.nosuchformat", "site.png"});
     QCOMPARE(r.exitCode, 1);
     QVERIFY(r.err.startsWith("vekfind: diff.nosuchformat: "));
-    QVERIFY(!QFile::exists(path("diff.nosuchformat")));
+    QVERIFY(!QFile::exists("diff.nosuchformat"));
 }
 
 void TestVekfind::failures_data()
@@ -171,7 +152,7 @@ void TestVekfind::failures()
     QFETCH(QStringList, args);
     QFETCH(int, exitCode);
     QFETCH(QString, errorStart);
-    const Run r = vekfind(dir.path(), args);
+    const Run r = vekfind(args);
     QCOMPARE(r.exitCode, exitCode);
     QCOMPARE(r.out, QByteArray());
     const QList<QByteArray> lines = r.err.trimmed().split('\n');
@@ -184,10 +165,10 @@ void TestVekfind::failures()
 
 void TestVekfind::helpAndVersion()
 {
-    Run r = vekfind(dir.path(), {"--version"});
+    Run r = vekfind({"--version"});
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out, QByteArray("vekfind " VEKFINDER_VERSION "\n"));
-    r = vekfind(dir.path(), {"--help"});
+    r = vekfind({"--help"});
     QCOMPARE(r.exitCode, 0);
     QVERIFY(r.out.startsWith("Usage: "));
     for (const char *option : {"--method", "--background", "--results", "--marked", "--diff"})

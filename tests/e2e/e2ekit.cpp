@@ -15,11 +15,12 @@
 //   e2ekit boxsize help|nobg         client size of the message box with that text
 //   e2ekit released                  waits (up to 30 s) until no client holds the
 //                                    pointer grab, e.g. the window manager's move
+#include "plantfootprint.h"
 #include "serverwindow.h"
 #include "windowaccess.h"
+#include "workingfolder.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMessageBox>
@@ -27,7 +28,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
@@ -50,40 +50,9 @@ constexpr int mapHeight = 1080;
 const QRect lake(0, 0, 520, 400);
 const QRgb water = qRgb(35, 95, 170);
 
-struct Sample {
-    int dx, dy;
-    QRgb colour;
-};
-
-struct Item {
-    const char *name;
-    std::vector<Sample> samples;
-};
-
-// One item of each footprint, every sample in the middle of its colour box.
-const std::vector<Item> items = {
-    {"Scarecrow", {{0, 0, qRgb(140, 111, 45)}, {1, 1, qRgb(92, 100, 108)}, {0, 2, qRgb(77, 80, 77)}}},
-    {"Foodcart", {{0, 0, qRgb(190, 107, 32)}, {1, 1, qRgb(130, 52, 32)}, {0, 2, qRgb(67, 40, 25)}}},
-    {"Herbs", {{0, 0, qRgb(187, 190, 127)}, {0, 2, qRgb(155, 75, 150)}, {-2, -1, qRgb(130, 70, 107)}}},
-    {"Herb (hidden)", {{0, 0, qRgb(127, 132, 82)}, {0, 2, qRgb(97, 45, 95)}}},
-    {"Herb (half-hidden)", {{0, 0, qRgb(162, 175, 112)}, {0, 2, qRgb(127, 65, 127)}}},
-    {"Kessel", {{0, 0, qRgb(117, 87, 40)}, {0, 1, qRgb(70, 40, 12)}, {0, 2, qRgb(100, 92, 75)}}},
-    {"Banner",
-     {{0, 0, qRgb(107, 50, 20)}, {1, 0, qRgb(75, 32, 12)}, {1, 3, qRgb(160, 115, 25)}, {1, 2, qRgb(125, 75, 70)}}},
-    {"Bronzekessel",
-     {{0, 0, qRgb(130, 75, 10)},
-      {0, 2, qRgb(160, 115, 27)},
-      {1, 2, qRgb(202, 167, 70)},
-      {0, 3, qRgb(52, 35, 22)},
-      {2, 3, qRgb(105, 105, 80)}}},
-    {"Kuerbis", {{0, 0, qRgb(217, 150, 32)}, {1, 0, qRgb(152, 80, 22)}, {1, 1, qRgb(72, 60, 7)}}},
-    {"Candy", {{0, 0, qRgb(37, 177, 197)}, {1, 1, qRgb(190, 107, 102)}, {0, 2, qRgb(37, 177, 190)}}},
-    {"Gingerbread", {{0, 0, qRgb(117, 90, 55)}, {1, 0, qRgb(172, 90, 42)}, {2, 0, qRgb(197, 132, 90)}}},
-    {"Bell", {{0, 0, qRgb(35, 70, 77)}, {1, 0, qRgb(80, 42, 42)}, {1, -1, qRgb(167, 97, 92)}}},
-};
-
+// An item on the map: a built-in footprint, planted at its colour boxes' middles.
 struct Placement {
-    int item;  // index into items
+    int footprint;  // index into builtinFootprints()
     int x, y;
 };
 
@@ -116,9 +85,9 @@ QImage makeMap()
     p.fillRect(QRect(0, 560, mapWidth, 14), QColor(125, 112, 98));  // roads
     p.fillRect(QRect(1300, 0, 14, mapHeight), QColor(125, 112, 98));
     p.end();
+    const std::vector<Footprint> table = builtinFootprints();
     for (const Placement &pl : placements)
-        for (const Sample &s : items[size_t(pl.item)].samples)
-            map.setPixel(pl.x + s.dx, pl.y + s.dy, s.colour);
+        plantFootprint(map, table[size_t(pl.footprint)], pl.x, pl.y);
     return map;
 }
 
@@ -276,8 +245,11 @@ void printCentre(const char *name, const QWidget &window, const QWidget *w, QRec
 // window manager or on where the window stands.
 int layout(int argc, char **argv, const QList<QSize> &sizes)
 {
-    QTemporaryDir dir;  // the window reads and writes config.cfg
-    QDir::setCurrent(dir.path());
+    const WorkingFolder folder;  // the window reads and writes config.cfg
+    if (!folder.isValid()) {
+        std::fprintf(stderr, "e2ekit: cannot make a working folder\n");
+        return 1;
+    }
     VekFinder w(argc, argv);
     w.show();
     if (!waitExposed(w) || !waitForSize(w, VekFinder::compactSize))

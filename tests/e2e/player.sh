@@ -21,13 +21,13 @@
 # black (black matches no footprint and gives no difference), and the grabbed
 # images must equal the picture everywhere outside R.
 set -uo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../support/shellkit.sh"
 
 vekfinder=$1
 vekfind=$2
 kit=$3
 artifacts=$4
 
-title="VEK Combo-Finder build 13-11-29"
 work=$(mktemp -d)
 mkdir -p "$artifacts"
 rm -f "$artifacts"/*.png "$artifacts"/*.log
@@ -35,13 +35,6 @@ app=""
 step="start"
 mode=""
 
-cleanup() {
-  if [ -n "$app" ] && kill -0 "$app" 2>/dev/null; then
-    kill "$app" 2>/dev/null
-    wait "$app" 2>/dev/null
-  fi
-  rm -rf "$work"
-}
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
@@ -55,37 +48,15 @@ fail() {
 
 note() { step=$1; echo "-- $mode: $1"; }
 
-# wait_until SECONDS COMMAND...: polls until COMMAND succeeds.
-wait_until() {
-  local deadline=$((SECONDS + $1)); shift
-  until "$@"; do
-    [ "$SECONDS" -ge "$deadline" ] && return 1
-    sleep 0.05
-  done
-}
-
 # ---- the window, as X sees it ----
 
-# The one visible main window (a flag change recreates it under a new id).
-main_window() {
-  local ids
-  ids=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null) || return 1
-  [ "$(echo "$ids" | wc -l)" -eq 1 ] || return 1
-  echo "$ids"
-}
-
-# Sets win, cx cy (client's top-left on the screen), cw ch (client size),
-# fx fy (frame's top-left), fw fh (frame size) and above (1 when on top).
-read_window() {
-  win=$(main_window) || return 1
-  local info extents
-  info=$(xwininfo -id "$win" 2>/dev/null) || return 1
-  cx=$(sed -n 's/.*Absolute upper-left X: *\(-\?[0-9]*\).*/\1/p' <<<"$info")
-  cy=$(sed -n 's/.*Absolute upper-left Y: *\(-\?[0-9]*\).*/\1/p' <<<"$info")
-  cw=$(sed -n 's/^ *Width: *\([0-9]*\).*/\1/p' <<<"$info")
-  ch=$(sed -n 's/^ *Height: *\([0-9]*\).*/\1/p' <<<"$info")
+# Sets what read_window sets, and fx fy (frame's top-left), fw fh (frame size)
+# and above (1 when on top).
+read_frame() {
+  read_window || return 1
+  local extents
   extents=$(xprop -id "$win" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
-  [ -n "$cx" ] && [ -n "$cw" ] && [ -n "$extents" ] || return 1
+  [ -n "$extents" ] || return 1
   local l r t b
   IFS=, read -r l r t b <<<"$extents"
   fx=$((cx - l)); fy=$((cy - t)); fw=$((cw + l + r)); fh=$((ch + t + b))
@@ -96,7 +67,7 @@ read_window() {
 
 # in_mode compact|full [ABOVE]: the window is in that mode at savedPos.
 in_mode() {
-  read_window || return 1
+  read_frame || return 1
   [ "$fx" -eq "$posX" ] && [ "$fy" -eq "$posY" ] || return 1
   [ "$above" -eq "${2:-0}" ] || return 1
   if [ "$1" = compact ]; then
@@ -108,40 +79,13 @@ in_mode() {
 
 expect_mode() {
   wait_until 30 in_mode "$@" || {
-    read_window
+    read_frame
     fail "expected the $1 window at $posX,$posY (on top: ${2:-0}, full size ${fullW}x$fullH); X shows" \
       "client ${cw:-?}x${ch:-?}, frame at ${fx:-?},${fy:-?}, on top: ${above:-?}"
   }
 }
 
-# place CONTROL: where the control sits in the client window at its current size.
-place() {
-  local size="${cw}x$ch"
-  [ "$size" = 100x60 ] && size=compact
-  grep "^$size $1 " "$layout" | cut -d" " -f3-
-}
-
-# click CONTROL: a left click at the control's centre in the current window.
-click() {
-  wait_until 15 read_window || fail "no main window to click $1 on"
-  local offset x y
-  offset=$(place "$1")
-  [ -n "$offset" ] || fail "no place known for $1 in a ${cw}x$ch window"
-  read -r x y <<<"$offset"
-  xdotool mousemove --sync $((cx + x)) $((cy + y)) || fail "cannot move the pointer to $1"
-  sleep 0.15  # let the button see the pointer arrive, as under a hand
-  xdotool click 1
-}
-
 # ---- message boxes ----
-
-message_box() {
-  local w
-  for w in $(xdotool search --onlyvisible --pid "$app" 2>/dev/null); do
-    xprop -id "$w" WM_NAME 2>/dev/null | grep -qF "\"$title\"" || { echo "$w"; return 0; }
-  done
-  return 1
-}
 
 # close_box help|nobg KEY: the box appears, shows that text (told by its size:
 # a reference box with the same text has it), and KEY closes it.
@@ -158,18 +102,13 @@ close_box() {
     || fail "the message box did not close on $2"
 }
 
-no_box() {
-  sleep 0.3
-  ! message_box >/dev/null || fail "an unexpected message box is open"
-}
-
 # ---- images and files ----
 
 # preview_red: how many reddish pixels the preview shows; what was looked at
 # (or why nothing could be) is kept in $work/preview-seen for a failure.
 preview_red() {
   local x y w h red seen="$work/preview-seen"
-  read_window || { echo "no main window" >"$seen"; return 1; }
+  read_frame || { echo "no main window" >"$seen"; return 1; }
   read -r x y w h <<<"$(place preview-rect)"
   [ -n "$h" ] || { echo "no place known for the preview in a ${cw}x$ch window" >"$seen"; return 1; }
   "$kit" grab "$work/preview.png" $((cx + x)) $((cy + y)) "$w" "$h" >/dev/null 2>"$seen" || return 1
@@ -184,7 +123,7 @@ marks_shown() { [ "$(preview_red)" -ge $((redBefore + 200)) ]; }
 marks_gone() { [ "$(preview_red)" -lt $((redBefore + 200)) ]; }
 
 window_shot() {
-  read_window && "$kit" grab "$artifacts/$mode-$1.png" "$fx" "$fy" "$fw" "$fh" >/dev/null \
+  read_frame && "$kit" grab "$artifacts/$mode-$1.png" "$fx" "$fy" "$fw" "$fh" >/dev/null \
     || fail "cannot save the window's screenshot"
 }
 
@@ -202,7 +141,7 @@ set_desktop() {
   feh --bg-fill --no-fehbg "$1" || fail "feh cannot show $1"
   # The root window must really show it, around whatever window is open.
   local skip=(0 0 0 0) out
-  read_window 2>/dev/null && skip=("$fx" "$fy" "$fw" "$fh")
+  read_frame 2>/dev/null && skip=("$fx" "$fy" "$fw" "$fh")
   wait_until 30 bash -c "'$kit' grab '$work/root.png' && '$kit' compare '$1' '$work/root.png' ${skip[*]} >/dev/null" \
     || { out=$("$kit" compare "$1" "$work/root.png" "${skip[@]}"); fail "the desktop does not show $1: $out"; }
 }
@@ -308,7 +247,7 @@ play() {
   set_desktop "$work/sites.png"
 
   note "Take Screen again"
-  read_window
+  read_frame
   click take
   # The compact spell lasts the grab, a few tenths of a second: watch the
   # client's width alone, quickly.
@@ -345,7 +284,7 @@ play() {
   fi
 
   note "resize the full window"
-  read_window
+  read_frame
   xdotool windowsize "$win" 1040 600
   fullW=1040; fullH=600
   expect_mode full
@@ -365,7 +304,7 @@ play() {
   note "close the window"
   xdotool windowactivate --sync "$win" 2>/dev/null
   xdotool key --clearmodifiers alt+F4
-  wait_until 30 bash -c "! kill -0 $app 2>/dev/null" || fail "the program did not end when its window closed"
+  wait_until 30 app_ended || fail "the program did not end when its window closed"
   wait "$app"
   local status=$?
   app=""

@@ -1,11 +1,14 @@
 #include "messageboxes.h"
 #include "plantfootprint.h"
+#include "sitescreen.h"
 #include "windowaccess.h"
 #include "workingfolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QtTest>
+
+#include <optional>
 
 namespace {
 
@@ -26,22 +29,6 @@ QByteArray results()
     return f.readAll();
 }
 
-// A screen and background that differ by one dense bright-green 10 x 10 block at (12, 9).
-QImage siteBackground()
-{
-    QImage bg(80, 60, QImage::Format_RGB32);
-    bg.fill(qRgb(100, 100, 100));
-    return bg;
-}
-QImage siteScreen()
-{
-    QImage screen = siteBackground();
-    for (int y = 9; y < 19; ++y)
-        for (int x = 12; x < 22; ++x)
-            screen.setPixel(x, y, qRgb(130, 200, 120));
-    return screen;
-}
-
 }  // namespace
 
 class TestFindRun : public QObject
@@ -60,13 +47,12 @@ private slots:
     void noScreenYet();
 
 private:
-    std::unique_ptr<WorkingFolder> folder;
+    std::optional<WorkingFolder> folder;
 };
 
 void TestFindRun::init()
 {
-    folder = std::make_unique<WorkingFolder>();
-    QVERIFY(folder->isValid());
+    QVERIFY(folder.emplace().isValid());
 }
 
 void TestFindRun::cleanup()
@@ -76,9 +62,8 @@ void TestFindRun::cleanup()
 
 void TestFindRun::pixelRun()
 {
-    char name[] = "vekfinder";
-    char *argv[] = {name, nullptr};
-    VekFinder w(1, argv);
+    TestWindow window;
+    VekFinder &w = window.w;
     QImage screen = field(60, 40);
     QVERIFY(plantFootprint(screen, "Scarecrow", 10, 7));
     QVERIFY(plantFootprint(screen, "Candy", 30, 20));
@@ -115,10 +100,8 @@ void TestFindRun::siteRun_data()
 void TestFindRun::siteRun()
 {
     QFETCH(bool, debug);
-    char name[] = "vekfinder";
-    char flag[] = "-d";
-    char *argv[] = {name, flag, nullptr};
-    VekFinder w(debug ? 2 : 1, argv);
+    TestWindow window(debug);
+    VekFinder &w = window.w;
     A::setScreen(w, siteScreen());
     A::setBackground(w, siteBackground(), true);
     A::setMethod(w, 1);
@@ -159,10 +142,8 @@ void TestFindRun::backgroundMessages()
     QFETCH(QImage, background);
     QFETCH(bool, valid);
     QFETCH(QString, message);
-    char name[] = "vekfinder";
-    char flag[] = "-d";
-    char *argv[] = {name, flag, nullptr};
-    VekFinder w(2, argv);
+    TestWindow window(true);
+    VekFinder &w = window.w;
     A::setScreen(w, siteScreen());
     A::setBackground(w, background, valid);
     A::setMethod(w, 1);
@@ -180,9 +161,8 @@ void TestFindRun::backgroundMessages()
 void TestFindRun::unwritableResults()
 {
     QVERIFY(QDir().mkdir(QStringLiteral("results.dat")));
-    char name[] = "vekfinder";
-    char *argv[] = {name, nullptr};
-    VekFinder w(1, argv);
+    TestWindow window;
+    VekFinder &w = window.w;
     QImage screen = field(40, 30);
     QVERIFY(plantFootprint(screen, "Bell", 12, 12));
     A::setScreen(w, screen);
@@ -199,9 +179,8 @@ void TestFindRun::unwritableResults()
 
 void TestFindRun::noScreenYet()
 {
-    char name[] = "vekfinder";
-    char *argv[] = {name, nullptr};
-    VekFinder w(1, argv);
+    TestWindow window;
+    VekFinder &w = window.w;
     A::setMethod(w, 0);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("QPainter::begin.*")));
     A::find(w);

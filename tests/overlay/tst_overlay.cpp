@@ -8,18 +8,21 @@
 
 #include "capture/desktopgrab.h"
 #include "finders/footprints.h"
+#include "noiseimage.h"
+#include "plantfootprint.h"
+#include "workingfolder.h"
 #include "xmonitors.h"
 #include "xwindow.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QMouseEvent>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <optional>
 
 #include <xcb/xcb.h>
 
@@ -52,21 +55,10 @@ QString run(const QString &program, const QStringList &arguments)
 // items of the built-in table planted where the test wants finds.
 QImage desktopWith(QSize size, const QList<QPoint> &items)
 {
-    QImage image(size, QImage::Format_RGB32);
-    QRandomGenerator random(17);
-    for (int y = 0; y < size.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < size.width(); ++x)
-            line[x] = random.generate() | 0xFF000000u;
-    }
+    QImage image = noiseImage(size, 17);
     const std::vector<Footprint> table = builtinFootprints();
-    for (int i = 0; i < items.size(); ++i) {
-        const Footprint &fp = table[size_t(i) % table.size()];
-        for (const FootprintSample &s : fp.samples)
-            image.setPixel(
-                items[i].x() + s.dx, items[i].y() + s.dy,
-                s.veto ? qRgb(0, 0, 0) : qRgb((s.rMin + s.rMax) / 2, (s.gMin + s.gMax) / 2, (s.bMin + s.bMax) / 2));
-    }
+    for (int i = 0; i < items.size(); ++i)
+        plantFootprint(image, table[size_t(i) % table.size()], items[i].x(), items[i].y());
     return image;
 }
 
@@ -157,22 +149,14 @@ private:
     QTemporaryDir backgroundDir;
     QImage desktop;
     QList<QPoint> items;
-    std::unique_ptr<QTemporaryDir> dir;
-
-    static void writeConfig(const QByteArray &text)
-    {
-        QFile f(QStringLiteral("config.cfg"));
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QCOMPARE(f.write(text), text.size());
-    }
+    std::optional<WorkingFolder> folder;
 
     // Full window on the left monitor, below and right of the planted items.
     static constexpr QPoint home{330, 600};
 
-    std::unique_ptr<VekFinder> start(bool overlay)
+    // The window as the folder's config.cfg has it, shown and placed.
+    std::unique_ptr<VekFinder> start()
     {
-        writeConfig(QByteArray("[USER-SETTINGS]\npos_x=330\npos_y=600\nwidth=280\nheight=200\noverlay=")
-                    + (overlay ? "true" : "false") + "\n");
         char name[] = "vekfinder";
         char *argv[] = {name, nullptr};
         auto w = std::make_unique<VekFinder>(1, argv);
@@ -225,18 +209,14 @@ private slots:
         QTRY_VERIFY(grabDesktop().toImage().convertToFormat(QImage::Format_RGB32) == desktop);
     }
 
+    // Each test starts in a fresh folder whose config.cfg puts the window at
+    // home with "Show on desktop" ticked.
     void init()
     {
-        dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir->isValid());
-        QDir::setCurrent(dir->path());
+        QVERIFY(folder.emplace().isValid());
+        QVERIFY(writeConfig("[USER-SETTINGS]\npos_x=330\npos_y=600\nwidth=280\nheight=200\noverlay=true\n"));
     }
-
-    void cleanup()
-    {
-        QDir::setCurrent(QDir::tempPath());
-        dir.reset();
-    }
+    void cleanup() { folder.reset(); }
 
     // After a find the grab of the desktop shows the work image's marks at
     // their places and the desktop elsewhere; the overlay is on no task bar,
@@ -244,7 +224,7 @@ private slots:
     // them, to a window shown below it later.
     void marksOverTheDesktop()
     {
-        auto w = start(true);
+        auto w = start();
         QVERIFY(A::ui(*w)->overlaycheckbox->isChecked());
         QVERIFY(!A::overlay(*w));  // ticked at start, but no find yet
         takeAndFind(*w);
@@ -325,7 +305,7 @@ private slots:
     // after it, with no event handled in between, sees none of them.
     void takeScreenSeesNoMark()
     {
-        auto w = start(true);
+        auto w = start();
         takeAndFind(*w);
         const QImage shot = A::screenPixmap(*w).toImage();
         const QImage work = A::workImage(*w);
@@ -361,7 +341,7 @@ private slots:
     void marksGoAway()
     {
         QFETCH(QString, how);
-        auto w = start(true);
+        auto w = start();
         takeAndFind(*w);
         const QImage shot = A::screenPixmap(*w).toImage();
         const QImage work = A::workImage(*w);
@@ -400,7 +380,7 @@ private slots:
     // once made, and read as the other bool setting is.
     void untickedIsAsBefore()
     {
-        writeConfig("[USER-SETTINGS]\npos_x=330\npos_y=600\nwidth=280\nheight=200\n[other]\nkey=1\n");
+        QVERIFY(writeConfig("[USER-SETTINGS]\npos_x=330\npos_y=600\nwidth=280\nheight=200\n[other]\nkey=1\n"));
         char name[] = "vekfinder";
         char *argv[] = {name, nullptr};
         auto w = std::make_unique<VekFinder>(1, argv);
@@ -439,7 +419,7 @@ private slots:
     // has no places on the screens: its marks stay in the preview.
     void imageOfAnotherSizeStaysInThePreview()
     {
-        auto w = start(true);
+        auto w = start();
         takeAndFind(*w);
         QVERIFY(A::overlay(*w)->isVisible());
         const QImage part = desktop.copy(0, 0, 600, 500);

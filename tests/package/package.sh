@@ -9,35 +9,19 @@
 # Exec line (run inside with-xvfb.sh) with a scratch home, and must keep its
 # files in its own folder there, not in the home folder.
 set -uo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../support/shellkit.sh"
 
 build=$1
 expected=$2
 appId=io.github.vekfinder.VekFinder
-title="VEK Combo-Finder build 13-11-29"
 work=$(mktemp -d)
 app=""
-cleanup() {
-  if [ -n "$app" ] && kill -0 "$app" 2>/dev/null; then
-    kill "$app" 2>/dev/null
-    wait "$app" 2>/dev/null
-  fi
-  rm -rf "$work"
-}
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 fatal() { echo "FAIL: $*" >&2; exit 1; }
-
-# wait_until SECONDS COMMAND...: polls until COMMAND succeeds.
-wait_until() {
-  local deadline=$((SECONDS + $1)); shift
-  until "$@"; do
-    [ "$SECONDS" -ge "$deadline" ] && return 1
-    sleep 0.1
-  done
-}
 
 # ---- the package ----
 
@@ -122,7 +106,7 @@ run_from_menu() {
     exec "${menuCommand[@]}"
   ) >"$work/app.log" 2>&1 &
   app=$!
-  win=$(wait_until 30 xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1)
+  win=$(wait_until 30 main_window)
   if [ -z "$win" ]; then
     fail "no window appeared from the desktop entry's Exec line: $(cat "$work/app.log")"
     return
@@ -134,7 +118,7 @@ run_from_menu() {
   [ "$(readlink "/proc/$app/cwd")" = "$folder" ] \
     || fail "from the menu vekfinder runs in $(readlink "/proc/$app/cwd"), expected $folder"
   xdotool windowactivate --sync "$win" key --clearmodifiers alt+F4 2>/dev/null
-  wait_until 30 bash -c "! kill -0 $app 2>/dev/null" || fail "vekfinder did not end when its window closed"
+  wait_until 30 app_ended || fail "vekfinder did not end when its window closed"
   wait "$app"
   local status=$?
   app=""

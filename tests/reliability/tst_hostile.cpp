@@ -2,6 +2,7 @@
 // out of every range, with a line of megabytes or with keys twice; truncated
 // and enormous images; a background of another resolution. The window starts,
 // says what went wrong and keeps what it was given.
+#include "noiseimage.h"
 #include "pngbytes.h"
 #include "reliabilitykit.h"
 
@@ -9,8 +10,9 @@
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QtTest>
+
+#include <optional>
 
 #include <sys/resource.h>
 
@@ -19,16 +21,6 @@ using A = VekFinderTestAccess;
 namespace {
 
 const QByteArray otherGroup = "\n[OTHER]\nanswer=42\n";
-
-QImage noise(QSize size, quint32 seed)
-{
-    QImage image(size, QImage::Format_RGB32);
-    QRandomGenerator random(seed);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            image.setPixel(x, y, random.generate() | 0xFF000000u);
-    return image;
-}
 
 long maxRssKiB(int who)
 {
@@ -51,14 +43,10 @@ class TestHostile : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<WorkingFolder> folder;
+    std::optional<WorkingFolder> folder;
 
 private slots:
-    void init()
-    {
-        folder = std::make_unique<WorkingFolder>();
-        QVERIFY(folder->isValid());
-    }
+    void init() { QVERIFY(folder.emplace().isValid()); }
     void cleanup() { folder.reset(); }
 
     void hostileConfig_data()
@@ -150,7 +138,7 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<int>("length");
-        const int full = int(pngOf(noise(QSize(64, 48), 1)).size());
+        const int full = int(pngOf(noiseImage(QSize(64, 48), 1)).size());
         for (const char *file : {"screen.png", "background.png"}) {
             const QString f = QString::fromLatin1(file);
             QTest::addRow("%s empty", file) << f << 0;
@@ -164,12 +152,12 @@ private slots:
     {
         QFETCH(QString, file);
         QFETCH(int, length);
-        const QByteArray cut = pngOf(noise(QSize(64, 48), 1)).left(length);
+        const QByteArray cut = pngOf(noiseImage(QSize(64, 48), 1)).left(length);
         QVERIFY(putBytes(file, cut));
         MessageCatcher messages;
         TestWindow window(true);
         VekFinder &w = window.w;
-        const QImage screen = noise(QSize(30, 20), 2);
+        const QImage screen = noiseImage(QSize(30, 20), 2);
         A::screenPixmap(w) = QPixmap::fromImage(screen);
         if (file == QLatin1String("screen.png")) {
             A::ui(w)->debugloadButton->click();
@@ -235,8 +223,8 @@ private slots:
     // says what is wrong, and the next switch to the tab reads the file again.
     void backgroundOfAnotherResolution()
     {
-        QVERIFY(putBytes("screen.png", pngOf(noise(QSize(120, 80), 3))));
-        QVERIFY(putBytes("background.png", pngOf(noise(QSize(100, 80), 4))));
+        QVERIFY(putBytes("screen.png", pngOf(noiseImage(QSize(120, 80), 3))));
+        QVERIFY(putBytes("background.png", pngOf(noiseImage(QSize(100, 80), 4))));
         MessageCatcher messages;
         TestWindow window(true);
         VekFinder &w = window.w;
@@ -250,7 +238,7 @@ private slots:
         QCOMPARE(fileBytes("results.dat"), QByteArray());
         QVERIFY(!QFile::exists("div.png"));
 
-        QVERIFY(putBytes("background.png", pngOf(noise(QSize(120, 80), 3))));
+        QVERIFY(putBytes("background.png", pngOf(noiseImage(QSize(120, 80), 3))));
         A::ui(w)->methodtab->setCurrentIndex(0);
         A::ui(w)->methodtab->setCurrentIndex(1);
         QVERIFY(A::backgroundValid(w));

@@ -6,7 +6,6 @@
 
 #include <QDirIterator>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using A = VekFinderTestAccess;
@@ -27,10 +26,10 @@ struct Run {
     QByteArray err;
 };
 
-Run vekfind(const QString &dir, const QStringList &args)
+// Runs vekfind in the working folder.
+Run vekfind(const QStringList &args)
 {
     QProcess p;
-    p.setWorkingDirectory(dir);
     p.start(QStringLiteral(VEKFIND_PATH), args);
     Run r;
     r.finished = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit;
@@ -63,7 +62,7 @@ class TestPngSuite : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir dir;
+    WorkingFolder folder;
 
 private slots:
     void initTestCase()
@@ -71,7 +70,7 @@ private slots:
         // A missing suite must fail the run, never pass it by testing nothing.
         QVERIFY2(QFileInfo(suiteDir).isDir(), qPrintable(suiteDir + " is missing"));
         QCOMPARE(suiteFiles().size(), 175);
-        QVERIFY(dir.isValid());
+        QVERIFY(folder.isValid());
     }
 
     void vekfindBothMethods_data()
@@ -89,7 +88,7 @@ private slots:
             {QStringLiteral("--method"), QStringLiteral("pixel"), path},
             {QStringLiteral("--method"), QStringLiteral("site"), QStringLiteral("--background"), path, path}};
         for (const QStringList &args : runs) {
-            const Run r = vekfind(dir.path(), args);
+            const Run r = vekfind(args);
             QVERIFY2(r.finished, qPrintable("vekfind crashed or hung: " + args.join(' ')));
             if (corrupt) {
                 QCOMPARE(r.exitCode, 1);
@@ -111,9 +110,8 @@ private slots:
     {
         QFETCH(QString, file);
         const bool corrupt = file.startsWith(QLatin1Char('x'));
-        QTemporaryDir work;
+        WorkingFolder work;
         QVERIFY(work.isValid());
-        QDir::setCurrent(work.path());
         QVERIFY(QFile::copy(QDir(suiteDir).filePath(file), QStringLiteral("screen.png")));
         QVERIFY(QFile::copy(QDir(suiteDir).filePath(file), QStringLiteral("background.png")));
         {
@@ -153,7 +151,6 @@ private slots:
                 QCOMPARE(A::workImage(w).size(), expected.size());
             }
         }
-        QDir::setCurrent(QDir::tempPath());
     }
 };
 

@@ -7,10 +7,10 @@
 #include "plantfootprint.h"
 #include "pngbytes.h"
 #include "reliabilitykit.h"
+#include "sitescreen.h"
 
 #include "finders/footprints.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <unistd.h>
@@ -19,22 +19,12 @@ using A = VekFinderTestAccess;
 
 namespace {
 
-QImage plainMap()
-{
-    QImage image(80, 60, QImage::Format_RGB32);
-    image.fill(qRgb(100, 100, 100));
-    return image;
-}
-
-// One Bell for the Pixel-Finder and one dense green block, against the plain
-// map, for the Building-Site-Finder.
+// One Bell for the Pixel-Finder and one building site, against the plain
+// background, for the Building-Site-Finder.
 QImage mapWithFinds()
 {
-    QImage image = plainMap();
+    QImage image = siteScreen();
     plantFootprint(image, "Bell", 50, 40);
-    for (int y = 9; y < 19; ++y)
-        for (int x = 12; x < 22; ++x)
-            image.setPixel(x, y, qRgb(130, 200, 120));
     return image;
 }
 
@@ -44,7 +34,7 @@ class TestReadOnly : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir dir;
+    WorkingFolder folder;
     QMap<QString, QByteArray> before;
 
     void expectOneMessageNaming(MessageCatcher &messages, const QStringList &files)
@@ -59,25 +49,24 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(geteuid() != 0, "running as root, which writes anywhere: start this test through as-user.sh");
-        QVERIFY(dir.isValid());
-        QDir::setCurrent(dir.path());
+        QVERIFY(folder.isValid());
         QVERIFY(putBytes("config.cfg", "[USER-SETTINGS]\npos_x=40\npos_y=50\nwidth=700\nheight=500\nontop=false\n"));
         QVERIFY(putBytes("screen.png", pngOf(mapWithFinds())));
-        QVERIFY(putBytes("background.png", pngOf(plainMap())));
+        QVERIFY(putBytes("background.png", pngOf(siteBackground())));
         QVERIFY(putBytes("results.dat", "Possible Bell found at 1 2\n"));
         QVERIFY(putBytes("div.png", pngOf(QImage(4, 4, QImage::Format_RGB32))));
         for (const QString &name : QDir().entryList(QDir::Files))
             QVERIFY(QFile::setPermissions(name, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
-                                                      | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+        QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                         | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
         QVERIFY(!QFile(QStringLiteral("probe")).open(QIODevice::WriteOnly));
-        before = snapshot(dir.path());
+        before = snapshot(folder.path());
         QCOMPARE(before.size(), 5);
     }
+    // The folder can be removed again.
     void cleanupTestCase()
     {
-        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QDir::setCurrent(QDir::tempPath());
+        QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     void aWholeSession()
@@ -119,14 +108,14 @@ private slots:
 
             A::ui(w)->showbgButton->click();
             QCOMPARE(messages.take(), QStringList());
-            QCOMPARE(A::screenPixmap(w).toImage().convertToFormat(QImage::Format_RGB32), plainMap());
+            QCOMPARE(A::screenPixmap(w).toImage().convertToFormat(QImage::Format_RGB32), siteBackground());
 
             A::ui(w)->resizeButton->click();
             QVERIFY(A::compactMode(w));
         }
         // config.cfg at exit: the run's position and size are lost, and the user hears why.
         expectOneMessageNaming(messages, {"config.cfg"});
-        QCOMPARE(snapshot(dir.path()), before);
+        QCOMPARE(snapshot(folder.path()), before);
     }
 };
 

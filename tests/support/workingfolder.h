@@ -1,7 +1,12 @@
 #pragma once
 
 // The window keeps its files in the working directory: each test gets a fresh
-// empty one, and the previous one is back afterwards.
+// empty one, and the previous one is back afterwards. Child processes start
+// in it too.
+//
+// One per test function: a std::optional<WorkingFolder>, emplace()d in init()
+// (which leaves the last folder before it enters the new one) and reset() in
+// cleanup(), after the windows that write into it have gone.
 #include <QDir>
 #include <QTemporaryDir>
 

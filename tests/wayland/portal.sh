@@ -16,6 +16,7 @@
 #   denied   (GNOME) the permission store says "no" to screenshots: Take Screen
 #            says the desktop did not allow it and changes nothing.
 set -uo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../support/shellkit.sh"
 
 vekfinder=$1
 vekfind=$2
@@ -25,24 +26,17 @@ shift 4
 cases=("$@")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-title="VEK Combo-Finder build 13-11-29"
 desktop=${XDG_CURRENT_DESKTOP:-}
 topbar=(0 0 1920 "${VEK_SESSION_TOPBAR:-0}")  # what no picture is compared on: GNOME's top bar
 posX=40 posY=120  # the compact window's place in config.cfg: on the lake, below GNOME's top bar
 work=$(mktemp -d)
+layout=$work/layout
 chmod 755 "$work"  # the compositor may run as another user and reads the wallpaper here
 rm -rf "$artifacts"
 mkdir -p "$artifacts"
 app=""
 step=start
 
-cleanup() {
-  if [ -n "$app" ] && kill -0 "$app" 2>/dev/null; then
-    kill "$app" 2>/dev/null
-    wait "$app" 2>/dev/null
-  fi
-  rm -rf "$work"
-}
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
@@ -57,16 +51,6 @@ fail() {
   exit 1
 }
 note() { step=$1; echo "-- ${SECONDS}s: $1"; }
-
-# wait_until SECONDS COMMAND...: polls until COMMAND succeeds.
-wait_until() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -ge "$deadline" ] && return 1
-    sleep 0.05
-  done
-}
 
 # ---- the desktop ----
 
@@ -106,25 +90,11 @@ show_wallpaper() {
 
 # ---- the window, as X sees it ----
 
-main_window() {
-  local ids
-  ids=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null) || return 1
-  [ "$(echo "$ids" | wc -l)" -eq 1 ] || return 1
-  echo "$ids"
-}
-
-# Sets win, cx cy (the client's top-left on the desktop), cw ch (its size), fx
-# fy fw fh (the frame the window manager draws, the client alone on sway) and
-# above (1 when the window is kept on top).
-read_window() {
-  win=$(main_window) || return 1
-  local info l=0 r=0 t=0 b=0 extents
-  info=$(xwininfo -id "$win" 2>/dev/null) || return 1
-  cx=$(sed -n 's/.*Absolute upper-left X: *\(-\?[0-9]*\).*/\1/p' <<<"$info")
-  cy=$(sed -n 's/.*Absolute upper-left Y: *\(-\?[0-9]*\).*/\1/p' <<<"$info")
-  cw=$(sed -n 's/^ *Width: *\([0-9]*\).*/\1/p' <<<"$info")
-  ch=$(sed -n 's/^ *Height: *\([0-9]*\).*/\1/p' <<<"$info")
-  [ -n "$cx" ] && [ -n "$cw" ] || return 1
+# Sets what read_window does, and fx fy fw fh (the frame the window manager
+# draws, the client alone on sway) and above (1 when the window is kept on top).
+read_frame() {
+  read_window || return 1
+  local l=0 r=0 t=0 b=0 extents
   extents=$(xprop -id "$win" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
   [ -n "$extents" ] && IFS=, read -r l r t b <<<"$extents"
   fx=$((cx - l)) fy=$((cy - t)) fw=$((cw + l + r)) fh=$((ch + t + b))
@@ -133,8 +103,8 @@ read_window() {
   return 0
 }
 
-is_compact() { read_window && [ "$cw" -eq 100 ] && [ "$ch" -eq 60 ]; }
-is_full() { read_window && [ "$cw" -gt 100 ]; }
+is_compact() { read_frame && [ "$cw" -eq 100 ] && [ "$ch" -eq 60 ]; }
+is_full() { read_frame && [ "$cw" -gt 100 ]; }
 
 # GNOME places the window where config.cfg says (the frame's top-left), and
 # keeps the full window on top as it asks; sway centres X11 windows itself.
@@ -152,41 +122,16 @@ expect_full() {
       "frame at ${fx:-?},${fy:-?}, on top: ${above:-?}"
 }
 
-click() {
-  wait_until 15 read_window || fail "no main window to click $1 on"
-  local size="${cw}x$ch" offset x y
-  [ "$size" = 100x60 ] && size=compact
-  offset=$(grep "^$size $1 " "$work/layout" | cut -d" " -f3-)
-  [ -n "$offset" ] || fail "no place known for $1 in a ${cw}x$ch window"
-  read -r x y <<<"$offset"
-  xdotool mousemove --sync $((cx + x)) $((cy + y)) || fail "cannot move the pointer to $1"
-  sleep 0.15
-  xdotool click 1
-}
-
 # preview_shot OUT: the preview as the window itself shows it.
 preview_shot() {
   local x y w h
   read_window || fail "no main window"
-  read -r x y w h <<<"$(grep "^${cw}x$ch preview-rect " "$work/layout" | cut -d" " -f3-)"
+  read -r x y w h <<<"$(place preview-rect)"
   [ -n "$h" ] || fail "no place known for the preview in a ${cw}x$ch window"
   "$kit" grab -w "$win" "$1" "$x" "$y" "$w" "$h" >/dev/null || fail "cannot grab the preview"
 }
 
 # ---- message boxes ----
-
-message_box() {
-  local w
-  for w in $(xdotool search --onlyvisible --pid "$app" 2>/dev/null); do
-    xprop -id "$w" WM_NAME 2>/dev/null | grep -qF "\"$title\"" || { echo "$w"; return 0; }
-  done
-  return 1
-}
-
-no_box() {
-  sleep 0.3
-  ! message_box >/dev/null || fail "an unexpected message box is open"
-}
 
 # expect_message TEXT: a message box shows TEXT, read over AT-SPI as a screen
 # reader would, and its button closes it.
@@ -288,7 +233,7 @@ esac
 if [[ " ${cases[*]} " = *" take "* ]]; then
   show_wallpaper "$work/map.png"  # while the window is laid out and XWayland checked
 fi
-"$kit" layout -d opened >"$work/layout" || fail "cannot lay out the window"
+"$kit" layout -d opened >"$layout" || fail "cannot lay out the window"
 if [[ " ${cases[*]} " = *" take "* ]]; then
   "$kit" cover "$work/map.png" "$work/black.png" 0 0 1920 1080 || fail "cannot make a black picture"
   "$kit" grab "$work/x11-grab.png" >/dev/null || fail "cannot grab through X11"

@@ -1,0 +1,91 @@
+# shellkit.sh: sourced by the scripts that start the real program and drive it
+# from outside through the X server (tests/e2e/player.sh,
+# tests/wayland/portal.sh, tests/package/package.sh).
+#
+# The sourcing script keeps its scratch folder in work, the program's pid in
+# app while it runs, and the e2ekit layout that click reads in layout; it
+# defines fail, which reports a failure.
+
+# The main window's title.
+title="VEK Combo-Finder build 13-11-29"
+
+# Installed as the script's EXIT trap: ends the program if it still runs and
+# removes the scratch folder, however the script ends.
+cleanup() {
+  if [ -n "$app" ] && kill -0 "$app" 2>/dev/null; then
+    kill "$app" 2>/dev/null
+    wait "$app" 2>/dev/null
+  fi
+  rm -rf "$work"
+}
+
+# wait_until SECONDS COMMAND...: polls until COMMAND succeeds.
+wait_until() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -ge "$deadline" ] && return 1
+    sleep 0.05
+  done
+}
+
+# The program has ended.
+app_ended() { ! kill -0 "$app" 2>/dev/null; }
+
+# ---- the window, as X sees it ----
+
+# The one visible main window (a flag change recreates it under a new id).
+main_window() {
+  local ids
+  ids=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null) || return 1
+  [ "$(echo "$ids" | wc -l)" -eq 1 ] || return 1
+  echo "$ids"
+}
+
+# Sets win (the main window), cx cy (its client's top-left on the screen) and
+# cw ch (the client's size).
+read_window() {
+  win=$(main_window) || return 1
+  local info
+  info=$(xwininfo -id "$win" 2>/dev/null) || return 1
+  cx=$(sed -n 's/.*Absolute upper-left X: *\(-\?[0-9]*\).*/\1/p' <<<"$info")
+  cy=$(sed -n 's/.*Absolute upper-left Y: *\(-\?[0-9]*\).*/\1/p' <<<"$info")
+  cw=$(sed -n 's/^ *Width: *\([0-9]*\).*/\1/p' <<<"$info")
+  ch=$(sed -n 's/^ *Height: *\([0-9]*\).*/\1/p' <<<"$info")
+  [ -n "$cx" ] && [ -n "$cw" ]
+}
+
+# place CONTROL: where the control sits in the client window at its current size.
+place() {
+  local size="${cw}x$ch"
+  [ "$size" = 100x60 ] && size=compact
+  grep "^$size $1 " "$layout" | cut -d" " -f3-
+}
+
+# click CONTROL: a left click at the control's centre in the current window.
+click() {
+  wait_until 15 read_window || fail "no main window to click $1 on"
+  local offset x y
+  offset=$(place "$1")
+  [ -n "$offset" ] || fail "no place known for $1 in a ${cw}x$ch window"
+  read -r x y <<<"$offset"
+  xdotool mousemove --sync $((cx + x)) $((cy + y)) || fail "cannot move the pointer to $1"
+  sleep 0.15  # let the button see the pointer arrive, as under a hand
+  xdotool click 1
+}
+
+# ---- message boxes ----
+
+# The program's visible window that is not the main window.
+message_box() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$app" 2>/dev/null); do
+    xprop -id "$w" WM_NAME 2>/dev/null | grep -qF "\"$title\"" || { echo "$w"; return 0; }
+  done
+  return 1
+}
+
+no_box() {
+  sleep 0.3
+  ! message_box >/dev/null || fail "an unexpected message box is open"
+}
