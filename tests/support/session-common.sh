@@ -5,6 +5,8 @@
 # portals, the compositor starts XWayland. Each carries VEK_SESSION_RUN in its
 # environment, and exactly those processes are ended when the script exits.
 
+. "$(dirname "${BASH_SOURCE[0]}")/shellkit.sh"  # wait_until
+
 session_fail() {
   echo "with-$session_name: $*" >&2
   exit 1
@@ -16,16 +18,6 @@ session_need_tools() {
   for tool in "$@"; do
     command -v "$tool" >/dev/null || [ -x "$tool" ] \
       || session_fail "$tool is not installed (scripts/packages.sh installs the test packages)"
-  done
-}
-
-# session_wait SECONDS COMMAND...: polls until COMMAND succeeds.
-session_wait() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -ge "$deadline" ] && return 1
-    sleep 0.05
   done
 }
 
@@ -102,14 +94,14 @@ session_bus() {
     echo '<allow eavesdrop="true"/><allow own="*"/></policy></busconfig>'
   } >"$tmp/bus-$type.conf"
   dbus-daemon --config-file="$tmp/bus-$type.conf" --nofork --nopidfile >"$tmp/bus-$type.log" 2>&1 &
-  session_wait 10 test -S "$socket" || { cat "$tmp/bus-$type.log" >&2; session_fail "the $type bus did not start"; }
+  wait_until 10 test -S "$socket" || { cat "$tmp/bus-$type.log" >&2; session_fail "the $type bus did not start"; }
 }
 
 # session_await_compositor SECONDS NAME LOG: waits until the compositor
 # (session_compositor) has written the session's names to $tmp/session, and
 # fails with the end of its LOG if it exits or takes longer.
 session_await_compositor() {
-  session_wait "$1" eval '[ -s "$tmp/session" ] || ! kill -0 "$session_compositor" 2>/dev/null'
+  wait_until "$1" eval '[ -s "$tmp/session" ] || ! kill -0 "$session_compositor" 2>/dev/null'
   [ -s "$tmp/session" ] && return 0
   tail -30 "$3" >&2
   if kill -0 "$session_compositor" 2>/dev/null; then

@@ -87,7 +87,7 @@ unset VEK_SESSION_FILE
 read -r WAYLAND_DISPLAY DISPLAY XAUTHORITY VEK_SESSION_TOPBAR <"$tmp/session"
 [ -n "$DISPLAY" ] || { tail -30 "$tmp/gnome-shell.log" >&2; session_fail "GNOME Shell started without XWayland"; }
 export WAYLAND_DISPLAY DISPLAY XAUTHORITY VEK_SESSION_TOPBAR
-session_wait 30 xprop -root -len 0 >/dev/null 2>&1 || {
+wait_until 30 xprop -root -len 0 >/dev/null 2>&1 || {
   tail -30 "$tmp/gnome-shell.log" >&2
   session_fail "XWayland on $DISPLAY does not answer"
 }

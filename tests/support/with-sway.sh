@@ -56,7 +56,7 @@ SWAYSOCK=$(ls "$run"/sway-ipc.*.sock 2>/dev/null | head -1)
 [ -n "$SWAYSOCK" ] || session_fail "sway has no IPC socket"
 # XWayland lets in only sway's own user: the session's user lets the caller in.
 as_session_user() { setpriv --reuid 65534 --regid 65534 --clear-groups env HOME="$tmp/home" "$@"; }
-session_wait 10 as_session_user xhost "+si:localuser:$(id -un)" >/dev/null 2>&1
+wait_until 10 as_session_user xhost "+si:localuser:$(id -un)" >/dev/null 2>&1
 xprop -root >/dev/null 2>&1 || { cat "$tmp/sway.log" >&2; session_fail "XWayland on $DISPLAY does not answer"; }
 
 # A private session bus; the portals it starts inherit this environment. It
@@ -70,7 +70,7 @@ export DBUS_SESSION_BUS_ADDRESS="unix:path=$run/bus"
 if [ "$portal" = 1 ]; then
   # xdg-desktop-portal-wlr leaves at once unless pipewire runs.
   pipewire >"$tmp/pipewire.log" 2>&1 &
-  session_wait 10 test -S "$run/pipewire-0" || { cat "$tmp/pipewire.log" >&2; session_fail "pipewire did not start"; }
+  wait_until 10 test -S "$run/pipewire-0" || { cat "$tmp/pipewire.log" >&2; session_fail "pipewire did not start"; }
   session_start org.freedesktop.portal.Desktop
 fi
 
