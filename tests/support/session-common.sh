@@ -113,16 +113,20 @@ session_await_compositor() {
 # session_start SERVICE: starts SERVICE on the session bus and waits until it
 # runs, as a desktop's login starts its portal before any program asks.
 session_start() {
+  local started=$SECONDS
   gdbus call --session --timeout 130 -d org.freedesktop.DBus -o /org/freedesktop/DBus \
     -m org.freedesktop.DBus.StartServiceByName "$1" 0 >/dev/null || {
     tail -20 "$tmp/bus-session.log" >&2
     session_fail "$1 did not start"
   }
+  # A start that takes long (once 25 s, D-Bus's own call timeout) shows in the log.
+  echo "with-$session_name: $1 started in $((SECONDS - started)) s" >&2
 }
 
 # session_run COMMAND...: runs COMMAND in the session and returns its status.
 # In the background, so that a signal ends this script (and the session) at once.
 session_run() {
+  echo "with-$session_name: the session is ready after $SECONDS s" >&2
   export VEK_SESSION_LOGS=$tmp  # the session's own logs, for a failing COMMAND to keep
   "$@" &
   wait $!
