@@ -119,7 +119,7 @@ session_start() {
     tail -20 "$tmp/bus-session.log" >&2
     session_fail "$1 did not start"
   }
-  # A start that takes long (once 25 s, D-Bus's own call timeout) shows in the log.
+  # A slow start shows in the log: the portal's once ran past the bus's old 25 s limit.
   echo "with-$session_name: $1 started in $((SECONDS - started)) s" >&2
 }
 
