@@ -20,7 +20,12 @@ TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils x11-xserver-utils feh
   # A headless sway desktop with its screenshot portal: xdg-desktop-portal offers
   # screenshots only with an Access backend (-gtk) beside -wlr, and -wlr needs a
   # running pipewire.
-  sway swaybg grim xwayland pipewire xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk dbus)
+  sway swaybg grim xwayland pipewire xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk dbus
+  # A headless GNOME Shell with its screenshot portal; gsettings and dconf set
+  # its wallpaper, gdbus its screenshot permission.
+  gnome-shell mutter xdg-desktop-portal-gnome dconf-service libglib2.0-bin
+  # The Wayland tests read the program's message boxes over AT-SPI.
+  at-spi2-core gir1.2-atspi-2.0 python3-gi)
 
 # ensure_packages PKG...: installs what is missing. As root it runs apt-get;
 # otherwise it prints the one command to run and fails.

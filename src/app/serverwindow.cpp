@@ -46,8 +46,17 @@ bool shownAtSizeOnServer(const QWindow *window, QSize size)
     if (frame == client || margins.isNull())
         return true;
     const auto frameGeometry = geometryOf(frame);
-    return frameGeometry && frameGeometry->width <= device(size.width() + margins.left() + margins.right())
-           && frameGeometry->height <= device(size.height() + margins.top() + margins.bottom());
+    if (!frameGeometry)
+        return true;
+    // The frame may have borders beyond the margins Qt knows, invisible ones
+    // to grab for resizing (mutter's): the client's offset in the frame gives
+    // them on the left and at the top; right and bottom match the left.
+    std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> offset(
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, client, frame, 0, 0), nullptr), &std::free);
+    const int side = offset ? qMax(0, offset->dst_x - device(margins.left())) : 0;
+    const int top = offset ? qMax(0, offset->dst_y - device(margins.top())) : 0;
+    return frameGeometry->width <= device(size.width() + margins.left() + margins.right()) + 2 * side
+           && frameGeometry->height <= device(size.height() + margins.top() + margins.bottom()) + top + side;
 #else
     Q_UNUSED(window);
     Q_UNUSED(size);

@@ -3,9 +3,11 @@
 //
 //   e2ekit maps DIR                  writes DIR/map.png (a map with items) and
 //                                    DIR/sites.png (the same map with building sites)
-//   e2ekit grab OUT [X Y W H]        the desktop (or a part of it) as the X server shows it
-//   e2ekit compare A B [X Y W H]     pixel-exact comparison, the rectangle left out
-//   e2ekit cover IN OUT X Y W H      IN with the rectangle painted black
+//   e2ekit grab [-w ID] OUT [X Y W H] the desktop (or a part of it) as the X server shows it;
+//                                    with -w, that window's own contents (under XWayland
+//                                    the desktop reads black, a window does not)
+//   e2ekit compare A B [X Y W H]...  pixel-exact comparison, the rectangles left out
+//   e2ekit cover IN OUT X Y W H...   IN with the rectangles painted black
 //   e2ekit reddish IMAGE [X Y W H]   how many pixels look like a red mark
 //   e2ekit layout [-d] WxH|opened... click points of the window's controls, client-relative,
 //                                    compact and in the full mode at each size ("opened":
@@ -31,6 +33,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -115,9 +118,11 @@ QImage makeSites(const QImage &map)
     return sites;
 }
 
+// Light compression: a full-screen picture is written in a tenth of the
+// default's time, and the files live only as long as a test.
 bool save(const QImage &image, const QString &path)
 {
-    if (!image.save(path)) {
+    if (!image.save(path, nullptr, 90)) {
         std::fprintf(stderr, "e2ekit: cannot write %s\n", qPrintable(path));
         return false;
     }
@@ -129,6 +134,15 @@ QRect rectArg(const QStringList &a, int from)
     if (a.size() < from + 4)
         return {};
     return QRect(a[from].toInt(), a[from + 1].toInt(), a[from + 2].toInt(), a[from + 3].toInt());
+}
+
+// The rectangles given as X Y W H from argument `from` on.
+QList<QRect> rectArgs(const QStringList &a, int from)
+{
+    QList<QRect> rects;
+    for (int i = from; i + 4 <= a.size(); i += 4)
+        rects.append(rectArg(a, i));
+    return rects;
 }
 
 QImage load(const QString &path)
@@ -149,12 +163,15 @@ int compare(const QStringList &a)
         std::printf("sizes differ: %dx%d and %dx%d\n", first.width(), first.height(), second.width(), second.height());
         return 1;
     }
-    const QRect skip = rectArg(a, 4);
+    const QList<QRect> skip = rectArgs(a, 4);
+    const auto skipped = [&skip](int x, int y) {
+        return std::any_of(skip.begin(), skip.end(), [x, y](const QRect &r) { return r.contains(x, y); });
+    };
     long outside = 0;
     QPoint firstAt(-1, -1);
     for (int y = 0; y < first.height(); ++y)
         for (int x = 0; x < first.width(); ++x)
-            if (!skip.contains(x, y) && first.pixel(x, y) != second.pixel(x, y)) {
+            if (first.pixel(x, y) != second.pixel(x, y) && !skipped(x, y)) {
                 if (outside++ == 0)
                     firstAt = QPoint(x, y);
             }
@@ -258,6 +275,7 @@ int layout(int argc, char **argv, const QList<QSize> &sizes)
         printCentre("compact", w, ui->resizeButton);
         printCentre("ontop", w, ui->ontopcheckbox);
         printCentre("savescreen", w, ui->debugsaveButton);
+        printCentre("loadscreen", w, ui->debugloadButton);
         QTabBar *bar = ui->methodtab->tabBar();
         printCentre("tab-pixel", w, bar, bar->tabRect(0));
         printCentre("tab-site", w, bar, bar->tabRect(1));
@@ -383,19 +401,29 @@ int main(int argc, char *argv[])
         const QImage map = makeMap();
         return save(map, a[2] + "/map.png") && save(makeSites(map), a[2] + "/sites.png") ? 0 : 1;
     }
-    if (grab && a.size() >= 3) {
-        QScreen *screen = QGuiApplication::primaryScreen();
-        const QRect r = a.size() >= 7 ? rectArg(a, 3) : QRect(0, 0, -1, -1);
-        const QPixmap shot = screen->grabWindow(0, r.x(), r.y(), r.width(), r.height());
-        return save(shot.toImage().convertToFormat(QImage::Format_RGB32), a[2]) ? 0 : 1;
+    if (grab) {
+        QStringList g = a.mid(2);
+        WId window = 0;
+        if (g.size() >= 2 && g[0] == QLatin1String("-w")) {
+            window = g[1].toULongLong(nullptr, 0);
+            g = g.mid(2);
+        }
+        if (g.size() != 1 && g.size() != 5)
+            return usage();
+        const QRect r = g.size() == 5 ? rectArg(g, 1) : QRect(0, 0, -1, -1);
+        const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(window, r.x(), r.y(), r.width(), r.height());
+        return save(shot.toImage().convertToFormat(QImage::Format_RGB32), g[0]) ? 0 : 1;
     }
-    if (command == QLatin1String("compare") && (a.size() == 4 || a.size() == 8))
+    if (command == QLatin1String("compare") && a.size() >= 4 && a.size() % 4 == 0)
         return compare(a);
-    if (command == QLatin1String("cover") && a.size() == 8) {
+    if (command == QLatin1String("cover") && a.size() >= 8 && a.size() % 4 == 0) {
         QImage image = load(a[2]);
         if (image.isNull())
             return 2;
-        QPainter(&image).fillRect(rectArg(a, 4), Qt::black);
+        QPainter painter(&image);
+        for (const QRect &r : rectArgs(a, 4))
+            painter.fillRect(r, Qt::black);
+        painter.end();
         return save(image, a[3]) ? 0 : 1;
     }
     if (command == QLatin1String("reddish") && (a.size() == 3 || a.size() == 7))

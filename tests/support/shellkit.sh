@@ -1,6 +1,7 @@
 # shellkit.sh: sourced by the scripts that start the real program and drive it
 # from outside through the X server (tests/e2e/player.sh,
-# tests/wayland/portal.sh, tests/package/package.sh).
+# tests/wayland/portal.sh, tests/package/package.sh), and for wait_until by
+# the desktop session wrappers (session-common.sh).
 #
 # The sourcing script keeps its scratch folder in work, the program's pid in
 # app while it runs, and the e2ekit layout that click reads in layout; it
