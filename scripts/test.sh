@@ -64,7 +64,9 @@ export LSAN_OPTIONS="suppressions=$here/scripts/lsan.supp:print_suppressions=0"
 cmake -S "$here" -B "$here/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEKFINDER_SANITIZE=ON \
   -DVEKFINDER_ASSERTIONS=ON -DVEKFINDER_BUILD_BENCH=OFF >/dev/null
 cmake --build "$here/build-asan" --parallel "$jobs"
-(cd "$here/build-asan" && ctest --output-on-failure --parallel "$jobs" "$@")
+# The Wayland desktop roads run once, in the release stage: the portal code
+# they drive runs here under tst_portalcapture's stand-in portal.
+(cd "$here/build-asan" && ctest --output-on-failure --parallel "$jobs" -LE '^wayland$' "$@")
 stage_done
 
 stage fuzz
