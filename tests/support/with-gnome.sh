@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# with-gnome.sh [--deny] COMMAND...: runs COMMAND inside a private headless
+# with-gnome.sh COMMAND...: runs COMMAND inside a private headless
 # GNOME Shell session (one 1920x1080 virtual monitor, XWayland on) with its own
 # session and system buses and the screenshot portal (xdg-desktop-portal with
 # the -gnome backend; GNOME Shell itself asks for the permission), then ends
 # every process the session started, whatever COMMAND did.
 # Screenshots are allowed in the permission store, as once the player has
-# answered "Allow"; --deny stores "no" instead, as after "Deny".
+# answered "Allow" (a test that wants "Deny" stores "no" itself).
 #
 # COMMAND gets WAYLAND_DISPLAY, DISPLAY and XAUTHORITY (XWayland),
 # DBUS_SESSION_BUS_ADDRESS, XDG_RUNTIME_DIR, HOME (the session's, where GNOME
@@ -17,11 +17,6 @@
 set -u
 session_name=gnome
 . "$(dirname "${BASH_SOURCE[0]}")/session-common.sh"
-permission=yes
-if [ "${1:-}" = --deny ]; then
-  permission=no
-  shift
-fi
 session_need_tools gnome-shell Xwayland dbus-daemon gdbus gsettings xprop \
   /usr/libexec/xdg-desktop-portal /usr/libexec/xdg-desktop-portal-gnome /usr/libexec/xdg-permission-store \
   /usr/libexec/dconf-service
@@ -94,7 +89,7 @@ wait_until 30 xprop -root -len 0 >/dev/null 2>&1 || {
 
 # The answer the player gave to "Allow Applications to Take Screenshots?".
 gdbus call --session -d org.freedesktop.impl.portal.PermissionStore -o /org/freedesktop/impl/portal/PermissionStore \
-  -m org.freedesktop.impl.portal.PermissionStore.SetPermission screenshot true screenshot '' "['$permission']" \
+  -m org.freedesktop.impl.portal.PermissionStore.SetPermission screenshot true screenshot '' "['yes']" \
   >/dev/null || session_fail "cannot set the screenshot permission"
 session_start org.freedesktop.portal.Desktop
 
