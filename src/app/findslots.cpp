@@ -11,7 +11,6 @@ void VekFinder::on_findButton_clicked()
     workImage = screenPixmap.toImage();
     resultsFile.open(QStringLiteral("results.dat"));
     discovered = 0;
-    foundMarks.clear();
     timer.start();
     beginMarking(painter, pen, workImage);
 
@@ -32,10 +31,12 @@ void VekFinder::on_findButton_clicked()
         brightThreshold = siteBrightThreshold;
     }
     QString divError;
+    std::vector<Find> found;
     if (canRun) {
         // diffImage keeps its buffer from the last run: every pixel is rewritten.
         FindTools tools{footprints, margin, colorGrid.get(), background, diffImage, greenThreshold, brightThreshold};
-        for (const Find &f : runFind(method, workImage, tools)) {
+        found = runFind(method, workImage, tools);
+        for (const Find &f : found) {
             resultsFile.write(f);
             markSpot(f.x, f.y, f.markColor, f.markStyle);
         }
@@ -45,7 +46,7 @@ void VekFinder::on_findButton_clicked()
 
     if (painter.isActive())
         painter.end();
-    showPreview(QPixmap::fromImage(workImage));
+    showFinds(found);
     ui->countlabel->setText(QStringLiteral("%1").arg(discovered));
     if (debugMode)
         ui->timelabel->setText(QStringLiteral("%1").arg(timer.elapsed()));
@@ -69,6 +70,4 @@ void VekFinder::markSpot(int x, int y, const QColor &color, Qt::PenStyle style)
 {
     ++discovered;
     drawMark(painter, pen, x, y, color, style);
-    if (overlaySetting)
-        foundMarks.push_back({x, y, color, style});
 }

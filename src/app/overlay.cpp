@@ -17,9 +17,11 @@
 
 namespace {
 
-// The widest a mark reaches from its centre: the 40 x 40 circle and half of
-// the pen around it.
-constexpr int markReach = 20 + markPenWidth;
+// The pen of the highlighted mark: thick enough to pick it out at a glance.
+constexpr int highlightPenWidth = 3 * markPenWidth;
+// The widest a mark reaches from its centre: the 40 x 40 circle and the pen
+// around it, with room to spare.
+constexpr int markReach = 20 + highlightPenWidth;
 
 // Waits until the X server has carried out every request sent so far, such as
 // the unmapping of the overlay.
@@ -137,7 +139,7 @@ DesktopOverlay::~DesktopOverlay()
     hide();
 }
 
-bool DesktopOverlay::show(const std::vector<FoundMark> &marks, const QPixmap &screenshot)
+bool DesktopOverlay::show(const std::vector<FoundMark> &marks, const QPixmap &screenshot, int highlighted)
 {
     hide();
     if (screenshot.isNull() || screenshot.size() != desktopPixelSize())
@@ -153,10 +155,12 @@ bool DesktopOverlay::show(const std::vector<FoundMark> &marks, const QPixmap &sc
         QPen pen;
         if (!beginMarking(painter, pen, image))
             continue;
-        for (const FoundMark &m : marks) {
+        for (size_t i = 0; i < marks.size(); ++i) {
+            const FoundMark &m = marks[i];
             const QRect reach(m.x - markReach, m.y - markReach, 2 * markReach + 1, 2 * markReach + 1);
             if (!reach.intersects(place.pixels))
                 continue;
+            pen.setWidth(int(i) == highlighted ? highlightPenWidth : markPenWidth);
             drawMark(painter, pen, m.x - place.pixels.x(), m.y - place.pixels.y(), m.color, m.style);
             touched |= reach.translated(-place.pixels.topLeft());
         }

@@ -46,10 +46,11 @@ public:
     DesktopOverlay(const DesktopOverlay &) = delete;
     DesktopOverlay &operator=(const DesktopOverlay &) = delete;
 
-    // Shows the marks found on screenshot (the desktop in the screenshot's layout).
+    // Shows the marks found on screenshot (the desktop in the screenshot's layout),
+    // the one at index highlighted (none at -1) with a thicker pen.
     // Shows nothing and returns false when the screenshot is not of today's
     // desktop, so its pixels are no places on the screens.
-    bool show(const std::vector<FoundMark> &marks, const QPixmap &screenshot);
+    bool show(const std::vector<FoundMark> &marks, const QPixmap &screenshot, int highlighted = -1);
     // Takes the marks off the screens; the X server has unmapped them by the
     // time this returns, so a grab that follows cannot see them.
     void hide();

@@ -91,7 +91,7 @@ void VekFinder::on_takeButton_clicked()
     if (!shot.picture.isNull()) {
         screenPixmap = shot.picture;
         applyGridRule();
-        showPreview(screenPixmap);
+        showScreenImage();
     }
     setCompactMode(false, debugMode);
     capturing = false;
@@ -110,7 +110,7 @@ void VekFinder::on_debugloadButton_clicked()
     }
     screenPixmap = QPixmap::fromImage(std::move(image));
     applyGridRule();
-    showPreview(screenPixmap);
+    showScreenImage();
 }
 
 void VekFinder::on_debugsaveButton_clicked()
@@ -173,5 +173,5 @@ void VekFinder::on_showbgButton_clicked()
     }
     screenPixmap = QPixmap::fromImage(background);
     applyGridRule();
-    showPreview(screenPixmap);
+    showScreenImage();
 }

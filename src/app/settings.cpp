@@ -50,6 +50,7 @@ void VekFinder::loadSettings()
     savedSize = QSize(width, height);
     onTopSetting = settings->value(QStringLiteral("ontop"), QVariant(false)).toBool();
     overlaySetting = settings->value(QStringLiteral("overlay"), QVariant(false)).toBool();
+    listSetting = settings->value(QStringLiteral("findlist"), QVariant(true)).toBool();
     settings->endGroup();
     settings->sync();
 
@@ -68,6 +69,8 @@ void VekFinder::saveSettings()
     // A user who never ticked "Show on desktop" keeps the file as it always was.
     if (overlaySetting || settings->contains(QStringLiteral("overlay")))
         settings->setValue(QStringLiteral("overlay"), QVariant(overlaySetting));
+    if (!listSetting || settings->contains(QStringLiteral("findlist")))
+        settings->setValue(QStringLiteral("findlist"), QVariant(listSetting));
     settings->endGroup();
     settings->sync();
     // A read-only folder loses the run's settings: the user should know why.

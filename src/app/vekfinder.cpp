@@ -1,9 +1,13 @@
 #include "vekfinder.h"
 #include "ui_vekfinder.h"
 
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QShortcut>
 #include <QSignalBlocker>
 
 #include <cstring>
+#include <utility>
 
 VekFinder::VekFinder(int argc, char **argv, QWidget *parent)
     : QMainWindow(parent, Qt::WindowFlags()), ui(new Ui::VekFinder)
@@ -12,6 +16,19 @@ VekFinder::VekFinder(int argc, char **argv, QWidget *parent)
     onTopActive = false;
     compactMode = true;  // before the form exists, so no resize is recorded during set-up
     ui->setupUi(this);
+    findModel = new FindListModel(this);
+    ui->findlist->setModel(findModel);
+    ui->findlist->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The list's selection and the preview follow each other.
+    connect(ui->findlist->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { selectFind(current.row()); });
+    connect(ui->screenlabel, &PreviewView::stepRequested, this, [this](int delta) { stepFind(delta); });
+    connect(ui->screenlabel, &PreviewView::findClicked, this,
+            [this](int index) { ui->findlist->setCurrentIndex(findModel->index(index, 0)); });
+    for (const auto &[key, delta] : {std::pair{Qt::Key_N, 1}, std::pair{Qt::Key_P, -1}}) {
+        auto *step = new QShortcut(QKeySequence(key), this);
+        connect(step, &QShortcut::activated, this, [this, delta = delta] { stepFind(delta); });
+    }
     setWindowTitle(QStringLiteral("VEK Combo-Finder build 13-11-29"));
 
     debugMode = argc > 1 && std::strcmp(argv[1], "-d") == 0;
@@ -30,6 +47,7 @@ VekFinder::VekFinder(int argc, char **argv, QWidget *parent)
         ui->ontopcheckbox->setChecked(onTopSetting);
     }
     ui->overlaycheckbox->setChecked(overlaySetting);  // shows nothing: there is no find yet
+    ui->listcheckbox->setChecked(listSetting);
     if (isWaylandSession()) {
         // Through XWayland the marks let clicks through to X11 windows only: a
         // browser running as a Wayland window would get none while they show.

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "capture/desktopcapture.h"
+#include "findentry.h"
 #include "finders/colorgrid.h"
 #include "finders/findrun.h"
 #include "finders/footprints.h"
 #include "finders/resultswriter.h"
+#include "findlistmodel.h"
 #include "overlay.h"
 
 #include <QElapsedTimer>
@@ -60,6 +62,7 @@ private slots:
     void on_showbgButton_clicked();
     void on_ontopcheckbox_stateChanged(int is_checked);
     void on_overlaycheckbox_toggled(bool checked);
+    void on_listcheckbox_toggled(bool checked);
 
 private:
     friend struct VekFinderTestAccess;
@@ -71,7 +74,11 @@ private:
     void moveToSavedPos();
     void watchPlacement();
     QPoint framePos() const;
-    void showPreview(const QPixmap &pixmap);
+    // the preview and the list of finds
+    void showScreenImage();
+    void showFinds(const std::vector<Find> &finds);
+    void selectFind(int row);
+    void stepFind(int delta);
     // the finds over the desktop
     void showOverlay();
     void hideOverlay();
@@ -120,7 +127,8 @@ private:
     int placementCount = 0;         // tells a stale correction from a current one
 
     bool overlaySetting = false;              // "Show on desktop", saved as "overlay"
-    std::vector<FoundMark> foundMarks;        // the marks of the last find, for the overlay
+    bool listSetting = true;                  // the list of finds shows, saved as "findlist"
+    FindListModel *findModel = nullptr;       // the finds of the last run, for the list
     std::unique_ptr<DesktopOverlay> overlay;  // made only while the box is ticked
 
     std::unique_ptr<DesktopCapture> desktopCapture;  // the session's way of reading the desktop

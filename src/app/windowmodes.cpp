@@ -2,8 +2,10 @@
 #include "ui_vekfinder.h"
 #include "textfit.h"
 
+#include <QApplication>
 #include <QWindow>
 
+#include <algorithm>
 #include <initializer_list>
 
 void VekFinder::applyOnTop(int state)
@@ -35,12 +37,18 @@ void VekFinder::setCompactMode(bool compact, bool debug)
 {
     using Widgets = std::initializer_list<QWidget *>;
     if (compact) {
+        // A tooltip is a window of its own: one left over the preview would be
+        // in the picture. Hidden now, not when its fade-out timer runs.
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->inherits("QTipLabel"))
+                w->hide();
         hideOverlay();  // before anything else, so no grab that follows can see it
         setOnTopFlags(0);
         compactMode = true;
-        for (QWidget *w : Widgets{ui->findButton, ui->resizeButton, ui->notelabel, ui->debugloadButton,
-                                  ui->debugsaveButton, ui->fixlabel, ui->fixlabel2, ui->timelabel, ui->countlabel,
-                                  ui->ontopcheckbox, ui->overlaycheckbox, ui->screenlabel, ui->methodtab})
+        for (QWidget *w :
+             Widgets{ui->findButton, ui->resizeButton, ui->notelabel, ui->debugloadButton, ui->debugsaveButton,
+                     ui->fixlabel, ui->fixlabel2, ui->timelabel, ui->countlabel, ui->ontopcheckbox, ui->overlaycheckbox,
+                     ui->screenlabel, ui->methodtab, ui->listcheckbox, ui->findlist})
             w->hide();
         setMinimumSize(compactMinimumSize);
         resize(compactSize);
@@ -53,8 +61,9 @@ void VekFinder::setCompactMode(bool compact, bool debug)
     setOnTopFlags(onTopSetting ? 2 : 0);
     compactMode = false;
     for (QWidget *w : Widgets{ui->findButton, ui->resizeButton, ui->fixlabel, ui->countlabel, ui->ontopcheckbox,
-                              ui->overlaycheckbox, ui->screenlabel, ui->methodtab})
+                              ui->overlaycheckbox, ui->screenlabel, ui->methodtab, ui->listcheckbox})
         w->show();
+    ui->findlist->setVisible(listSetting);
     if (debug) {
         ui->pixel_label->hide();
         for (QWidget *w : Widgets{ui->debugloadButton, ui->debugsaveButton, ui->fixlabel2, ui->timelabel})
@@ -130,13 +139,48 @@ QPoint VekFinder::framePos() const
     return windowHandle() ? windowHandle()->framePosition() : pos();
 }
 
-void VekFinder::showPreview(const QPixmap &pixmap)
+// The preview scales its picture when it paints, at whatever size the layout
+// has given it by then: a picture handed over while the window is compact, or
+// while its native window is being made anew for the on-top flag, shows whole.
+void VekFinder::showScreenImage()
 {
-    if (pixmap.isNull()) {  // no screen image yet: an empty preview
-        ui->screenlabel->setPixmap(QPixmap());
-        return;
+    ui->screenlabel->setPicture(screenPixmap.toImage());
+}
+
+// The marked picture of the run and its finds, in the preview and the list,
+// where they stay until another picture replaces them.
+void VekFinder::showFinds(const std::vector<Find> &finds)
+{
+    const std::vector<FindEntry> entries = findEntries(finds);
+    findModel->setFinds(entries);
+    ui->screenlabel->setPicture(workImage, entries);
+}
+
+void VekFinder::selectFind(int row)
+{
+    const std::vector<FindEntry> &finds = findModel->finds();
+    PreviewView *preview = ui->screenlabel;
+    if (row < 0 || row >= int(finds.size())) {
+        preview->selectFind(-1);
+    } else if (preview->finds().size() == finds.size()) {
+        preview->selectFind(row);
+    } else {
+        // A newer picture without marks: still show where the find was.
+        preview->centreOn(QPointF(finds[size_t(row)].pos), std::max(preview->scale(), PreviewView::findScale));
     }
-    ui->screenlabel->setPixmap(pixmap.scaled(ui->screenlabel->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    if (overlay && overlay->isVisible())
+        showOverlay();
+}
+
+void VekFinder::stepFind(int delta)
+{
+    const int rows = findModel->rowCount();
+    if (rows == 0)
+        return;
+    const int current = ui->findlist->currentIndex().row();
+    int row = current < 0 ? (delta > 0 ? 0 : rows - 1) : current + delta;
+    row = std::clamp(row, 0, rows - 1);
+    ui->findlist->setCurrentIndex(findModel->index(row, 0));
 }
 
 void VekFinder::on_resizeButton_clicked()
@@ -150,6 +194,13 @@ void VekFinder::on_ontopcheckbox_stateChanged(int is_checked)
     moveToSavedPos();
     watchPlacement();
     onTopSetting = is_checked != 0;
+}
+
+void VekFinder::on_listcheckbox_toggled(bool checked)
+{
+    listSetting = checked;
+    if (!compactMode)
+        ui->findlist->setVisible(checked);
 }
 
 // Ticking the box shows nothing yet: the marks of an earlier find may no
@@ -167,7 +218,10 @@ void VekFinder::showOverlay()
         return;
     if (!overlay)
         overlay = std::make_unique<DesktopOverlay>();
-    overlay->show(foundMarks, screenPixmap);
+    std::vector<FoundMark> marks;
+    for (const FindEntry &f : findModel->finds())
+        marks.push_back({f.pos.x(), f.pos.y(), f.color, f.style});
+    overlay->show(marks, screenPixmap, ui->findlist->currentIndex().row());
 }
 
 void VekFinder::hideOverlay()
@@ -180,6 +234,5 @@ void VekFinder::resizeEvent(QResizeEvent *event)
     QMainWindow::resizeEvent(event);
     if (compactMode)
         return;
-    showPreview(screenPixmap);
     savedSize = size();
 }

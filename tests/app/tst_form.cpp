@@ -2,6 +2,7 @@
 #include "windowaccess.h"
 #include "workingfolder.h"
 
+#include <QAccessible>
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QLayout>
@@ -64,8 +65,10 @@ private slots:
         QCOMPARE(itemNames(ui->horizontalLayout_6), QStringList({"pixel_label", "debugsaveButton", "debugloadButton"}));
         QCOMPARE(itemNames(ui->horizontalLayout), QStringList({"showbgButton", "savebgButton"}));
         QCOMPARE(itemNames(ui->horizontalLayout_3),
-                 QStringList({"spacer", "notelabel", "spacer", "timelabel", "fixlabel2"}));
-        QCOMPARE(itemNames(ui->verticalLayout), QStringList({"screenlabel"}));
+                 QStringList({"listcheckbox", "spacer", "notelabel", "spacer", "timelabel", "fixlabel2"}));
+        // The preview shares its row with the list of finds.
+        QCOMPARE(itemNames(ui->verticalLayout), QStringList({"previewLayout"}));
+        QCOMPARE(itemNames(ui->previewLayout), QStringList({"screenlabel", "findlist"}));
 
         // Grid cells: row, column, row span, column span.
         struct Cell {
@@ -89,7 +92,8 @@ private slots:
         // Widgets of the top and bottom rows belong to the central widget, page widgets to their pages.
         for (QWidget *w : std::initializer_list<QWidget *>{
                  ui->takeButton, ui->findButton, ui->resizeButton, ui->fixlabel, ui->countlabel, ui->methodtab,
-                 ui->ontopcheckbox, ui->overlaycheckbox, ui->notelabel, ui->timelabel, ui->fixlabel2, ui->screenlabel})
+                 ui->ontopcheckbox, ui->overlaycheckbox, ui->notelabel, ui->timelabel, ui->fixlabel2, ui->screenlabel,
+                 ui->listcheckbox, ui->findlist})
             QCOMPARE(w->parentWidget(), ui->centralWidget);
         QCOMPARE(ui->pixel_label->parentWidget(), ui->pix);
         QCOMPARE(ui->debugsaveButton->parentWidget(), ui->pix);
@@ -126,6 +130,8 @@ private slots:
                                        << "onTop";
         QTest::newRow("overlaycheckbox") << "overlaycheckbox"
                                          << "Show on desktop";
+        QTest::newRow("listcheckbox") << "listcheckbox"
+                                      << "List";
         QTest::newRow("notelabel") << "notelabel"
                                    << "!!Zoom out as far as possible!!";
         QTest::newRow("timelabel") << "timelabel"
@@ -143,6 +149,32 @@ private slots:
         QObject *o = window->findChild<QObject *>(name);
         QVERIFY2(o, qPrintable(name));
         QCOMPARE(o->property("text").toString(), text);
+    }
+
+    // What a screen reader calls the controls that came with the zoomable
+    // preview and the list of finds.
+    void accessibleNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("spoken");
+        QTest::newRow("screenlabel") << "screenlabel"
+                                     << "Preview";
+        QTest::newRow("zoomlabel") << "zoomlabel"
+                                   << "Zoom";
+        QTest::newRow("findlist") << "findlist"
+                                  << "Finds";
+        QTest::newRow("listcheckbox") << "listcheckbox"
+                                      << "List";
+    }
+    void accessibleNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, spoken);
+        QWidget *w = window->findChild<QWidget *>(name);
+        QVERIFY2(w, qPrintable(name));
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
+        QVERIFY(a);
+        QCOMPARE(a->text(QAccessible::Name), spoken);
     }
 
     void tabs()
@@ -195,9 +227,12 @@ private slots:
     {
         const auto widgets = ui->centralWidget->findChildren<QWidget *>();
         for (QWidget *w : widgets) {
+            if (ui->findlist->isAncestorOf(w))
+                continue;  // the list's own header and scroll bars are the view's business
             const bool expands = w->sizePolicy().horizontalPolicy() == QSizePolicy::Expanding
                                  || w->sizePolicy().verticalPolicy() == QSizePolicy::Expanding;
-            QCOMPARE(expands, w == ui->screenlabel);
+            QVERIFY2(expands == (w == ui->screenlabel),
+                     qPrintable(w->objectName() + " " + w->metaObject()->className()));
         }
         QCOMPARE(ui->methodtab->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
         QCOMPARE(ui->methodtab->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
@@ -241,17 +276,17 @@ private slots:
         }
     }
 
-    // The nine slots of the window, then the one of "Show on desktop".
+    // The nine slots of the window, then those of "Show on desktop" and "List".
     void slotsInOrder()
     {
         const QMetaObject *mo = window->metaObject();
         QCOMPARE(mo->className(), "VekFinder");
         QCOMPARE(mo->superClass(), &QMainWindow::staticMetaObject);
         const QByteArrayList expected = {
-            "on_takeButton_clicked()",         "on_resizeButton_clicked()",    "on_debugloadButton_clicked()",
-            "on_findButton_clicked()",         "on_debugsaveButton_clicked()", "on_methodtab_currentChanged(int)",
-            "on_savebgButton_clicked()",       "on_showbgButton_clicked()",    "on_ontopcheckbox_stateChanged(int)",
-            "on_overlaycheckbox_toggled(bool)"};
+            "on_takeButton_clicked()",          "on_resizeButton_clicked()",    "on_debugloadButton_clicked()",
+            "on_findButton_clicked()",          "on_debugsaveButton_clicked()", "on_methodtab_currentChanged(int)",
+            "on_savebgButton_clicked()",        "on_showbgButton_clicked()",    "on_ontopcheckbox_stateChanged(int)",
+            "on_overlaycheckbox_toggled(bool)", "on_listcheckbox_toggled(bool)"};
         QCOMPARE(mo->methodCount() - mo->methodOffset(), int(expected.size()));
         for (int i = 0; i < expected.size(); ++i) {
             const QMetaMethod m = mo->method(mo->methodOffset() + i);

@@ -31,11 +31,9 @@ private slots:
                              "session, log into an X11 session and try again)."});
         s.verifyUnchanged();
         QCOMPARE(A::gridSize(s.w), s.before.size());
-        const QLabel *preview = A::ui(s.w)->screenlabel;
-        QCOMPARE(preview->pixmap().toImage(),
-                 QPixmap::fromImage(s.before)
-                     .scaled(preview->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                     .toImage());
+        const PreviewView *preview = A::ui(s.w)->screenlabel;
+        QCOMPARE(preview->picture().convertToFormat(QImage::Format_RGB32),
+                 s.before.convertToFormat(QImage::Format_RGB32));
     }
 };
 

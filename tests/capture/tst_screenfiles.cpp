@@ -89,7 +89,7 @@ private slots:
         QCOMPARE(A::colorGrid(w())->width(), savedSize.width());
         QCOMPARE(A::colorGrid(w())->height(), savedSize.height());
         QCOMPARE(A::colorGrid(w()) == gridBefore, shownSize == savedSize);
-        QVERIFY(!ui()->screenlabel->pixmap().isNull());
+        QVERIFY(ui()->screenlabel->hasPicture());
     }
 
     void loadScreenWithoutAReadableFile_data()
@@ -260,7 +260,7 @@ private slots:
         QCOMPARE(A::gridSize(w()), bg.size());
         QCOMPARE(A::colorGrid(w())->width(), bg.width());
         QCOMPARE(A::colorGrid(w())->height(), bg.height());
-        QVERIFY(!ui()->screenlabel->pixmap().isNull());
+        QVERIFY(ui()->screenlabel->hasPicture());
     }
 };
 

@@ -4,6 +4,7 @@
 // desktop.
 #include "capture/desktopgrab.h"
 #include "capturetestkit.h"
+#include "previewcheck.h"
 #include "xstate.h"
 
 #include <QScreen>
@@ -100,9 +101,10 @@ private slots:
         QVERIFY(A::colorGrid(w));
         QCOMPARE(QSize(A::colorGrid(w)->width(), A::colorGrid(w)->height()), desktop.size());
         QCOMPARE(A::colorGrid(w)->cell(desktop.width() - 1, desktop.height() - 1), 0u);
-        // The preview is the new screenshot fitted to the label.
-        QLabel *label = A::ui(w)->screenlabel;
-        QTRY_COMPARE(label->pixmap().size(), desktop.size().scaled(label->size(), Qt::KeepAspectRatio));
+        // The preview shows the new screenshot, fitted.
+        const PreviewView *preview = A::ui(w)->screenlabel;
+        QCOMPARE(preview->picture(), A::screenPixmap(w).toImage());
+        QVERIFY(preview->isFit());
     }
 
     // From the full mode: the window shrinks out of the picture, keeps its
@@ -168,6 +170,39 @@ private slots:
 
         QVERIFY(A::onTopActive(w));
         QTRY_VERIFY(xstate::staysOnTop(w));
+    }
+
+    // The preview shows the screenshot whole after every Take Screen, also for
+    // a player whose full window goes on top: ticked in an earlier run and
+    // saved, or ticked now. Its native window is made anew for the flag while
+    // the preview gets its picture.
+    void previewShowsTheScreenshot_data()
+    {
+        QTest::addColumn<QByteArray>("saved");
+        QTest::addColumn<bool>("tick");
+        QTest::newRow("not on top") << QByteArray() << false;
+        QTest::newRow("onTop saved") << QByteArray("ontop=true\n") << false;
+        QTest::newRow("onTop ticked") << QByteArray() << true;
+    }
+    void previewShowsTheScreenshot()
+    {
+        QFETCH(QByteArray, saved);
+        QFETCH(bool, tick);
+        QVERIFY(writeConfig("[USER-SETTINGS]\npos_x=40\npos_y=60\nwidth=700\nheight=560\n" + saved));
+        VekFinder &w = start();
+        click(w);
+        if (tick) {
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            A::ui(w)->ontopcheckbox->click();
+        }
+        for (int take = 0; take < 2; ++take) {  // the second from the full window
+            if (take == 1)
+                click(w);
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QCOMPARE(A::onTopActive(w), tick || !saved.isEmpty());
+            QWidget *preview = A::ui(w)->screenlabel;
+            QTRY_COMPARE(fittedPreviewDifference(preview, A::screenPixmap(w).toImage()), QString());
+        }
     }
 
     // A window manager that a busy machine keeps from shrinking the window for

@@ -9,6 +9,10 @@
 //   e2ekit compare A B [X Y W H]...  pixel-exact comparison, the rectangles left out
 //   e2ekit cover IN OUT X Y W H...   IN with the rectangles painted black
 //   e2ekit reddish IMAGE [X Y W H]   how many pixels look like a red mark
+//   e2ekit zoomed PREVIEW MAP VX VY N   whether the preview shows MAP zoomed in by N wheel
+//                                    notches from the fitted view, the pointer at VX,VY
+//   e2ekit centred PREVIEW MAP X Y S whether the preview shows MAP at S:1, X,Y in the middle
+//   e2ekit bare W H MAP RESULTS      a point of the fitted W x H preview far from every find
 //   e2ekit layout [-d] WxH|opened... click points of the window's controls, client-relative,
 //                                    compact and in the full mode at each size ("opened":
 //                                    the size the full window opens at, printed first)
@@ -21,6 +25,7 @@
 #include "workingfolder.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMessageBox>
@@ -35,6 +40,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -282,6 +288,16 @@ int layout(int argc, char **argv, const QList<QSize> &sizes)
         const QRect preview(ui->screenlabel->mapTo(&w, QPoint(0, 0)), ui->screenlabel->size());
         std::printf("%s preview-rect %d %d %d %d\n", prefix.constData(), preview.x(), preview.y(), preview.width(),
                     preview.height());
+        // The list's first rows, as they stand once a find has filled it.
+        auto *finds = qobject_cast<FindListModel *>(ui->findlist->model());
+        finds->setFinds(std::vector<FindEntry>(
+            3, FindEntry{QPoint(1000, 1000), QStringLiteral("Bronzekessel"), Qt::red, Qt::SolidLine}));
+        QTest::qWait(50);
+        for (int row = 0; row < 3; ++row) {
+            const QRect r = ui->findlist->visualRect(finds->index(row, 0));
+            printCentre(QByteArray("find-row" + QByteArray::number(row)).constData(), w, ui->findlist->viewport(), r);
+        }
+        finds->setFinds({});
         // The site page is laid out once it is shown; its slot stays quiet meanwhile.
         ui->methodtab->blockSignals(true);
         ui->methodtab->setCurrentIndex(1);
@@ -323,9 +339,90 @@ int boxSize(const QString &which)
     return 0;
 }
 
+// Whether the preview, grabbed as PREVIEW, shows MAP zoomed to scale with
+// picture point p at preview point v: every preview pixel within radius of v
+// (all of them at radius 0) against the map pixel its middle falls on, or
+// one beside it. Nine in ten must agree: the find's circles differ.
+int zoomedCheck(const QImage &preview, const QImage &map, QPointF v, QPointF p, qreal scale, int radius)
+{
+    int looked = 0, agreed = 0;
+    for (int y = 0; y < preview.height(); ++y) {
+        for (int x = 0; x < preview.width(); ++x) {
+            if (radius > 0 && std::hypot(x + 0.5 - v.x(), y + 0.5 - v.y()) > radius)
+                continue;
+            const QPointF q = p + (QPointF(x + 0.5, y + 0.5) - v) / scale;
+            const int mx = int(std::floor(q.x())), my = int(std::floor(q.y()));
+            if (mx < 1 || my < 1 || mx >= map.width() - 1 || my >= map.height() - 1)
+                continue;
+            ++looked;
+            bool same = false;
+            for (int dy = -1; dy <= 1 && !same; ++dy)
+                for (int dx = -1; dx <= 1 && !same; ++dx)
+                    same = (map.pixel(mx + dx, my + dy) & 0xFFFFFFu) == (preview.pixel(x, y) & 0xFFFFFFu);
+            agreed += same;
+        }
+    }
+    std::printf("%d of %d preview pixels show the map at %.3f:1 with %.1f,%.1f at %.1f,%.1f\n", agreed, looked, scale,
+                p.x(), p.y(), v.x(), v.y());
+    return looked >= 100 && agreed * 10 >= looked * 9 ? 0 : 1;
+}
+
+// zoomed PREVIEW MAP VX VY NOTCHES: the fitted preview zoomed in by that many
+// wheel notches with the pointer at VX,VY.
+// centred PREVIEW MAP PX PY SCALE: map point PX,PY in the middle at SCALE.
+int zoomed(const QStringList &a)
+{
+    const QImage preview = load(a[2]);
+    const QImage map = load(a[3]);
+    if (preview.isNull() || map.isNull())
+        return 2;
+    if (a[1] == QLatin1String("centred")) {
+        const QPointF middle(preview.width() / 2.0, preview.height() / 2.0);
+        return zoomedCheck(preview, map, middle, QPointF(a[4].toDouble(), a[5].toDouble()), a[6].toDouble(), 30);
+    }
+    const QSize fitted = map.size().scaled(preview.size(), Qt::KeepAspectRatio);
+    const qreal fit = qreal(fitted.width()) / map.width();
+    const QPointF v(a[4].toDouble(), a[5].toDouble());
+    const QPointF p(v.x() / fit, (v.y() - (preview.height() / 2 - fitted.height() / 2)) / fit);
+    return zoomedCheck(preview, map, v, p, fit * std::pow(PreviewView::zoomStep, a[6].toDouble()), 0);
+}
+
+// bare W H MAP RESULTS: a point of a W x H preview, fitted, whose map point
+// lies far from every find in RESULTS, so a click there hits no circle.
+int bare(const QStringList &a)
+{
+    const QSize preview(a[2].toInt(), a[3].toInt());
+    const QImage map = load(a[4]);
+    QFile results(a[5]);
+    if (map.isNull() || !results.open(QIODevice::ReadOnly))
+        return 2;
+    std::vector<QPointF> finds;
+    for (const QByteArray &line : results.readAll().split('\n')) {
+        const QList<QByteArray> words = line.split(' ');
+        if (words.size() >= 2)
+            finds.emplace_back(words[words.size() - 2].toDouble(), words.last().toDouble());
+    }
+    const QSize fitted = map.size().scaled(preview, Qt::KeepAspectRatio);
+    const qreal fit = qreal(fitted.width()) / map.width();
+    const int top = preview.height() / 2 - fitted.height() / 2;
+    // From the middle outwards, so the zoom has room on every side.
+    for (int ring = 0; ring < preview.width() / 4; ring += 5) {
+        for (int dx : {-ring, ring}) {
+            const QPointF v(preview.width() / 2 + dx, preview.height() / 2);
+            const QPointF p(v.x() / fit, (v.y() - top) / fit);
+            if (std::all_of(finds.begin(), finds.end(),
+                            [&](QPointF f) { return std::hypot(f.x() - p.x(), f.y() - p.y()) > 80; })) {
+                std::printf("%d %d\n", int(v.x()), int(v.y()));
+                return 0;
+            }
+        }
+    }
+    return 1;
+}
+
 int usage()
 {
-    std::fprintf(stderr, "usage: e2ekit maps|grab|compare|cover|reddish|layout|boxsize ...\n");
+    std::fprintf(stderr, "usage: e2ekit maps|grab|compare|cover|reddish|zoomed|centred|bare|layout|boxsize ...\n");
     return 2;
 }
 
@@ -428,5 +525,9 @@ int main(int argc, char *argv[])
     }
     if (command == QLatin1String("reddish") && (a.size() == 3 || a.size() == 7))
         return reddish(a);
+    if (command == QLatin1String("bare") && a.size() == 6)
+        return bare(a);
+    if ((command == QLatin1String("zoomed") || command == QLatin1String("centred")) && a.size() == 7)
+        return zoomed(a);
     return usage();
 }

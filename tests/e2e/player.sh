@@ -117,6 +117,23 @@ preview_red() {
   echo "$red"
 }
 
+# preview_is zoomed|centred ARGS...: the preview shows the map as e2ekit's
+# check of that name says (what it saw goes to $work/preview-seen).
+preview_is() {
+  local x y w h seen="$work/preview-seen"
+  read_frame || { echo "no main window" >"$seen"; return 1; }
+  read -r x y w h <<<"$(place preview-rect)"
+  "$kit" grab "$work/preview.png" $((cx + x)) $((cy + y)) "$w" "$h" >/dev/null 2>"$seen" || return 1
+  "$kit" "$1" "$work/preview.png" "${@:2}" >"$seen" 2>&1
+}
+
+preview_same() {
+  local x y w h
+  read_frame && read -r x y w h <<<"$(place preview-rect)" \
+    && "$kit" grab "$work/preview.png" $((cx + x)) $((cy + y)) "$w" "$h" >/dev/null \
+    && "$kit" compare "$1" "$work/preview.png" >"$work/preview-seen" 2>&1
+}
+
 # The marks drawn by a find show up in the preview.
 marks_shown() { [ "$(preview_red)" -ge $((redBefore + 200)) ]; }
 
@@ -171,7 +188,7 @@ set_desktop "$work/map.png"
 
 play() {
   mode=$1
-  local dir="$work/$mode" args=()
+  local dir="$work/$mode" args=() x y w h vx vy findX findY
   [ "$mode" = debug ] && args=(-d)
   layout="$work/layout-$mode"
   mkdir "$dir" && cd "$dir" || fail "no working directory"
@@ -225,6 +242,30 @@ play() {
     "$vekfind" screen.png >"$work/expected-screen" || fail "vekfind failed on screen.png"
     same_lines results.dat "$work/expected-screen" "vekfind on screen.png"
   fi
+
+  note "zoom the preview with the wheel"
+  read_frame
+  read -r x y w h <<<"$(place preview-rect)"
+  "$kit" grab "$work/fitted.png" $((cx + x)) $((cy + y)) "$w" "$h" >/dev/null || fail "cannot grab the preview"
+  read -r vx vy <<<"$("$kit" bare "$w" "$h" "$work/map.png" results.dat)" || fail "no bare spot in the preview"
+  xdotool mousemove --sync $((cx + x + vx)) $((cy + y + vy)) || fail "cannot move the pointer to the preview"
+  sleep 0.15
+  xdotool click --repeat 8 --delay 60 4  # the wheel turned away from the player
+  wait_until 30 preview_is zoomed "$work/map.png" "$vx" "$vy" 8 \
+    || fail "the preview does not show the map zoomed in around the pointer: $(cat "$work/preview-seen")"
+  echo "   $(cat "$work/preview-seen")"
+
+  note "double-click back to the whole picture"
+  xdotool click --repeat 2 --delay 80 1
+  wait_until 30 preview_same "$work/fitted.png" \
+    || fail "the preview is not back at the fitted view: $(cat "$work/preview-seen")"
+
+  note "click a find in the list"
+  click find-row1
+  read -r findX findY <<<"$(sed -n '2s/.* \([0-9]*\) \([0-9]*\)$/\1 \2/p' results.dat)"
+  wait_until 30 preview_is centred "$work/map.png" "$findX" "$findY" 2 \
+    || fail "the preview does not show the second find in its middle: $(cat "$work/preview-seen")"
+  echo "   $(cat "$work/preview-seen")"
 
   note "switch to Building-Site-Finder"
   click tab-site

@@ -81,7 +81,7 @@ void TestFindRun::pixelRun()
         QCOMPARE(A::ui(w)->countlabel->text(), QStringLiteral("3"));
     }
     QCOMPARE(A::ui(w)->timelabel->text(), QStringLiteral("untouched"));
-    QVERIFY(!A::ui(w)->screenlabel->pixmap().isNull());
+    QVERIFY(A::ui(w)->screenlabel->hasPicture());
     QVERIFY(!A::resultsOpen(w));
     // Outlines in the item's colour, 20 pixels left of the find; the screen itself unmarked.
     QCOMPARE(QColor(A::workImage(w).pixel(10 + 18, 7)), QColor(255, 0, 0));
@@ -170,7 +170,7 @@ void TestFindRun::unwritableResults()
     MessageCatcher modals;
     A::find(w);
     QCOMPARE(A::ui(w)->countlabel->text(), QStringLiteral("1"));
-    QVERIFY(!A::ui(w)->screenlabel->pixmap().isNull());
+    QVERIFY(A::ui(w)->screenlabel->hasPicture());
     QCOMPARE(modals.texts.size(), 1);
     QVERIFY2(modals.texts[0].contains(QStringLiteral("results.dat"))
                  && modals.texts[0].contains(QString::fromLocal8Bit(strerror(EISDIR))),

@@ -86,7 +86,7 @@ private slots:
             A::ui(w)->findButton->click();
             expectOneMessageNaming(messages, {"results.dat"});
             QCOMPARE(A::ui(w)->countlabel->text(), QStringLiteral("1"));
-            QVERIFY(!A::ui(w)->screenlabel->pixmap().isNull());
+            QVERIFY(A::ui(w)->screenlabel->hasPicture());
             QVERIFY(A::workImage(w) != A::screenPixmap(w).toImage());  // the Bell's circle
 
             A::ui(w)->debugsaveButton->click();
@@ -104,7 +104,7 @@ private slots:
             A::ui(w)->findButton->click();
             expectOneMessageNaming(messages, {"results.dat", "div.png"});
             QCOMPARE(A::ui(w)->countlabel->text(), QStringLiteral("1"));
-            QVERIFY(!A::ui(w)->screenlabel->pixmap().isNull());
+            QVERIFY(A::ui(w)->screenlabel->hasPicture());
 
             A::ui(w)->showbgButton->click();
             QCOMPARE(messages.take(), QStringList());

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "findentry.h"
+
+#include <QAbstractTableModel>
+
+#include <vector>
+
+// The finds of the last run as rows of the list beside the preview: the item
+// with its mark, and the position, in results.dat's order.
+class FindListModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Column { ItemColumn, PositionColumn, ColumnCount };
+
+    explicit FindListModel(QObject *parent = nullptr);
+
+    void setFinds(const std::vector<FindEntry> &finds);
+    const std::vector<FindEntry> &finds() const { return rows; }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    std::vector<FindEntry> rows;
+};

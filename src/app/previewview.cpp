@@ -1,0 +1,351 @@
+#include "previewview.h"
+
+#include "finders/marks.h"
+
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// How far a find's circle reaches from its centre, in picture pixels: the
+// 40-pixel circle and half of its pen.
+constexpr qreal markRadius = 20 + markPenWidth / 2.0;
+// A circle is hit at least this close to its centre, in widget pixels, however
+// small the view shows it.
+constexpr qreal minimumHitRadius = 6;
+// A press that moves less than this is a click, not a drag.
+constexpr qreal dragThreshold = 3;
+
+}  // namespace
+
+PreviewView::PreviewView(QWidget *parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);  // for the tooltips over the circles
+    zoomLabel = new QLabel(this);
+    zoomLabel->setObjectName(QStringLiteral("zoomlabel"));
+    zoomLabel->setAccessibleName(QStringLiteral("Zoom"));
+    zoomLabel->setAutoFillBackground(true);
+    zoomLabel->setPalette(QToolTip::palette());
+    zoomLabel->setMargin(3);
+    zoomLabel->move(4, 4);
+    zoomLabel->hide();
+}
+
+void PreviewView::setPicture(const QImage &picture, const std::vector<FindEntry> &finds)
+{
+    shown = picture;
+    marks = finds;
+    selected = -1;
+    fitted = true;
+    fitCache = QPixmap();
+    changed();
+}
+
+// Where the fitted picture stands: scaled to the widget keeping its aspect,
+// at the left and in the middle from top to bottom, as a label shows a pixmap.
+QRect PreviewView::fitRect() const
+{
+    if (!fitCache.isNull() && fitCache.size() == shown.size().scaled(size(), Qt::KeepAspectRatio))
+        return QRect(QPoint(0, height() / 2 - fitCache.height() / 2), fitCache.size());
+    const QSize s = shown.size().scaled(size(), Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    return QRect(QPoint(0, height() / 2 - s.height() / 2), s);
+}
+
+qreal PreviewView::fitScale() const
+{
+    return shown.isNull() ? 1.0 : qreal(fitRect().width()) / shown.width();
+}
+
+qreal PreviewView::scale() const
+{
+    return fitted ? fitScale() : zoom;
+}
+
+QPointF PreviewView::toView(QPointF p) const
+{
+    if (!fitted)
+        return origin + p * zoom;
+    const QRect r = fitRect();
+    return QPointF(r.x() + p.x() * r.width() / shown.width(), r.y() + p.y() * r.height() / shown.height());
+}
+
+QPointF PreviewView::toPicture(QPointF v) const
+{
+    if (!fitted)
+        return (v - origin) / zoom;
+    const QRect r = fitRect();
+    return QPointF((v.x() - r.x()) * shown.width() / r.width(), (v.y() - r.y()) * shown.height() / r.height());
+}
+
+QPointF PreviewView::centre() const
+{
+    return toPicture(QPointF(width() / 2.0, height() / 2.0));
+}
+
+QString PreviewView::zoomText() const
+{
+    return fitted ? QString() : QStringLiteral("%1 %").arg(qRound(zoom * 100));
+}
+
+void PreviewView::zoomAt(QPointF viewPos, qreal factor)
+{
+    if (!hasPicture())
+        return;
+    const QPointF p = toPicture(viewPos);
+    const qreal least = fitScale();
+    const qreal to = std::clamp(scale() * factor, least, std::max(maxScale, least));
+    if (to <= least * 1.0001) {
+        fit();
+        return;
+    }
+    fitted = false;
+    zoom = to;
+    origin = viewPos - p * zoom;
+    clampOrigin();
+    changed();
+}
+
+void PreviewView::fit()
+{
+    if (fitted)
+        return;
+    fitted = true;
+    changed();
+}
+
+void PreviewView::centreOn(QPointF p, qreal newScale)
+{
+    if (!hasPicture())
+        return;
+    if (newScale <= fitScale()) {
+        fitted = true;
+    } else {
+        fitted = false;
+        zoom = std::min(newScale, maxScale);
+        origin = QPointF(width() / 2.0, height() / 2.0) - p * zoom;
+        clampOrigin();
+    }
+    changed();
+}
+
+void PreviewView::selectFind(int index)
+{
+    selected = index >= 0 && index < int(marks.size()) ? index : -1;
+    if (selected >= 0)
+        centreOn(QPointF(marks[size_t(selected)].pos), std::max(scale(), findScale));
+    else
+        changed();
+}
+
+int PreviewView::findAt(QPointF v) const
+{
+    if (!hasPicture())
+        return -1;
+    const QPointF p = toPicture(v);
+    const qreal reach = std::max(markRadius, minimumHitRadius / scale());
+    int best = -1;
+    qreal bestDistance = reach * reach;
+    for (size_t i = 0; i < marks.size(); ++i) {
+        const QPointF d = p - QPointF(marks[i].pos);
+        const qreal distance = d.x() * d.x() + d.y() * d.y();
+        if (distance <= bestDistance) {
+            best = int(i);
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+// A picture smaller than the widget in one direction stands as the fitted one
+// does (left, middle); one that is larger covers the widget with no gap.
+void PreviewView::clampOrigin()
+{
+    const qreal w = shown.width() * zoom;
+    const qreal h = shown.height() * zoom;
+    origin.setX(w <= width() ? 0.0 : std::clamp(origin.x(), width() - w, 0.0));
+    origin.setY(h <= height() ? (height() - h) / 2 : std::clamp(origin.y(), height() - h, 0.0));
+}
+
+void PreviewView::changed()
+{
+    const QString text = zoomText();
+    zoomLabel->setText(text);
+    zoomLabel->adjustSize();
+    zoomLabel->setVisible(!text.isEmpty());
+    setCursor(fitted ? Qt::ArrowCursor : Qt::OpenHandCursor);
+    update();
+    emit viewChanged();
+}
+
+void PreviewView::paintEvent(QPaintEvent *)
+{
+    if (!hasPicture())
+        return;
+    QPainter painter(this);
+    if (fitted) {
+        // The same smooth scaling as the label this view replaces, made once per size.
+        const QSize want = shown.size().scaled(size(), Qt::KeepAspectRatio);
+        if (fitCache.isNull() || fitCache.size() != want)
+            fitCache = QPixmap::fromImage(shown).scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        painter.drawPixmap(fitRect().topLeft(), fitCache);
+    } else {
+        // Only the picture pixels that reach into the widget.
+        const QPointF topLeft = toPicture(QPointF(0, 0));
+        const QPointF bottomRight = toPicture(QPointF(width(), height()));
+        const QRect source = QRect(QPoint(int(std::floor(topLeft.x())), int(std::floor(topLeft.y()))),
+                                   QPoint(int(std::ceil(bottomRight.x())) - 1, int(std::ceil(bottomRight.y())) - 1))
+                                 .intersected(shown.rect());
+        if (!source.isEmpty()) {
+            // Sharp pixels from 1:1 up; smooth below, where pixels are merged.
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, zoom < 1.0);
+            const QRectF target(toView(QPointF(source.topLeft())), QSizeF(source.size()) * zoom);
+            painter.drawImage(target, shown, source);
+        }
+    }
+    paintHighlight(painter);
+}
+
+// The selected find gets a ring around its circle, dark outside and light
+// inside, so it shows on any map.
+void PreviewView::paintHighlight(QPainter &painter) const
+{
+    if (selected < 0)
+        return;
+    const QPointF c = toView(QPointF(marks[size_t(selected)].pos));
+    const qreal r = std::max(markRadius * scale() + 4, 8.0);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::black, 5));
+    painter.drawEllipse(c, r, r);
+    painter.setPen(QPen(Qt::yellow, 3));
+    painter.drawEllipse(c, r, r);
+}
+
+void PreviewView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (fitted || !hasPicture()) {
+        update();
+        return;
+    }
+    // The picture point in the middle stays in the middle.
+    const QSize old = event->oldSize().isValid() ? event->oldSize() : size();
+    const QPointF middle = (QPointF(old.width() / 2.0, old.height() / 2.0) - origin) / zoom;
+    if (zoom <= fitScale()) {
+        fitted = true;
+    } else {
+        origin = QPointF(width() / 2.0, height() / 2.0) - middle * zoom;
+        clampOrigin();
+    }
+    changed();
+}
+
+void PreviewView::wheelEvent(QWheelEvent *event)
+{
+    const int delta = event->angleDelta().y();
+    if (delta == 0 || !hasPicture()) {
+        event->ignore();
+        return;
+    }
+    zoomAt(event->position(), std::pow(zoomStep, delta / 120.0));
+    event->accept();
+}
+
+void PreviewView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    dragging = true;
+    dragged = false;
+    dragStart = event->position();
+    dragOrigin = origin;
+}
+
+void PreviewView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!dragging || fitted)
+        return;
+    const QPointF moved = event->position() - dragStart;
+    if (!dragged && std::hypot(moved.x(), moved.y()) < dragThreshold)
+        return;
+    dragged = true;
+    setCursor(Qt::ClosedHandCursor);
+    origin = dragOrigin + moved;
+    clampOrigin();
+    update();
+    emit viewChanged();
+}
+
+void PreviewView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !dragging)
+        return;
+    dragging = false;
+    if (dragged) {
+        setCursor(fitted ? Qt::ArrowCursor : Qt::OpenHandCursor);
+        return;
+    }
+    const int index = findAt(event->position());
+    if (index >= 0)
+        emit findClicked(index);
+}
+
+void PreviewView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        fit();
+}
+
+void PreviewView::keyPressEvent(QKeyEvent *event)
+{
+    const QPointF middle(width() / 2.0, height() / 2.0);
+    switch (event->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        zoomAt(middle, zoomStep);
+        break;
+    case Qt::Key_Minus:
+        zoomAt(middle, 1 / zoomStep);
+        break;
+    case Qt::Key_0:
+        fit();
+        break;
+    case Qt::Key_N:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        emit stepRequested(1);
+        break;
+    case Qt::Key_P:
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        emit stepRequested(-1);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+bool PreviewView::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const int index = findAt(help->pos());
+        if (index >= 0)
+            QToolTip::showText(help->globalPos(), marks[size_t(index)].description(), this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
+}

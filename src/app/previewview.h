@@ -1,0 +1,105 @@
+#pragma once
+
+#include "findentry.h"
+
+#include <QImage>
+#include <QPixmap>
+#include <QPointF>
+#include <QWidget>
+
+#include <vector>
+
+class QLabel;
+
+// The preview of the screenshot: the whole picture fitted to the widget, or a
+// zoomed part of it. Only the visible part is painted, from the one picture it
+// holds; the fitted view is one small scaled copy, made again when the size
+// changes. The mouse wheel zooms around the pointer, a left drag pans, a
+// double click or the key 0 goes back to the fitted view, + and - zoom by keys.
+class PreviewView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PreviewView(QWidget *parent = nullptr);
+
+    // The most screen pixels per picture pixel.
+    static constexpr qreal maxScale = 16.0;
+    // One wheel notch or one key press zooms by this factor.
+    static constexpr qreal zoomStep = 1.25;
+    // Selecting a find shows it at least this large.
+    static constexpr qreal findScale = 2.0;
+
+    // Shows a new picture, fitted, with the finds circled on it (or none).
+    void setPicture(const QImage &picture, const std::vector<FindEntry> &finds = {});
+    const QImage &picture() const { return shown; }
+    bool hasPicture() const { return !shown.isNull(); }
+    const std::vector<FindEntry> &finds() const { return marks; }
+
+    bool isFit() const { return fitted; }
+    // Screen pixels per picture pixel: the fitted view's own scale while fit.
+    qreal scale() const;
+    qreal fitScale() const;
+    // Where picture point p is shown, and which picture point a widget point shows.
+    QPointF toView(QPointF p) const;
+    QPointF toPicture(QPointF v) const;
+    // The picture point at the middle of the widget.
+    QPointF centre() const;
+    // "250 %" while zoomed, empty while fit.
+    QString zoomText() const;
+
+    // Zooms by factor keeping the picture point under viewPos where it is.
+    void zoomAt(QPointF viewPos, qreal factor);
+    void fit();
+    // Shows picture point p in the middle of the widget at the given scale.
+    void centreOn(QPointF p, qreal newScale);
+
+    // Highlights find index (or none, -1) and, when it is one, brings it into
+    // the middle at findScale or more.
+    void selectFind(int index);
+    int selectedFind() const { return selected; }
+    // The find whose circle is under widget point v, or -1.
+    int findAt(QPointF v) const;
+
+signals:
+    // The view's scale or place changed.
+    void viewChanged();
+    // N, P or an arrow key asked for the next (+1) or the previous (-1) find.
+    void stepRequested(int delta);
+    // A click (no drag) landed on a find's circle.
+    void findClicked(int index);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    QRect fitRect() const;
+    void clampOrigin();
+    void changed();
+    void paintHighlight(QPainter &painter) const;
+
+    QImage shown;
+    std::vector<FindEntry> marks;
+    int selected = -1;
+
+    bool fitted = true;
+    qreal zoom = 1.0;  // screen pixels per picture pixel while not fit
+    QPointF origin;    // where the picture's top left corner is shown while not fit
+
+    mutable QPixmap fitCache;  // the picture scaled to fitRect(), made at paint time
+
+    bool dragging = false;
+    bool dragged = false;
+    QPointF dragStart;
+    QPointF dragOrigin;
+
+    QLabel *zoomLabel = nullptr;
+};
