@@ -3,6 +3,7 @@
 
 #include "capture/imagefiles.h"
 #include "finders/marks.h"
+#include "texts.h"
 
 #include <cstring>
 
@@ -21,7 +22,7 @@ void VekFinder::on_findButton_clicked()
         if (!colorGrid || gridWidth != workImage.width() || gridHeight != workImage.height())
             applyGridRule();  // keeps the grid the size of the screen image
     } else if (!backgroundValid) {
-        showMessage(QStringLiteral("No valid background file"));
+        showMessage(Texts::noBackgroundToFind);
         canRun = false;
     } else if (!backgroundFits(workImage, background)) {
         showMessage(wrongBackgroundSizeText());

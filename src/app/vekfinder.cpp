@@ -1,6 +1,8 @@
 #include "vekfinder.h"
 #include "ui_vekfinder.h"
 
+#include "texts.h"
+
 #include <QSignalBlocker>
 
 #include <cstring>
@@ -12,7 +14,7 @@ VekFinder::VekFinder(int argc, char **argv, QWidget *parent)
     onTopActive = false;
     compactMode = true;  // before the form exists, so no resize is recorded during set-up
     ui->setupUi(this);
-    setWindowTitle(QStringLiteral("VEK Combo-Finder build 13-11-29"));
+    setWindowTitle(Texts::windowTitle);
 
     debugMode = argc > 1 && std::strcmp(argv[1], "-d") == 0;
 

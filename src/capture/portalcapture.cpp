@@ -1,4 +1,5 @@
 #include "portalcapture.h"
+#include "failuretext.h"
 #include "imagefiles.h"
 
 #include <QCoreApplication>
@@ -21,9 +22,10 @@ const QString requestInterface = QStringLiteral("org.freedesktop.portal.Request"
 
 constexpr int loopDone = 1;  // any other exit code comes from the application quitting
 
-QString failedText(const QString &what, const QString &todo)
+QString portalFailure(const QString &what, const QString &todo)
 {
-    return QStringLiteral("The desktop could not be captured: %1. %2, or log into an X11 session.").arg(what, todo);
+    return failedText(QStringLiteral("The desktop could not be captured"),
+                      QStringLiteral("%1. %2, or log into an X11 session").arg(what, todo));
 }
 
 // Receives the Request's Response signal.
@@ -86,15 +88,15 @@ QString callFailure(const QDBusError &error)
     case QDBusError::UnknownObject:
     case QDBusError::UnknownInterface:
     case QDBusError::UnknownMethod:
-        return failedText(QStringLiteral("this Wayland session has no screenshot portal"),
-                          QStringLiteral("Install the screenshot portal for your desktop (xdg-desktop-portal with "
-                                         "xdg-desktop-portal-gnome, -kde or -wlr)"));
+        return portalFailure(QStringLiteral("this Wayland session has no screenshot portal"),
+                             QStringLiteral("Install the screenshot portal for your desktop (xdg-desktop-portal with "
+                                            "xdg-desktop-portal-gnome, -kde or -wlr)"));
     case QDBusError::AccessDenied:
-        return failedText(QStringLiteral("the desktop did not allow this program to take a screenshot"),
-                          QStringLiteral("Allow screenshots for it"));
+        return portalFailure(QStringLiteral("the desktop did not allow this program to take a screenshot"),
+                             QStringLiteral("Allow screenshots for it"));
     default:
-        return failedText(QStringLiteral("the screenshot portal failed (%1)").arg(error.message()),
-                          QStringLiteral("Check that the screenshot portal for your desktop works"));
+        return portalFailure(QStringLiteral("the screenshot portal failed (%1)").arg(error.message()),
+                             QStringLiteral("Check that the screenshot portal for your desktop works"));
     }
 }
 
@@ -107,8 +109,8 @@ CaptureResult PortalCapture::take(const CaptureTiming &timing)
 
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
-        return {QPixmap(), failedText(QStringLiteral("there is no session bus to reach the screenshot portal"),
-                                      QStringLiteral("Start the program from within the desktop session"))};
+        return {QPixmap(), portalFailure(QStringLiteral("there is no session bus to reach the screenshot portal"),
+                                         QStringLiteral("Start the program from within the desktop session"))};
 
     const QString token = QStringLiteral("vekfinder%1_%2").arg(QCoreApplication::applicationPid()).arg(++requests);
     const QString request = requestPath(bus, token);
@@ -145,7 +147,7 @@ CaptureResult PortalCapture::take(const CaptureTiming &timing)
         if (!finished)
             return {};
         return {QPixmap(),
-                failedText(
+                portalFailure(
                     QStringLiteral("the screenshot portal gave no answer within %1 seconds").arg(answerMillis / 1000.0),
                     QStringLiteral("Answer the desktop's screenshot question if it asks one, "
                                    "check that the screenshot portal for your desktop runs"))};
@@ -153,22 +155,22 @@ CaptureResult PortalCapture::take(const CaptureTiming &timing)
     if (callError.isValid())
         return {QPixmap(), callFailure(callError)};
     if (catcher.response != 0)
-        return {QPixmap(), failedText(QStringLiteral("the desktop did not allow this program to take a screenshot"),
-                                      QStringLiteral("Allow screenshots for it (GNOME asks once, and remembers a "
-                                                     "refusal: the README says how to undo it)"))};
+        return {QPixmap(), portalFailure(QStringLiteral("the desktop did not allow this program to take a screenshot"),
+                                         QStringLiteral("Allow screenshots for it (GNOME asks once, and remembers a "
+                                                        "refusal: the README says how to undo it)"))};
 
     const QUrl uri(catcher.results.value(QStringLiteral("uri")).toString());
     if (!uri.isLocalFile())
-        return {QPixmap(), failedText(QStringLiteral("the screenshot portal gave no picture file"),
-                                      QStringLiteral("Check that the screenshot portal for your desktop works"))};
+        return {QPixmap(), portalFailure(QStringLiteral("the screenshot portal gave no picture file"),
+                                         QStringLiteral("Check that the screenshot portal for your desktop works"))};
     const QString file = uri.toLocalFile();
     QImage image;
     const QString error = readImageFile(file, &image);
     QFile::remove(file);  // the portal leaves every shot behind
     if (!error.isEmpty())
         return {QPixmap(),
-                failedText(QStringLiteral("the screenshot portal's picture could not be read (%1)").arg(error),
-                           QStringLiteral("Check that the screenshot portal for your desktop works"))};
+                portalFailure(QStringLiteral("the screenshot portal's picture could not be read (%1)").arg(error),
+                              QStringLiteral("Check that the screenshot portal for your desktop works"))};
     image = image.convertToFormat(QImage::Format_RGB32);
     image.setDevicePixelRatio(1.0);
     return {QPixmap::fromImage(std::move(image)), QString()};

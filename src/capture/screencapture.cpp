@@ -1,5 +1,6 @@
 #include "screencapture.h"
 #include "desktopgrab.h"
+#include "failuretext.h"
 
 CaptureResult ScreenCapture::take(const CaptureTiming &timing)
 {
@@ -14,8 +15,8 @@ CaptureResult ScreenCapture::take(const CaptureTiming &timing)
     } while (timer.elapsed() < timing.settleMillis || (!ready && timer.elapsed() < timing.waitMillis));
 
     if (result.picture.isNull())
-        result.failure = QStringLiteral(
-            "The desktop could not be captured: the window system gave no image "
-            "(on a Wayland session, log into an X11 session and try again).");
+        result.failure = failedText(QStringLiteral("The desktop could not be captured"),
+                                    QStringLiteral("the window system gave no image "
+                                                   "(on a Wayland session, log into an X11 session and try again)"));
     return result;
 }

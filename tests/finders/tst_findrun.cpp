@@ -1,6 +1,7 @@
 #include "messageboxes.h"
 #include "plantfootprint.h"
 #include "sitescreen.h"
+#include "texts.h"
 #include "windowaccess.h"
 #include "workingfolder.h"
 
@@ -130,7 +131,7 @@ void TestFindRun::backgroundMessages_data()
     QTest::addColumn<QImage>("background");
     QTest::addColumn<bool>("valid");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no background") << siteBackground() << false << "No valid background file";
+    QTest::newRow("no background") << siteBackground() << false << Texts::noBackgroundToFind;
     QTest::newRow("wrong width") << siteBackground().copy(0, 0, 79, 60) << true
                                  << "Background file has wrong resolution!";
     QTest::newRow("wrong height") << siteBackground().copy(0, 0, 80, 61) << true
