@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <utility>
+
 namespace {
 
 const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
@@ -28,7 +30,9 @@ QString portalFailure(const QString &what, const QString &todo)
                       QStringLiteral("%1. %2, or log into an X11 session").arg(what, todo));
 }
 
-// Receives the Request's Response signal.
+// Receives the Request's Response signal. Anyone on the bus may send a signal
+// on the Request's path: only the answer of the portal that took the call
+// counts, and which one that is shows only once the call's reply is in.
 class ResponseCatcher : public QObject
 {
     Q_OBJECT
@@ -39,17 +43,46 @@ public:
     uint response = 2;
     QVariantMap results;
 
-public slots:
-    void onResponse(uint code, const QVariantMap &values)
+    void portalIs(const QString &uniqueName)
     {
-        answered = true;
-        response = code;
-        results = values;
-        loop.exit(loopDone);
+        portal = uniqueName;
+        const QList<Answer> early = std::exchange(waiting, {});
+        for (const Answer &a : early)
+            take(a);
+    }
+
+public slots:
+    void onResponse(uint code, const QVariantMap &values, const QDBusMessage &message)
+    {
+        take({message.service(), code, values});
     }
 
 private:
+    struct Answer {
+        QString sender;
+        uint code;
+        QVariantMap values;
+    };
+
+    void take(const Answer &a)
+    {
+        if (answered)
+            return;
+        if (portal.isEmpty()) {
+            waiting.append(a);
+            return;
+        }
+        if (a.sender != portal)
+            return;
+        answered = true;
+        response = a.code;
+        results = a.values;
+        loop.exit(loopDone);
+    }
+
     QEventLoop &loop;
+    QString portal;
+    QList<Answer> waiting;  // come before the call's reply
 };
 
 // Runs the event loop until the window is out of the way: the compositor
@@ -116,10 +149,10 @@ CaptureResult PortalCapture::take(const CaptureTiming &timing)
     const QString request = requestPath(bus, token);
     QEventLoop loop;
     ResponseCatcher catcher(loop);
-    // Any sender: the portal may be started by this very call, and the path
-    // already names this connection and request.
+    // Any sender for now: the portal may be started by this very call, so its
+    // unique name is known only from the reply.
     bus.connect(QString(), request, requestInterface, QStringLiteral("Response"), &catcher,
-                SLOT(onResponse(uint, QVariantMap)));
+                SLOT(onResponse(uint, QVariantMap, QDBusMessage)));
 
     QDBusMessage call = QDBusMessage::createMethodCall(
         portalService, portalPath, QStringLiteral("org.freedesktop.portal.Screenshot"), QStringLiteral("Screenshot"));
@@ -130,6 +163,8 @@ CaptureResult PortalCapture::take(const CaptureTiming &timing)
         if (watcher.isError()) {
             callError = watcher.error();
             loop.exit(loopDone);
+        } else {
+            catcher.portalIs(watcher.reply().service());
         }
     });
     QTimer deadline;
@@ -138,7 +173,7 @@ CaptureResult PortalCapture::take(const CaptureTiming &timing)
     deadline.start(answerMillis);
     const bool finished = loop.exec() == loopDone;
     bus.disconnect(QString(), request, requestInterface, QStringLiteral("Response"), &catcher,
-                   SLOT(onResponse(uint, QVariantMap)));
+                   SLOT(onResponse(uint, QVariantMap, QDBusMessage)));
 
     if (!catcher.answered && !callError.isValid()) {
         // Takes a pending permission dialog off the screen.
@@ -166,11 +201,11 @@ CaptureResult PortalCapture::take(const CaptureTiming &timing)
     const QString file = uri.toLocalFile();
     QImage image;
     const QString error = readImageFile(file, &image);
-    QFile::remove(file);  // the portal leaves every shot behind
     if (!error.isEmpty())
         return {QPixmap(),
                 portalFailure(QStringLiteral("the screenshot portal's picture could not be read (%1)").arg(error),
                               QStringLiteral("Check that the screenshot portal for your desktop works"))};
+    QFile::remove(file);  // the portal leaves every shot behind
     image = image.convertToFormat(QImage::Format_RGB32);
     image.setDevicePixelRatio(1.0);
     return {QPixmap::fromImage(std::move(image)), QString()};
