@@ -9,6 +9,12 @@
 
 void VekFinder::on_findButton_clicked()
 {
+    // Reachable after a capture that got no picture: the last run's results
+    // stay rather than give way to an empty search.
+    if (screenPixmap.isNull()) {
+        showMessage(Texts::noImageToSearch);
+        return;
+    }
     workImage = screenPixmap.toImage();
     resultsFile.open(QStringLiteral("results.dat"));
     discovered = 0;

@@ -45,6 +45,7 @@ private slots:
     void backgroundMessages_data();
     void backgroundMessages();
     void unwritableResults();
+    void noScreenYet_data();
     void noScreenYet();
 
 private:
@@ -178,16 +179,36 @@ void TestFindRun::unwritableResults()
              qPrintable(modals.texts[0]));
 }
 
+void TestFindRun::noScreenYet_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::newRow("Pixel-Finder") << 0;
+    QTest::newRow("Building-Site-Finder") << 1;
+}
+
+// As after a capture that got no picture: the find says so and leaves the
+// last run's results and count alone.
 void TestFindRun::noScreenYet()
 {
+    QFETCH(int, tab);
+    const QByteArray earlier = "Possible Bell found at 8 30\n";
+    QFile file(QStringLiteral("results.dat"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write(earlier) == earlier.size());
+    file.close();
     TestWindow window;
     VekFinder &w = window.w;
-    A::setMethod(w, 0);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("QPainter::begin.*")));
+    A::setBackground(w, siteBackground(), true);
+    A::setMethod(w, tab);
+    A::ui(w)->countlabel->setText(QStringLiteral("1"));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("QPainter")));
+    MessageCatcher modals;
     A::find(w);
-    QCOMPARE(results(), QByteArray());
-    QCOMPARE(A::ui(w)->countlabel->text(), QStringLiteral("0"));
+    QCOMPARE(modals.texts, QStringList{Texts::noImageToSearch});
+    QCOMPARE(results(), earlier);
+    QCOMPARE(A::ui(w)->countlabel->text(), QStringLiteral("1"));
     QVERIFY(A::workImage(w).isNull());
+    QVERIFY(!A::resultsOpen(w));
 }
 
 QTEST_MAIN(TestFindRun)
