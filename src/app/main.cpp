@@ -1,4 +1,5 @@
 #include "vekfinder.h"
+#include "ownfolder.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -93,6 +94,9 @@ void holdMessages(QtMsgType type, const QMessageLogContext &context, const QStri
 
 int main(int argc, char *argv[])
 {
+    // Before anything is read: the settings and images live in that folder.
+    if (!enterOwnFolderIfAsked(argc, argv))
+        return 1;
     if (!hasDisplay()) {
         noDisplay();
         return 1;

@@ -1,10 +1,12 @@
 // The command line as main sees it: QApplication takes its own options out
 // first, then only an exact first argument "-d" turns the debug mode on; and
 // a start that fails says why.
+#include "ownfolder.h"
 #include "windowaccess.h"
 #include "workingfolder.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -23,9 +25,12 @@ int runAsVekFinder(int argc, char **argv)
         argv[i] = argv[i + 1];
     --argc;
     argv[argc] = nullptr;
+    if (!enterOwnFolderIfAsked(argc, argv))
+        return 1;
     QApplication app(argc, argv);
     VekFinder window(argc, argv);
     std::printf("debug=%d\n", VekFinderTestAccess::debugMode(window) ? 1 : 0);
+    std::printf("folder=%s\n", qPrintable(QDir::currentPath()));
     return 0;
 }
 }  // namespace
@@ -60,8 +65,59 @@ private slots:
         child.start(QCoreApplication::applicationFilePath(), QStringList(childFlag) + arguments);
         QVERIFY(child.waitForFinished(60000));
         QCOMPARE(child.exitCode(), 0);
-        QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()).trimmed(),
+        QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0),
                  QStringLiteral("debug=%1").arg(debug ? 1 : 0));
+    }
+
+    // --own-folder makes and enters the program's data folder before the
+    // window reads its settings, wherever the option stands; "-d" still
+    // counts as the first argument.
+    void ownFolder_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("dataHome");  // below the scratch folder; empty: not set
+        QTest::addColumn<QString>("folder");    // below the scratch folder; empty: where it started
+        QTest::addColumn<bool>("debug");
+        QTest::newRow("not asked") << QStringList() << "data"
+                                   << "" << false;
+        QTest::newRow("asked") << QStringList{"--own-folder"} << "data"
+                               << "data/vekfinder" << false;
+        QTest::newRow("no XDG_DATA_HOME") << QStringList{"--own-folder"} << ""
+                                          << "home/.local/share/vekfinder" << false;
+        QTest::newRow("then -d") << QStringList{"--own-folder", "-d"} << "a/b"
+                                 << "a/b/vekfinder" << true;
+        QTest::newRow("after -d") << QStringList{"-d", "--own-folder"} << "data"
+                                  << "data/vekfinder" << true;
+    }
+
+    void ownFolder()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, dataHome);
+        QFETCH(QString, folder);
+        QFETCH(bool, debug);
+        WorkingFolder started;
+        QVERIFY(started.isValid());
+        QTemporaryDir scratch;
+        QVERIFY(scratch.isValid());
+        // Made when missing.
+        const QString expected = folder.isEmpty() ? QDir::currentPath() : scratch.filePath(folder);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), scratch.filePath(QStringLiteral("home")));
+        if (dataHome.isEmpty())
+            env.remove(QStringLiteral("XDG_DATA_HOME"));
+        else
+            env.insert(QStringLiteral("XDG_DATA_HOME"), scratch.filePath(dataHome));
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), QStringList(childFlag) + arguments);
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitCode(), 0);
+        const QString out = QString::fromUtf8(child.readAllStandardOutput());
+        QCOMPARE(out, QStringLiteral("debug=%1\nfolder=%2\n").arg(debug ? 1 : 0).arg(expected));
+        // The window's settings, written as it closes, land there too.
+        QVERIFY(QFile::exists(expected + QStringLiteral("/config.cfg")));
+        QCOMPARE(QFile::exists(QStringLiteral("config.cfg")), folder.isEmpty());
     }
 
     // A start that fails says why: the display when it cannot be opened, in
