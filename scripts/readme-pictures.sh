@@ -15,7 +15,7 @@ fi
 
 kit=$build/tests/e2e/e2ekit
 vekfinder=$build/src/app/vekfinder
-title="VEK Combo-Finder build 13-11-29"
+title=$(sed -n 's/^inline const QString windowTitle = QStringLiteral("\(.*\)");$/\1/p' "$here/src/app/texts.h")
 work=$(mktemp -d)
 app=""
 trap '[ -n "$app" ] && kill "$app" 2>/dev/null; rm -rf "$work"' EXIT

@@ -3,11 +3,18 @@
 
 #include "capture/imagefiles.h"
 #include "finders/marks.h"
+#include "texts.h"
 
 #include <cstring>
 
 void VekFinder::on_findButton_clicked()
 {
+    // Reachable after a capture that got no picture: the last run's results
+    // stay rather than give way to an empty search.
+    if (screenPixmap.isNull()) {
+        showMessage(Texts::noImageToSearch);
+        return;
+    }
     workImage = screenPixmap.toImage();
     resultsFile.open(QStringLiteral("results.dat"));
     discovered = 0;
@@ -20,7 +27,7 @@ void VekFinder::on_findButton_clicked()
         if (!colorGrid || gridWidth != workImage.width() || gridHeight != workImage.height())
             applyGridRule();  // keeps the grid the size of the screen image
     } else if (!backgroundValid) {
-        showMessage(QStringLiteral("No valid background file"));
+        showMessage(Texts::noBackgroundToFind);
         canRun = false;
     } else if (!backgroundFits(workImage, background)) {
         showMessage(wrongBackgroundSizeText());

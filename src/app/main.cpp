@@ -1,23 +1,29 @@
 #include "vekfinder.h"
+#include "ownfolder.h"
 
 #include <QApplication>
 #include <QStringList>
 
+#include <xcb/xcb.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
+
+bool isSet(const char *name)
+{
+    const char *v = std::getenv(name);
+    return v && *v;
+}
 
 // Without a display Qt aborts with a long report and a core dump; the user
 // gets one line instead.
 bool hasDisplay()
 {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    const auto set = [](const char *name) {
-        const char *v = std::getenv(name);
-        return v && *v;
-    };
-    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
+    return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("QT_QPA_PLATFORM");
 #else
     return true;
 #endif
@@ -31,34 +37,76 @@ void noDisplay()
     std::fflush(stderr);
 }
 
-// While the application object connects to the display, Qt's messages are held
-// back: a fatal one (no display could be opened) becomes the one line above,
-// the others are passed on once the connection stands.
-QtMessageHandler previousHandler = nullptr;
-QList<std::pair<QtMsgType, QString>> heldMessages;
-
-void holdMessages(QtMsgType type, const QMessageLogContext &, const QString &text)
+// The platform asked for with -platform or QT_QPA_PLATFORM; empty for Qt's
+// default.
+QByteArray platformAskedFor(int argc, char **argv)
 {
-    if (type == QtFatalMsg) {
-        noDisplay();
-        std::_Exit(1);
+    QByteArray name = qgetenv("QT_QPA_PLATFORM");
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+            name = argv[i + 1];
+    return name;
+}
+
+// Whether a failed start is the X display's fault: only then does the one
+// line above say more than Qt's own messages. A named platform other than X11,
+// or a display that opens, leaves the reason to what Qt said.
+bool xDisplayUnreachable(const QByteArray &platform)
+{
+    if (!platform.isEmpty() && !platform.startsWith("xcb"))
+        return false;
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    const bool failed = xcb_connection_has_error(connection) != 0;
+    xcb_disconnect(connection);
+    return failed;
+}
+
+// While the application object connects to the display, Qt's messages are held
+// back: passed on once the connection stands, or, when it fails, printed
+// before the fatal one (or the one line above when the display is to blame).
+QtMessageHandler previousHandler = nullptr;
+struct HeldMessage {
+    QtMsgType type;
+    QString text;
+    QString withCategory;  // as Qt would have printed it
+};
+QList<HeldMessage> heldMessages;
+QByteArray platform;
+
+void holdMessages(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type != QtFatalMsg) {
+        heldMessages.append({type, text, qFormatLogMessage(type, context, text)});
+        return;
     }
-    heldMessages.append({type, text});
+    if (xDisplayUnreachable(platform)) {
+        noDisplay();
+    } else {
+        for (const auto &held : std::as_const(heldMessages))
+            std::fprintf(stderr, "%s\n", qUtf8Printable(held.withCategory));
+        std::fprintf(stderr, "%s\n", qUtf8Printable(qFormatLogMessage(type, context, text)));
+        std::fflush(stderr);
+    }
+    std::_Exit(1);
 }
 
 }  // namespace
 
 int main(int argc, char *argv[])
 {
+    // Before anything is read: the settings and images live in that folder.
+    if (!enterOwnFolderIfAsked(argc, argv))
+        return 1;
     if (!hasDisplay()) {
         noDisplay();
         return 1;
     }
+    platform = platformAskedFor(argc, argv);
     previousHandler = qInstallMessageHandler(holdMessages);
     QApplication app(argc, argv);
     qInstallMessageHandler(previousHandler);
-    for (const auto &[type, text] : std::as_const(heldMessages))
-        qt_message_output(type, QMessageLogContext(), text);
+    for (const HeldMessage &held : std::as_const(heldMessages))
+        qt_message_output(held.type, QMessageLogContext(), held.text);
     heldMessages.clear();
 
     VekFinder window(argc, argv);

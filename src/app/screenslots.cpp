@@ -2,8 +2,10 @@
 #include "ui_vekfinder.h"
 
 #include "capture/desktopcapture.h"
+#include "capture/failuretext.h"
 #include "capture/imagefiles.h"
 #include "serverwindow.h"
+#include "texts.h"
 
 #include <QFileInfo>
 
@@ -12,21 +14,6 @@ namespace {
 const QString screenFile = QStringLiteral("screen.png");
 const QString backgroundFile = QStringLiteral("background.png");
 
-const QString noBackgroundText = QStringLiteral("No valid background file.");
-const QString backgroundHelpText = QStringLiteral(
-    "No background file found! Create it like this:\n"
-    "a) Open VEK in your max-sized browser.\n"
-    "b) Make sure there is no collectible left on your map at the moment\n"
-    "c) Zoom out as far as possible\n"
-    "d) Move to a fixed position(e.g.: hitting 5 on your keyboard)\n"
-    "e) Grab a flowerbed or other 1x1 decorational item from you starmenu (Most of the map should apear "
-    "greenish now)\n"
-    "f) Open this program, move the window somewhere in your screen where it only hides water\n"
-    "g) Hit Take Screen\n"
-    "h) Hit Save as BG\n"
-    "\n"
-    "!Redo this everytime you move/erase/build new stuff on your map!");
-
 // The picture is taken no sooner than 300 ms after the window went compact,
 // once the window manager has had time to shrink the window out of the picture
 // and the windows under it have redrawn. A window manager slowed down by a busy
@@ -34,21 +21,6 @@ const QString backgroundHelpText = QStringLiteral(
 // window, for a few seconds at the most.
 constexpr qint64 grabMillis = 300;
 constexpr qint64 compactWaitMillis = 3000;
-
-// "Could not write screen.png: Permission denied." -- one sentence, whatever
-// punctuation the reason came with.
-QString failedText(const char *verb, const QString &file, const QString &reason)
-{
-    QString r = reason.trimmed();
-    while (r.endsWith(QLatin1Char('.')))
-        r.chop(1);
-    return QStringLiteral("Could not %1 %2: %3.").arg(QLatin1String(verb), file, r);
-}
-
-QString noImageText(const QString &file)
-{
-    return QStringLiteral("%1 was not written: there is no screen image yet, hit Take Screen first.").arg(file);
-}
 
 }  // namespace
 
@@ -105,7 +77,7 @@ void VekFinder::on_debugloadButton_clicked()
     QImage image;
     const QString error = readImageFile(screenFile, &image);
     if (!error.isEmpty()) {
-        showMessage(failedText("read", screenFile, error));
+        showMessage(failedText(QStringLiteral("Could not read %1").arg(screenFile), error));
         return;
     }
     screenPixmap = QPixmap::fromImage(std::move(image));
@@ -116,12 +88,12 @@ void VekFinder::on_debugloadButton_clicked()
 void VekFinder::on_debugsaveButton_clicked()
 {
     if (screenPixmap.isNull()) {
-        showMessage(noImageText(screenFile));
+        showMessage(Texts::noImage(screenFile));
         return;
     }
     const QString error = writeImageFile(screenFile, screenPixmap.toImage());
     if (!error.isEmpty())
-        showMessage(failedText("write", screenFile, error));
+        showMessage(failedText(QStringLiteral("Could not write %1").arg(screenFile), error));
 }
 
 void VekFinder::on_methodtab_currentChanged(int index)
@@ -137,8 +109,8 @@ void VekFinder::on_methodtab_currentChanged(int index)
     }
     // A file that is there but unreadable needs its reason next to the help.
     if (QFileInfo::exists(backgroundFile))
-        msgBox.setInformativeText(failedText("read", backgroundFile, error));
-    showMessage(backgroundHelpText);
+        msgBox.setInformativeText(failedText(QStringLiteral("Could not read %1").arg(backgroundFile), error));
+    showMessage(Texts::backgroundHelp);
     msgBox.setInformativeText(QString());
 }
 
@@ -147,18 +119,18 @@ void VekFinder::on_methodtab_currentChanged(int index)
 void VekFinder::on_savebgButton_clicked()
 {
     if (screenPixmap.isNull()) {
-        showMessage(noImageText(backgroundFile));
+        showMessage(Texts::noImage(backgroundFile));
         return;
     }
     QString error = writeImageFile(backgroundFile, screenPixmap.toImage());
     if (!error.isEmpty()) {
-        showMessage(failedText("write", backgroundFile, error));
+        showMessage(failedText(QStringLiteral("Could not write %1").arg(backgroundFile), error));
         return;
     }
     QImage image;
     error = readImageFile(backgroundFile, &image);
     if (!error.isEmpty()) {
-        showMessage(failedText("read", backgroundFile, error));
+        showMessage(failedText(QStringLiteral("Could not read %1").arg(backgroundFile), error));
         return;
     }
     background = std::move(image);
@@ -168,7 +140,7 @@ void VekFinder::on_savebgButton_clicked()
 void VekFinder::on_showbgButton_clicked()
 {
     if (!backgroundValid) {
-        showMessage(noBackgroundText);
+        showMessage(Texts::noBackground);
         return;
     }
     screenPixmap = QPixmap::fromImage(background);

@@ -1,6 +1,8 @@
 #include "vekfinder.h"
 #include "ui_vekfinder.h"
 
+#include "texts.h"
+
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QShortcut>
@@ -29,7 +31,7 @@ VekFinder::VekFinder(int argc, char **argv, QWidget *parent)
         auto *step = new QShortcut(QKeySequence(key), this);
         connect(step, &QShortcut::activated, this, [this, delta = delta] { stepFind(delta); });
     }
-    setWindowTitle(QStringLiteral("VEK Combo-Finder build 13-11-29"));
+    setWindowTitle(Texts::windowTitle);
 
     debugMode = argc > 1 && std::strcmp(argv[1], "-d") == 0;
 

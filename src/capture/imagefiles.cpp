@@ -6,6 +6,13 @@
 #include <QImageWriter>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 QString writeImageFile(const QString &fileName, const QImage &image)
 {
     if (image.isNull())
@@ -43,12 +50,36 @@ QString writeImageFile(const QString &fileName, const QImage &image)
     return {};
 }
 
+namespace {
+
+// QImageReader says "File not found" for any file it cannot open: a file that
+// is there gets the system's reason instead. Empty when the file is missing or
+// opens as a plain file.
+QString unopenableReason(const QString &fileName)
+{
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? QString() : QString::fromLocal8Bit(std::strerror(errno));
+    struct stat st;
+    const bool folder = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+    ::close(fd);
+    return folder ? QString::fromLocal8Bit(std::strerror(EISDIR)) : QString();
+}
+
+}  // namespace
+
 QString readImageFile(const QString &fileName, QImage *image)
 {
     QImageReader reader(fileName);
     QImage read;
-    if (!reader.read(&read))
+    if (!reader.read(&read)) {
+        if (reader.error() == QImageReader::FileNotFoundError) {
+            const QString reason = unopenableReason(fileName);
+            if (!reason.isEmpty())
+                return reason;
+        }
         return reader.errorString();
+    }
     *image = std::move(read);
     return {};
 }

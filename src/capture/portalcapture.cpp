@@ -1,4 +1,5 @@
 #include "portalcapture.h"
+#include "failuretext.h"
 #include "imagefiles.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <utility>
+
 namespace {
 
 const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
@@ -21,12 +24,15 @@ const QString requestInterface = QStringLiteral("org.freedesktop.portal.Request"
 
 constexpr int loopDone = 1;  // any other exit code comes from the application quitting
 
-QString failedText(const QString &what, const QString &todo)
+QString portalFailure(const QString &what, const QString &todo)
 {
-    return QStringLiteral("The desktop could not be captured: %1. %2, or log into an X11 session.").arg(what, todo);
+    return failedText(QStringLiteral("The desktop could not be captured"),
+                      QStringLiteral("%1. %2, or log into an X11 session").arg(what, todo));
 }
 
-// Receives the Request's Response signal.
+// Receives the Request's Response signal. Anyone on the bus may send a signal
+// on the Request's path: only the answer of the portal that took the call
+// counts, and which one that is shows only once the call's reply is in.
 class ResponseCatcher : public QObject
 {
     Q_OBJECT
@@ -37,17 +43,46 @@ public:
     uint response = 2;
     QVariantMap results;
 
-public slots:
-    void onResponse(uint code, const QVariantMap &values)
+    void portalIs(const QString &uniqueName)
     {
-        answered = true;
-        response = code;
-        results = values;
-        loop.exit(loopDone);
+        portal = uniqueName;
+        const QList<Answer> early = std::exchange(waiting, {});
+        for (const Answer &a : early)
+            take(a);
+    }
+
+public slots:
+    void onResponse(uint code, const QVariantMap &values, const QDBusMessage &message)
+    {
+        take({message.service(), code, values});
     }
 
 private:
+    struct Answer {
+        QString sender;
+        uint code;
+        QVariantMap values;
+    };
+
+    void take(const Answer &a)
+    {
+        if (answered)
+            return;
+        if (portal.isEmpty()) {
+            waiting.append(a);
+            return;
+        }
+        if (a.sender != portal)
+            return;
+        answered = true;
+        response = a.code;
+        results = a.values;
+        loop.exit(loopDone);
+    }
+
     QEventLoop &loop;
+    QString portal;
+    QList<Answer> waiting;  // come before the call's reply
 };
 
 // Runs the event loop until the window is out of the way: the compositor
@@ -86,15 +121,15 @@ QString callFailure(const QDBusError &error)
     case QDBusError::UnknownObject:
     case QDBusError::UnknownInterface:
     case QDBusError::UnknownMethod:
-        return failedText(QStringLiteral("this Wayland session has no screenshot portal"),
-                          QStringLiteral("Install the screenshot portal for your desktop (xdg-desktop-portal with "
-                                         "xdg-desktop-portal-gnome, -kde or -wlr)"));
+        return portalFailure(QStringLiteral("this Wayland session has no screenshot portal"),
+                             QStringLiteral("Install the screenshot portal for your desktop (xdg-desktop-portal with "
+                                            "xdg-desktop-portal-gnome, -kde or -wlr)"));
     case QDBusError::AccessDenied:
-        return failedText(QStringLiteral("the desktop did not allow this program to take a screenshot"),
-                          QStringLiteral("Allow screenshots for it"));
+        return portalFailure(QStringLiteral("the desktop did not allow this program to take a screenshot"),
+                             QStringLiteral("Allow screenshots for it"));
     default:
-        return failedText(QStringLiteral("the screenshot portal failed (%1)").arg(error.message()),
-                          QStringLiteral("Check that the screenshot portal for your desktop works"));
+        return portalFailure(QStringLiteral("the screenshot portal failed (%1)").arg(error.message()),
+                             QStringLiteral("Check that the screenshot portal for your desktop works"));
     }
 }
 
@@ -107,17 +142,17 @@ CaptureResult PortalCapture::take(const CaptureTiming &timing)
 
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
-        return {QPixmap(), failedText(QStringLiteral("there is no session bus to reach the screenshot portal"),
-                                      QStringLiteral("Start the program from within the desktop session"))};
+        return {QPixmap(), portalFailure(QStringLiteral("there is no session bus to reach the screenshot portal"),
+                                         QStringLiteral("Start the program from within the desktop session"))};
 
     const QString token = QStringLiteral("vekfinder%1_%2").arg(QCoreApplication::applicationPid()).arg(++requests);
     const QString request = requestPath(bus, token);
     QEventLoop loop;
     ResponseCatcher catcher(loop);
-    // Any sender: the portal may be started by this very call, and the path
-    // already names this connection and request.
+    // Any sender for now: the portal may be started by this very call, so its
+    // unique name is known only from the reply.
     bus.connect(QString(), request, requestInterface, QStringLiteral("Response"), &catcher,
-                SLOT(onResponse(uint, QVariantMap)));
+                SLOT(onResponse(uint, QVariantMap, QDBusMessage)));
 
     QDBusMessage call = QDBusMessage::createMethodCall(
         portalService, portalPath, QStringLiteral("org.freedesktop.portal.Screenshot"), QStringLiteral("Screenshot"));
@@ -128,6 +163,8 @@ CaptureResult PortalCapture::take(const CaptureTiming &timing)
         if (watcher.isError()) {
             callError = watcher.error();
             loop.exit(loopDone);
+        } else {
+            catcher.portalIs(watcher.reply().service());
         }
     });
     QTimer deadline;
@@ -136,7 +173,7 @@ CaptureResult PortalCapture::take(const CaptureTiming &timing)
     deadline.start(answerMillis);
     const bool finished = loop.exec() == loopDone;
     bus.disconnect(QString(), request, requestInterface, QStringLiteral("Response"), &catcher,
-                   SLOT(onResponse(uint, QVariantMap)));
+                   SLOT(onResponse(uint, QVariantMap, QDBusMessage)));
 
     if (!catcher.answered && !callError.isValid()) {
         // Takes a pending permission dialog off the screen.
@@ -145,7 +182,7 @@ CaptureResult PortalCapture::take(const CaptureTiming &timing)
         if (!finished)
             return {};
         return {QPixmap(),
-                failedText(
+                portalFailure(
                     QStringLiteral("the screenshot portal gave no answer within %1 seconds").arg(answerMillis / 1000.0),
                     QStringLiteral("Answer the desktop's screenshot question if it asks one, "
                                    "check that the screenshot portal for your desktop runs"))};
@@ -153,22 +190,22 @@ CaptureResult PortalCapture::take(const CaptureTiming &timing)
     if (callError.isValid())
         return {QPixmap(), callFailure(callError)};
     if (catcher.response != 0)
-        return {QPixmap(), failedText(QStringLiteral("the desktop did not allow this program to take a screenshot"),
-                                      QStringLiteral("Allow screenshots for it (GNOME asks once, and remembers a "
-                                                     "refusal: the README says how to undo it)"))};
+        return {QPixmap(), portalFailure(QStringLiteral("the desktop did not allow this program to take a screenshot"),
+                                         QStringLiteral("Allow screenshots for it (GNOME asks once, and remembers a "
+                                                        "refusal: the README says how to undo it)"))};
 
     const QUrl uri(catcher.results.value(QStringLiteral("uri")).toString());
     if (!uri.isLocalFile())
-        return {QPixmap(), failedText(QStringLiteral("the screenshot portal gave no picture file"),
-                                      QStringLiteral("Check that the screenshot portal for your desktop works"))};
+        return {QPixmap(), portalFailure(QStringLiteral("the screenshot portal gave no picture file"),
+                                         QStringLiteral("Check that the screenshot portal for your desktop works"))};
     const QString file = uri.toLocalFile();
     QImage image;
     const QString error = readImageFile(file, &image);
-    QFile::remove(file);  // the portal leaves every shot behind
     if (!error.isEmpty())
         return {QPixmap(),
-                failedText(QStringLiteral("the screenshot portal's picture could not be read (%1)").arg(error),
-                           QStringLiteral("Check that the screenshot portal for your desktop works"))};
+                portalFailure(QStringLiteral("the screenshot portal's picture could not be read (%1)").arg(error),
+                              QStringLiteral("Check that the screenshot portal for your desktop works"))};
+    QFile::remove(file);  // the portal leaves every shot behind
     image = image.convertToFormat(QImage::Format_RGB32);
     image.setDevicePixelRatio(1.0);
     return {QPixmap::fromImage(std::move(image)), QString()};

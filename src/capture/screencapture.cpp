@@ -1,21 +1,29 @@
 #include "screencapture.h"
 #include "desktopgrab.h"
+#include "failuretext.h"
+
+#include <QThread>
 
 CaptureResult ScreenCapture::take(const CaptureTiming &timing)
 {
+    // Sleeps rather than handling events, so nothing of the program repaints
+    // or moves between the check and the grab, and the X server is left to
+    // the window manager while it shrinks the window.
     const QElapsedTimer &timer = *timing.since;
-    CaptureResult result;
-    if (timer.elapsed() >= timing.settleMillis)
-        return result;  // no time was left for a grab: the caller keeps what it has
-    bool ready = false;
-    do {
-        ready = !timing.windowReady || timing.windowReady();  // before the grab it vouches for
-        result.picture = grabDesktop();
-    } while (timer.elapsed() < timing.settleMillis || (!ready && timer.elapsed() < timing.waitMillis));
+    const auto mayGrab = [&timing, &timer] {
+        const qint64 t = timer.elapsed();
+        return t >= timing.settleMillis && (t >= timing.waitMillis || !timing.windowReady || timing.windowReady());
+    };
+    while (!mayGrab()) {
+        const qint64 toSettle = timing.settleMillis - timer.elapsed();
+        QThread::msleep(toSettle > 0 ? ulong(toSettle) : 5);
+    }
 
+    CaptureResult result;
+    result.picture = grabDesktop();
     if (result.picture.isNull())
-        result.failure = QStringLiteral(
-            "The desktop could not be captured: the window system gave no image "
-            "(on a Wayland session, log into an X11 session and try again).");
+        result.failure = failedText(QStringLiteral("The desktop could not be captured"),
+                                    QStringLiteral("the window system gave no image "
+                                                   "(on a Wayland session, log into an X11 session and try again)"));
     return result;
 }

@@ -2,9 +2,8 @@
 
 #include "desktopcapture.h"
 
-// Reads every screen directly, as X11 allows: grabs again and again without
-// handling an event, so nothing can repaint or move a window between the
-// grabs, and keeps the last grab.
+// Reads every screen directly, as X11 allows: once, when the window is out of
+// the way, without handling an event in between.
 class ScreenCapture : public DesktopCapture
 {
 public:

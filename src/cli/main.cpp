@@ -10,14 +10,96 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace {
 
 enum Exit { Ran = 0, BadInput = 1, Usage = 2 };
 
+// What the command line asks for.
+struct Request {
+    FindMethod method = FindMethod::Pixel;
+    QString image;
+    QString background;
+    std::optional<QString> results;  // none: standard output
+    std::optional<QString> marked;
+    std::optional<QString> diff;
+};
+
 void complain(const QString &file, const QString &reason)
 {
     std::fprintf(stderr, "vekfind: %s: %s\n", qUtf8Printable(file), qUtf8Printable(reason));
+}
+
+int usageError(const QString &text)
+{
+    std::fprintf(stderr, "vekfind: %s\nTry 'vekfind --help' for more information.\n", qUtf8Printable(text));
+    return Usage;
+}
+
+// Fills request from the command line, or answers --help and --version and
+// usage errors itself: then the exit status is returned.
+std::optional<int> parseCommandLine(Request &request)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Finds VEK collectibles on a saved screenshot and prints one line per find,\n"
+                       "as the VekFinder window writes them to results.dat."));
+    const QCommandLineOption helpOption = parser.addHelpOption();
+    const QCommandLineOption versionOption = parser.addVersionOption();
+    const QCommandLineOption methodOption(QStringLiteral("method"),
+                                          QStringLiteral("pixel: match the built-in item footprints (default); "
+                                                         "site: compare with the background image."),
+                                          QStringLiteral("pixel|site"), QStringLiteral("pixel"));
+    const QCommandLineOption backgroundOption(
+        QStringLiteral("background"), QStringLiteral("Background image for --method site (default: background.png)."),
+        QStringLiteral("FILE"), QStringLiteral("background.png"));
+    const QCommandLineOption resultsOption(QStringLiteral("results"),
+                                           QStringLiteral("Write the result lines to FILE instead of standard output."),
+                                           QStringLiteral("FILE"));
+    const QCommandLineOption markedOption(QStringLiteral("marked"),
+                                          QStringLiteral("Write the image with every find circled to FILE."),
+                                          QStringLiteral("FILE"));
+    const QCommandLineOption diffOption(
+        QStringLiteral("diff"), QStringLiteral("Write the difference image with its blue squares to FILE (site only)."),
+        QStringLiteral("FILE"));
+    parser.addOptions({methodOption, backgroundOption, resultsOption, markedOption, diffOption});
+    parser.addPositionalArgument(QStringLiteral("IMAGE"), QStringLiteral("The screenshot to search."));
+
+    if (!parser.parse(QCoreApplication::arguments()))
+        return usageError(parser.errorText());
+    if (parser.isSet(helpOption)) {
+        std::fputs(qUtf8Printable(parser.helpText()), stdout);
+        return Ran;
+    }
+    if (parser.isSet(versionOption)) {
+        std::printf("vekfind %s\n", VEKFIND_VERSION);
+        return Ran;
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 1)
+        return usageError(positional.isEmpty() ? QStringLiteral("no IMAGE given")
+                                               : QStringLiteral("only one IMAGE can be searched at a time"));
+    const QString methodName = parser.value(methodOption);
+    if (methodName != QLatin1String("pixel") && methodName != QLatin1String("site"))
+        return usageError(QStringLiteral("unknown method '%1' (use pixel or site)").arg(methodName));
+    const bool site = methodName == QLatin1String("site");
+    if (!site && parser.isSet(diffOption))
+        return usageError(QStringLiteral("--diff needs --method site"));
+    if (!site && parser.isSet(backgroundOption))
+        return usageError(QStringLiteral("--background needs --method site"));
+
+    request.method = site ? FindMethod::Site : FindMethod::Pixel;
+    request.image = positional.first();
+    if (site)
+        request.background = parser.value(backgroundOption);
+    const auto given = [&parser](const QCommandLineOption &option) {
+        return parser.isSet(option) ? std::optional<QString>(parser.value(option)) : std::nullopt;
+    };
+    request.results = given(resultsOption);
+    request.marked = given(markedOption);
+    request.diff = given(diffOption);
+    return std::nullopt;
 }
 
 bool hasTranslucentPixel(const QImage &image)
@@ -47,9 +129,75 @@ bool readImage(const QString &path, QImage &image)
     return true;
 }
 
+// The screenshot and, for the site search, its background of the same size.
+bool readInputs(const Request &request, QImage &work, QImage &background)
+{
+    if (!readImage(request.image, work))
+        return false;
+    if (request.method != FindMethod::Site)
+        return true;
+    if (!readImage(request.background, background))
+        return false;
+    if (!backgroundFits(work, background)) {
+        complain(request.background, wrongBackgroundSizeText());
+        return false;
+    }
+    return true;
+}
+
 void complainOfResults(const QString &name, const ResultsWriter &results)
 {
     complain(name, QString::fromLocal8Bit(std::strerror(results.error())));
+}
+
+QString resultsName(const Request &request)
+{
+    return request.results.value_or(QStringLiteral("standard output"));
+}
+
+bool openResults(const Request &request, ResultsWriter &results)
+{
+    if (!request.results) {
+        results.attach(stdout);
+        return true;
+    }
+    if (results.open(*request.results))
+        return true;
+    complainOfResults(*request.results, results);
+    return false;
+}
+
+// Runs the find, writes its lines and closes results; circles the finds on
+// work when a marked image is asked for. False when the lines could not all
+// be written.
+bool search(const Request &request, ResultsWriter &results, QImage &work, const QImage &background, QImage &diff)
+{
+    QPainter painter;
+    QPen pen;
+    const bool marking = request.marked && beginMarking(painter, pen, work);
+    const std::vector<Footprint> footprints = builtinFootprints();
+    FindTools tools{footprints, footprintMargin, nullptr, background, diff};
+    for (const Find &f : runFind(request.method, work, tools)) {
+        results.write(f);
+        if (marking)
+            drawMark(painter, pen, f.x, f.y, f.markColor, f.markStyle);
+    }
+    if (painter.isActive())
+        painter.end();
+
+    if (results.close())
+        return true;
+    complainOfResults(resultsName(request), results);
+    return false;
+}
+
+bool writeImage(const QString &file, const QImage &image)
+{
+    const QString error = writeImageFile(file, image);
+    if (error.isEmpty())
+        return true;
+    complain(file, error);
+    return false;
 }
 
 }  // namespace
@@ -61,111 +209,22 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("vekfind"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VEKFIND_VERSION));
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Finds VEK collectibles on a saved screenshot and prints one line per find,\n"
-                       "as the VekFinder window writes them to results.dat."));
-    const QCommandLineOption helpOption = parser.addHelpOption();
-    const QCommandLineOption versionOption = parser.addVersionOption();
-    const QCommandLineOption methodOption(QStringLiteral("method"),
-                                          QStringLiteral("pixel: match the built-in item footprints (default); "
-                                                         "site: compare with the background image."),
-                                          QStringLiteral("pixel|site"), QStringLiteral("pixel"));
-    const QCommandLineOption backgroundOption(
-        QStringLiteral("background"), QStringLiteral("Background image for --method site (default: background.png)."),
-        QStringLiteral("FILE"), QStringLiteral("background.png"));
-    const QCommandLineOption resultsOption(QStringLiteral("results"),
-                                           QStringLiteral("Write the result lines to FILE instead of standard output."),
-                                           QStringLiteral("FILE"));
-    const QCommandLineOption markedOption(QStringLiteral("marked"),
-                                          QStringLiteral("Write the image with every find circled to FILE."),
-                                          QStringLiteral("FILE"));
-    const QCommandLineOption diffOption(
-        QStringLiteral("diff"), QStringLiteral("Write the difference image with its blue squares to FILE (site only)."),
-        QStringLiteral("FILE"));
-    parser.addOptions({methodOption, backgroundOption, resultsOption, markedOption, diffOption});
-    parser.addPositionalArgument(QStringLiteral("IMAGE"), QStringLiteral("The screenshot to search."));
+    Request request;
+    if (const std::optional<int> answered = parseCommandLine(request))
+        return *answered;
 
-    const auto usageError = [](const QString &text) {
-        std::fprintf(stderr, "vekfind: %s\nTry 'vekfind --help' for more information.\n", qUtf8Printable(text));
-        return int(Usage);
-    };
-    if (!parser.parse(QCoreApplication::arguments()))
-        return usageError(parser.errorText());
-    if (parser.isSet(helpOption)) {
-        std::fputs(qUtf8Printable(parser.helpText()), stdout);
-        return Ran;
-    }
-    if (parser.isSet(versionOption)) {
-        std::printf("vekfind %s\n", VEKFIND_VERSION);
-        return Ran;
-    }
-    const QStringList positional = parser.positionalArguments();
-    if (positional.size() != 1)
-        return usageError(positional.isEmpty() ? QStringLiteral("no IMAGE given")
-                                               : QStringLiteral("only one IMAGE can be searched at a time"));
-    const QString methodName = parser.value(methodOption);
-    if (methodName != QLatin1String("pixel") && methodName != QLatin1String("site"))
-        return usageError(QStringLiteral("unknown method '%1' (use pixel or site)").arg(methodName));
-    const FindMethod method = methodName == QLatin1String("site") ? FindMethod::Site : FindMethod::Pixel;
-    const bool site = method == FindMethod::Site;
-    if (!site && parser.isSet(diffOption))
-        return usageError(QStringLiteral("--diff needs --method site"));
-    if (!site && parser.isSet(backgroundOption))
-        return usageError(QStringLiteral("--background needs --method site"));
-
-    const QString imagePath = positional.first();
     QImage work;
-    if (!readImage(imagePath, work))
-        return BadInput;
     QImage background;
-    const QString backgroundPath = parser.value(backgroundOption);
-    if (site) {
-        if (!readImage(backgroundPath, background))
-            return BadInput;
-        if (!backgroundFits(work, background)) {
-            complain(backgroundPath, wrongBackgroundSizeText());
-            return BadInput;
-        }
-    }
-
-    ResultsWriter results;
-    const QString resultsName =
-        parser.isSet(resultsOption) ? parser.value(resultsOption) : QStringLiteral("standard output");
-    if (!parser.isSet(resultsOption)) {
-        results.attach(stdout);
-    } else if (!results.open(resultsName)) {
-        complainOfResults(resultsName, results);
+    if (!readInputs(request, work, background))
         return BadInput;
-    }
-
-    QPainter painter;
-    QPen pen;
-    const bool marking = parser.isSet(markedOption) && beginMarking(painter, pen, work);
-    const std::vector<Footprint> footprints = builtinFootprints();
+    ResultsWriter results;
+    if (!openResults(request, results))
+        return BadInput;
     QImage diff;
-    FindTools tools{footprints, footprintMargin, nullptr, background, diff};
-    for (const Find &f : runFind(method, work, tools)) {
-        results.write(f);
-        if (marking)
-            drawMark(painter, pen, f.x, f.y, f.markColor, f.markStyle);
-    }
-    if (painter.isActive())
-        painter.end();
-
-    bool ok = results.close();
-    if (!ok)
-        complainOfResults(resultsName, results);
-    const auto write = [&ok](const QString &file, const QImage &image) {
-        const QString error = writeImageFile(file, image);
-        if (!error.isEmpty()) {
-            complain(file, error);
-            ok = false;
-        }
-    };
-    if (parser.isSet(markedOption))
-        write(parser.value(markedOption), work);
-    if (parser.isSet(diffOption))
-        write(parser.value(diffOption), diff);
+    bool ok = search(request, results, work, background, diff);
+    if (request.marked)
+        ok = writeImage(*request.marked, work) && ok;
+    if (request.diff)
+        ok = writeImage(*request.diff, diff) && ok;
     return ok ? Ran : BadInput;
 }

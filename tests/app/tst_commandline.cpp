@@ -1,10 +1,14 @@
-// The "-d" switch as main sees it: QApplication takes its own options out
-// first, then only an exact first argument "-d" turns the debug mode on.
+// The command line as main sees it: QApplication takes its own options out
+// first, then only an exact first argument "-d" turns the debug mode on; and
+// a start that fails says why.
+#include "ownfolder.h"
 #include "windowaccess.h"
 #include "workingfolder.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstdio>
@@ -21,9 +25,12 @@ int runAsVekFinder(int argc, char **argv)
         argv[i] = argv[i + 1];
     --argc;
     argv[argc] = nullptr;
+    if (!enterOwnFolderIfAsked(argc, argv))
+        return 1;
     QApplication app(argc, argv);
     VekFinder window(argc, argv);
     std::printf("debug=%d\n", VekFinderTestAccess::debugMode(window) ? 1 : 0);
+    std::printf("folder=%s\n", qPrintable(QDir::currentPath()));
     return 0;
 }
 }  // namespace
@@ -58,40 +65,123 @@ private slots:
         child.start(QCoreApplication::applicationFilePath(), QStringList(childFlag) + arguments);
         QVERIFY(child.waitForFinished(60000));
         QCOMPARE(child.exitCode(), 0);
-        QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()).trimmed(),
+        QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0),
                  QStringLiteral("debug=%1").arg(debug ? 1 : 0));
     }
 
-    // Started without a usable display, the program says so in one line and fails.
-    void noDisplay_data()
+    // --own-folder makes and enters the program's data folder before the
+    // window reads its settings, wherever the option stands; "-d" still
+    // counts as the first argument.
+    void ownFolder_data()
     {
-        QTest::addColumn<QString>("display");
-        QTest::newRow("DISPLAY not set") << QString();
-        QTest::newRow("DISPLAY unreachable") << QStringLiteral(":987");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("dataHome");  // below the scratch folder; empty: not set
+        QTest::addColumn<QString>("folder");    // below the scratch folder; empty: where it started
+        QTest::addColumn<bool>("debug");
+        QTest::newRow("not asked") << QStringList() << "data"
+                                   << "" << false;
+        QTest::newRow("asked") << QStringList{"--own-folder"} << "data"
+                               << "data/vekfinder" << false;
+        QTest::newRow("no XDG_DATA_HOME") << QStringList{"--own-folder"} << ""
+                                          << "home/.local/share/vekfinder" << false;
+        QTest::newRow("then -d") << QStringList{"--own-folder", "-d"} << "a/b"
+                                 << "a/b/vekfinder" << true;
+        QTest::newRow("after -d") << QStringList{"-d", "--own-folder"} << "data"
+                                  << "data/vekfinder" << true;
     }
 
-    void noDisplay()
+    void ownFolder()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, dataHome);
+        QFETCH(QString, folder);
+        QFETCH(bool, debug);
+        WorkingFolder started;
+        QVERIFY(started.isValid());
+        QTemporaryDir scratch;
+        QVERIFY(scratch.isValid());
+        // Made when missing.
+        const QString expected = folder.isEmpty() ? QDir::currentPath() : scratch.filePath(folder);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), scratch.filePath(QStringLiteral("home")));
+        if (dataHome.isEmpty())
+            env.remove(QStringLiteral("XDG_DATA_HOME"));
+        else
+            env.insert(QStringLiteral("XDG_DATA_HOME"), scratch.filePath(dataHome));
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), QStringList(childFlag) + arguments);
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitCode(), 0);
+        const QString out = QString::fromUtf8(child.readAllStandardOutput());
+        QCOMPARE(out, QStringLiteral("debug=%1\nfolder=%2\n").arg(debug ? 1 : 0).arg(expected));
+        // The window's settings, written as it closes, land there too.
+        QVERIFY(QFile::exists(expected + QStringLiteral("/config.cfg")));
+        QCOMPARE(QFile::exists(QStringLiteral("config.cfg")), folder.isEmpty());
+    }
+
+    // A start that fails says why: the display when it cannot be opened, in
+    // one line; otherwise what Qt said, not a display that works.
+    void failedStart_data()
+    {
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<bool>("noPlugins");
+        QTest::addColumn<QString>("said");  // empty: the one line about the display
+        QTest::newRow("DISPLAY not set") << QString() << QString() << false << QString();
+        QTest::newRow("DISPLAY unreachable") << QStringLiteral(":987") << QString() << false << QString();
+        QTest::newRow("unknown platform") << QStringLiteral(":987") << QStringLiteral("nosuchplatform") << false
+                                          << QStringLiteral("\"nosuchplatform\"");
+        QTest::newRow("no plugin folder")
+            << QStringLiteral(":987") << QStringLiteral("offscreen") << true << QStringLiteral("\"offscreen\"");
+    }
+
+    void failedStart()
     {
         QFETCH(QString, display);
+        QFETCH(QString, platform);
+        QFETCH(bool, noPlugins);
+        QFETCH(QString, said);
         WorkingFolder folder;  // the program's too
         QVERIFY(folder.isValid());
+        QString program = QStringLiteral(VEKFINDER_PATH);
+        QTemporaryDir installed;
+        if (noPlugins) {
+            // A copy whose qt.conf points Qt at a plugin folder that is not there.
+            QVERIFY(installed.isValid());
+            program = installed.filePath(QStringLiteral("vekfinder"));
+            QVERIFY(QFile::copy(QStringLiteral(VEKFINDER_PATH), program));
+            QFile conf(installed.filePath(QStringLiteral("qt.conf")));
+            QVERIFY(conf.open(QIODevice::WriteOnly));
+            conf.write("[Paths]\nPlugins=" + installed.filePath(QStringLiteral("no-plugins")).toUtf8() + "\n");
+        }
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_PLUGIN_PATH",
+                                 "QT_QPA_PLATFORM_PLUGIN_PATH", "QT_MESSAGE_PATTERN"})
             env.remove(QString::fromLatin1(name));
         if (!display.isEmpty())
             env.insert(QStringLiteral("DISPLAY"), display);
-        QProcess program;
-        program.setProcessEnvironment(env);
-        program.start(QStringLiteral(VEKFINDER_PATH), {});
-        QVERIFY(program.waitForFinished(60000));
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);  // no abort, no core dump
-        QCOMPARE(program.exitCode(), 1);
-        const QStringList lines =
-            QString::fromLocal8Bit(program.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 1);
-        QVERIFY2(lines[0].startsWith(QStringLiteral("vekfinder: cannot open the display")), qPrintable(lines[0]));
-        QVERIFY(lines[0].contains(display));
+        if (!platform.isEmpty())
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        QProcess run;
+        run.setProcessEnvironment(env);
+        run.start(program, {});
+        QVERIFY(run.waitForFinished(60000));
+        QCOMPARE(run.exitStatus(), QProcess::NormalExit);  // no abort, no core dump
+        QCOMPARE(run.exitCode(), 1);
+        const QString err = QString::fromLocal8Bit(run.readAllStandardError());
+        const QStringList lines = err.split('\n', Qt::SkipEmptyParts);
         QVERIFY(!QFile::exists(QStringLiteral("config.cfg")));
+        if (said.isEmpty()) {
+            QCOMPARE(lines.size(), 1);
+            QVERIFY2(lines[0].startsWith(QStringLiteral("vekfinder: cannot open the display")), qPrintable(err));
+            QVERIFY(lines[0].contains(display));
+            return;
+        }
+        QVERIFY2(!err.contains(QStringLiteral("cannot open the display")), qPrintable(err));
+        // Qt's warning that names the plugin, then its fatal message.
+        QVERIFY2(err.contains(said), qPrintable(err));
+        QVERIFY2(err.contains(QStringLiteral("no Qt platform plugin could be initialized")), qPrintable(err));
     }
 };
 

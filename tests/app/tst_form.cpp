@@ -1,4 +1,5 @@
 // The form as the window builds it: tree, names, texts, sizes and policies.
+#include "texts.h"
 #include "windowaccess.h"
 #include "workingfolder.h"
 
@@ -46,7 +47,7 @@ private slots:
 
     void titleReplacesFormTitle()
     {
-        QCOMPARE(window->windowTitle(), QStringLiteral("VEK Combo-Finder build 13-11-29"));
+        QCOMPARE(window->windowTitle(), Texts::windowTitle);
         QCOMPARE(window->objectName(), QStringLiteral("VekFinder"));
     }
 

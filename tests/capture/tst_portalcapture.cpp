@@ -3,7 +3,9 @@
 // session on the offscreen platform: the portal's picture becomes the screen
 // image and its file goes; a refusal and a portal that never answers each give
 // their message and change nothing; a click while the answer is awaited starts
-// no second capture; the portal is asked no sooner than 300 ms after the click.
+// no second capture; the portal is asked no sooner than 300 ms after the click;
+// an answer from anyone but the portal is ignored, and only a picture read is
+// deleted.
 #include "capture/portalcapture.h"
 #include "windowwithscreen.h"
 
@@ -26,12 +28,15 @@ public:
     enum Answer { Picture, Refuse, Never };
     Answer answer = Picture;
     QString pictureFile;
+    // Another process on the bus answers first, with a picture of its own,
+    // once before the portal's reply and once after it.
+    QString forgedFile;
     int answerDelayMillis = 100;
     int calls = 0;
     QElapsedTimer sinceClick;
     qint64 calledAtMillis = -1;
 
-    explicit FakePortal(QDBusConnection bus) : bus(bus) {}
+    FakePortal(QDBusConnection bus, QDBusConnection forger) : bus(bus), forger(forger) {}
 
 public slots:
     QDBusObjectPath Screenshot(const QString &, const QVariantMap &options, const QDBusMessage &call)
@@ -42,6 +47,10 @@ public slots:
         sender.replace(QLatin1Char('.'), QLatin1Char('_'));
         const QString path = QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2")
                                  .arg(sender, options.value("handle_token").toString());
+        if (!forgedFile.isEmpty()) {
+            forge(path);
+            QTimer::singleShot(answerDelayMillis / 2, this, [this, path] { forge(path); });
+        }
         if (answer != Never) {
             QTimer::singleShot(answerDelayMillis, this, [this, path] {
                 QDBusMessage response = QDBusMessage::createSignal(path, "org.freedesktop.portal.Request", "Response");
@@ -57,6 +66,14 @@ public slots:
 
 private:
     QDBusConnection bus;
+    QDBusConnection forger;
+
+    void forge(const QString &path)
+    {
+        QDBusMessage response = QDBusMessage::createSignal(path, "org.freedesktop.portal.Request", "Response");
+        response << uint(0) << QVariantMap{{"uri", QUrl::fromLocalFile(forgedFile).toString()}};
+        forger.send(response);
+    }
 };
 
 class TestPortalCapture : public QObject
@@ -65,6 +82,7 @@ class TestPortalCapture : public QObject
 
 private:
     QDBusConnection portalBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "fake-portal");
+    QDBusConnection forgerBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "forger");
     std::unique_ptr<FakePortal> portal;
 
     // Clicks Take Screen, and clicks it again while the answer is awaited.
@@ -80,7 +98,8 @@ private slots:
     {
         QVERIFY(!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
         QVERIFY2(portalBus.isConnected(), "no session bus: run under dbus-run-session");
-        portal = std::make_unique<FakePortal>(portalBus);
+        QVERIFY(forgerBus.isConnected());
+        portal = std::make_unique<FakePortal>(portalBus, forgerBus);
         QVERIFY(
             portalBus.registerObject("/org/freedesktop/portal/desktop", portal.get(), QDBusConnection::ExportAllSlots));
         QVERIFY(portalBus.registerService("org.freedesktop.portal.Desktop"));
@@ -90,10 +109,19 @@ private slots:
     {
         portal->calls = 0;
         portal->answerDelayMillis = 100;
+        portal->forgedFile.clear();
+    }
+
+    void pictureFromThePortal_data()
+    {
+        QTest::addColumn<bool>("forged");
+        QTest::newRow("the portal alone") << false;
+        QTest::newRow("a forged answer first") << true;
     }
 
     void pictureFromThePortal()
     {
+        QFETCH(bool, forged);
         WorkingFolder folder;
         QVERIFY(folder.isValid());
         const QImage desktop = noiseImage(QSize(64, 48), 3);
@@ -101,6 +129,10 @@ private slots:
         portal->pictureFile = folder.filePath("shot.png");
         portal->answerDelayMillis = 300;  // still waiting at the second click
         QVERIFY(desktop.save(portal->pictureFile));
+        if (forged) {
+            portal->forgedFile = folder.filePath("forged.png");
+            QVERIFY(noiseImage(desktop.size(), 4).save(portal->forgedFile));
+        }
         MessageCatcher messages;
         TestWindow window;
         VekFinder &w = window.w;
@@ -114,23 +146,35 @@ private slots:
         QCOMPARE(A::gridSize(w), desktop.size());
         QVERIFY(!A::compactMode(w));
         QVERIFY(!QFile::exists(portal->pictureFile));
+        QCOMPARE(QFile::exists(portal->forgedFile), forged);
     }
 
     void noPictureChangesNothing_data()
     {
         QTest::addColumn<int>("answer");
         QTest::addColumn<QString>("said");
-        QTest::newRow("refused") << int(FakePortal::Refuse) << "did not allow this program";
-        QTest::newRow("no answer") << int(FakePortal::Never) << "gave no answer within 2 seconds";
+        QTest::addColumn<QStringList>("left");  // in the working folder
+        QTest::newRow("refused") << int(FakePortal::Refuse) << "did not allow this program" << QStringList();
+        QTest::newRow("no answer") << int(FakePortal::Never) << "gave no answer within 2 seconds" << QStringList();
+        // Kept: what it holds is unknown.
+        QTest::newRow("unreadable picture")
+            << int(FakePortal::Picture) << "picture could not be read" << QStringList{"shot.png"};
     }
 
     void noPictureChangesNothing()
     {
         QFETCH(int, answer);
         QFETCH(QString, said);
+        QFETCH(QStringList, left);
         portal->answer = FakePortal::Answer(answer);
         WindowWithScreen s(9);
         QVERIFY(s.folder.isValid());
+        portal->pictureFile = s.folder.filePath("shot.png");
+        if (portal->answer == FakePortal::Picture) {
+            QFile junk(portal->pictureFile);
+            QVERIFY(junk.open(QIODevice::WriteOnly));
+            QVERIFY(junk.write("not a picture") > 0);
+        }
         A::desktopCapture(s.w) = std::make_unique<PortalCapture>(2000);
 
         takeScreen(s.w);
@@ -140,7 +184,7 @@ private slots:
                  qPrintable(s.messages.texts[0]));
         QCOMPARE(portal->calls, 1);
         s.verifyUnchanged();
-        QCOMPARE(QDir().entryList(QDir::Files), QStringList());
+        QCOMPARE(QDir().entryList(QDir::Files), left);
     }
 };
 

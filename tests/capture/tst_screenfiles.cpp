@@ -3,6 +3,7 @@
 #include "capture/imagefiles.h"
 #include "capturetestkit.h"
 #include "filebytes.h"
+#include "texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,14 +15,6 @@
 using A = VekFinderTestAccess;
 
 namespace {
-
-const QString helpText = QStringLiteral(
-    "No background file found! Create it like this:\na) Open VEK in your max-sized browser.\nb) Make sure there is "
-    "no collectible left on your map at the moment\nc) Zoom out as far as possible\nd) Move to a fixed "
-    "position(e.g.: hitting 5 on your keyboard)\ne) Grab a flowerbed or other 1x1 decorational item from you "
-    "starmenu (Most of the map should apear greenish now)\nf) Open this program, move the window somewhere in "
-    "your screen where it only hides water\ng) Hit Take Screen\nh) Hit Save as BG\n\n!Redo this everytime you "
-    "move/erase/build new stuff on your map!");
 
 QImage fileImage(const QString &name)
 {
@@ -210,7 +203,7 @@ private slots:
         tabs->setCurrentIndex(1);
         tabs->setCurrentIndex(0);
         tabs->setCurrentIndex(1);
-        QCOMPARE(messages->texts, (QStringList{helpText, helpText}));
+        QCOMPARE(messages->texts, (QStringList{Texts::backgroundHelp, Texts::backgroundHelp}));
         QCOMPARE(messages->informativeTexts, (QStringList{QString(), QString()}));
         QVERIFY(!A::backgroundValid(w()));
 
@@ -237,7 +230,7 @@ private slots:
         f.write("not a picture");
         f.close();
         ui()->methodtab->setCurrentIndex(1);
-        QCOMPARE(messages->texts, QStringList{helpText});
+        QCOMPARE(messages->texts, QStringList{Texts::backgroundHelp});
         QCOMPARE(messages->informativeTexts, QStringList{"Could not read background.png: Unsupported image format."});
         QVERIFY(!A::backgroundValid(w()));
         QCOMPARE(A::msgBox(w()).informativeText(), QString());
@@ -248,7 +241,7 @@ private slots:
         const QImage shown = noiseImage(QSize(40, 30), 19);
         setScreen(w(), shown);
         ui()->showbgButton->click();
-        QCOMPARE(messages->texts, QStringList{"No valid background file."});
+        QCOMPARE(messages->texts, QStringList{Texts::noBackground});
         QCOMPARE(differenceOutside(A::screenPixmap(w()).toImage(), shown), QString());
 
         const QImage bg = noiseImage(QSize(64, 48), 20);

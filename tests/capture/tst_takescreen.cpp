@@ -3,6 +3,7 @@
 // and stay-on-top flag follow the capture, and the colour grid follows the
 // desktop.
 #include "capture/desktopgrab.h"
+#include "capture/screencapture.h"
 #include "capturetestkit.h"
 #include "previewcheck.h"
 #include "xstate.h"
@@ -79,6 +80,20 @@ private slots:
         folder.reset();
     }
 
+    // Asked once the wait is over, the capture grabs at once rather than
+    // coming back with neither a picture nor a reason.
+    void lateCallGrabsAtOnce()
+    {
+        QElapsedTimer since;
+        since.start();
+        QTest::qWait(350);
+        CaptureTiming timing;
+        timing.since = &since;
+        const CaptureResult shot = ScreenCapture().take(timing);
+        QCOMPARE(shot.failure, QString());
+        QCOMPARE(differenceOutside(shot.picture.toImage(), desktop), QString());
+    }
+
     // The user drags the compact window and takes a screenshot: the position is
     // taken over, the grab shows the desktop, the grid gets the desktop's size.
     void captureFromTheCompactWindow()
@@ -150,8 +165,8 @@ private slots:
         stop = true;
         watcher.join();
 
-        // The grab loop runs from at most a few ms after the click to at least
-        // 300 ms after it; look at the window in its second half.
+        // The grab comes at least 300 ms after the click; look at the window in
+        // the second half of the wait.
         int seen = 0;
         for (const Sample &s : samples) {
             if (s.ms < 150 || s.ms > 290)

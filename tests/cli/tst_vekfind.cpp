@@ -2,8 +2,14 @@
 #include "sitescreen.h"
 #include "workingfolder.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QtTest>
+
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
 
 namespace {
 
@@ -13,8 +19,9 @@ struct Run {
     QByteArray err;
 };
 
-// Runs vekfind in the working folder with no display and no platform chosen.
-Run vekfind(const QStringList &args)
+// Runs vekfind in the working folder with no display and no platform chosen;
+// as the user nobody when the test runs as root, who may read anything.
+Run vekfind(const QStringList &args, bool unprivileged = false)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -22,7 +29,11 @@ Run vekfind(const QStringList &args)
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(VEKFIND_PATH), args);
+    if (unprivileged && ::geteuid() == 0)
+        p.start(QStringLiteral("setpriv"),
+                QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", QStringLiteral(VEKFIND_PATH)} + args);
+    else
+        p.start(QStringLiteral(VEKFIND_PATH), args);
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
         return {};
     return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
@@ -70,6 +81,11 @@ void TestVekfind::initTestCase()
     QFile junk("junk.png");
     QVERIFY(junk.open(QIODevice::WriteOnly));
     junk.write("not an image");
+    QVERIFY(QDir().mkdir("folder.png"));
+    QVERIFY(QFile::copy("items.png", "secret.png"));
+    QVERIFY(QFile::setPermissions("secret.png", QFileDevice::WriteOwner));
+    // Lets nobody into the folder, to meet the file's own permission.
+    QVERIFY(QFile::setPermissions(".", QFile::permissions(".") | QFileDevice::ExeOther));
 }
 
 void TestVekfind::searches_data()
@@ -128,23 +144,33 @@ void TestVekfind::failures_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("errorStart");  // the first line on standard error
-    QTest::newRow("missing image") << QStringList{"nothere.png"} << 1 << "vekfind: nothere.png: ";
-    QTest::newRow("not an image") << QStringList{"junk.png"} << 1 << "vekfind: junk.png: ";
+    QTest::addColumn<bool>("unprivileged");
+    QTest::newRow("missing image") << QStringList{"nothere.png"} << 1 << "vekfind: nothere.png: File not found"
+                                   << false;
+    QTest::newRow("not an image") << QStringList{"junk.png"} << 1 << "vekfind: junk.png: Unsupported image format"
+                                  << false;
+    QTest::newRow("image is a folder") << QStringList{"folder.png"} << 1
+                                       << "vekfind: folder.png: " + QString::fromLocal8Bit(strerror(EISDIR)) << false;
+    QTest::newRow("image not readable") << QStringList{"secret.png"} << 1
+                                        << "vekfind: secret.png: " + QString::fromLocal8Bit(strerror(EACCES)) << true;
     QTest::newRow("missing background") << QStringList{"--method", "site", "--background", "nobg.png", "site.png"} << 1
-                                        << "vekfind: nobg.png: ";
+                                        << "vekfind: nobg.png: File not found" << false;
+    QTest::newRow("background is a folder")
+        << QStringList{"--method", "site", "--background", "folder.png", "site.png"} << 1
+        << "vekfind: folder.png: " + QString::fromLocal8Bit(strerror(EISDIR)) << false;
     QTest::newRow("background of another size")
         << QStringList{"--method", "site", "--background", "wide-bg.png", "site.png"} << 1
-        << "vekfind: wide-bg.png: Background file has wrong resolution!";
+        << "vekfind: wide-bg.png: Background file has wrong resolution!" << false;
     QTest::newRow("results into a missing folder")
-        << QStringList{"--results", "no/such/dir.txt", "items.png"} << 1 << "vekfind: no/such/dir.txt: ";
+        << QStringList{"--results", "no/such/dir.txt", "items.png"} << 1 << "vekfind: no/such/dir.txt: " << false;
     // Opens, but the lines cannot be flushed: the failure shows at the close.
     QTest::newRow("results onto a full device")
-        << QStringList{"--results", "/dev/full", "items.png"} << 1 << "vekfind: /dev/full: ";
-    QTest::newRow("no image") << QStringList() << 2 << "vekfind: ";
-    QTest::newRow("two images") << QStringList{"items.png", "site.png"} << 2 << "vekfind: ";
-    QTest::newRow("unknown method") << QStringList{"--method", "blob", "items.png"} << 2 << "vekfind: ";
-    QTest::newRow("unknown option") << QStringList{"--frobnicate", "items.png"} << 2 << "vekfind: ";
-    QTest::newRow("diff without site") << QStringList{"--diff", "d.png", "items.png"} << 2 << "vekfind: ";
+        << QStringList{"--results", "/dev/full", "items.png"} << 1 << "vekfind: /dev/full: " << false;
+    QTest::newRow("no image") << QStringList() << 2 << "vekfind: " << false;
+    QTest::newRow("two images") << QStringList{"items.png", "site.png"} << 2 << "vekfind: " << false;
+    QTest::newRow("unknown method") << QStringList{"--method", "blob", "items.png"} << 2 << "vekfind: " << false;
+    QTest::newRow("unknown option") << QStringList{"--frobnicate", "items.png"} << 2 << "vekfind: " << false;
+    QTest::newRow("diff without site") << QStringList{"--diff", "d.png", "items.png"} << 2 << "vekfind: " << false;
 }
 
 void TestVekfind::failures()
@@ -152,14 +178,17 @@ void TestVekfind::failures()
     QFETCH(QStringList, args);
     QFETCH(int, exitCode);
     QFETCH(QString, errorStart);
-    const Run r = vekfind(args);
+    QFETCH(bool, unprivileged);
+    const Run r = vekfind(args, unprivileged);
     QCOMPARE(r.exitCode, exitCode);
     QCOMPARE(r.out, QByteArray());
     const QList<QByteArray> lines = r.err.trimmed().split('\n');
     QVERIFY2(lines.first().startsWith(errorStart.toUtf8()), r.err.constData());
     if (exitCode == 1) {
         QCOMPARE(lines.size(), 1);
-        QVERIFY2(lines.first().size() > errorStart.size() || errorStart.endsWith(QLatin1Char('!')), r.err.constData());
+        // A row that gives no reason still wants one.
+        QVERIFY2(lines.first().size() > errorStart.size() || !errorStart.endsWith(QLatin1String(": ")),
+                 r.err.constData());
     }
 }
 

@@ -21,6 +21,7 @@
 //                                    pointer grab, e.g. the window manager's move
 #include "plantfootprint.h"
 #include "serverwindow.h"
+#include "texts.h"
 #include "windowaccess.h"
 #include "workingfolder.h"
 
@@ -310,27 +311,12 @@ int layout(int argc, char **argv, const QList<QSize> &sizes)
     return 0;
 }
 
-const char *const helpText =
-    "No background file found! Create it like this:\n"
-    "a) Open VEK in your max-sized browser.\n"
-    "b) Make sure there is no collectible left on your map at the moment\n"
-    "c) Zoom out as far as possible\n"
-    "d) Move to a fixed position(e.g.: hitting 5 on your keyboard)\n"
-    "e) Grab a flowerbed or other 1x1 decorational item from you starmenu (Most of the map should apear "
-    "greenish now)\n"
-    "f) Open this program, move the window somewhere in your screen where it only hides water\n"
-    "g) Hit Take Screen\n"
-    "h) Hit Save as BG\n"
-    "\n"
-    "!Redo this everytime you move/erase/build new stuff on your map!";
-
 // A message box is only seen from outside; its size tells the help text from
 // the one-line messages.
 int boxSize(const QString &which)
 {
     QMessageBox box;
-    box.setText(which == QLatin1String("help") ? QString::fromUtf8(helpText)
-                                               : QStringLiteral("No valid background file"));
+    box.setText(which == QLatin1String("help") ? Texts::backgroundHelp : Texts::noBackgroundToFind);
     box.show();
     if (!waitExposed(box))
         return 1;

@@ -1,6 +1,7 @@
 #include "messageboxes.h"
 #include "plantfootprint.h"
 #include "sitescreen.h"
+#include "texts.h"
 #include "windowaccess.h"
 #include "workingfolder.h"
 
@@ -44,6 +45,7 @@ private slots:
     void backgroundMessages_data();
     void backgroundMessages();
     void unwritableResults();
+    void noScreenYet_data();
     void noScreenYet();
 
 private:
@@ -130,7 +132,7 @@ void TestFindRun::backgroundMessages_data()
     QTest::addColumn<QImage>("background");
     QTest::addColumn<bool>("valid");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no background") << siteBackground() << false << "No valid background file";
+    QTest::newRow("no background") << siteBackground() << false << Texts::noBackgroundToFind;
     QTest::newRow("wrong width") << siteBackground().copy(0, 0, 79, 60) << true
                                  << "Background file has wrong resolution!";
     QTest::newRow("wrong height") << siteBackground().copy(0, 0, 80, 61) << true
@@ -177,16 +179,36 @@ void TestFindRun::unwritableResults()
              qPrintable(modals.texts[0]));
 }
 
+void TestFindRun::noScreenYet_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::newRow("Pixel-Finder") << 0;
+    QTest::newRow("Building-Site-Finder") << 1;
+}
+
+// As after a capture that got no picture: the find says so and leaves the
+// last run's results and count alone.
 void TestFindRun::noScreenYet()
 {
+    QFETCH(int, tab);
+    const QByteArray earlier = "Possible Bell found at 8 30\n";
+    QFile file(QStringLiteral("results.dat"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write(earlier) == earlier.size());
+    file.close();
     TestWindow window;
     VekFinder &w = window.w;
-    A::setMethod(w, 0);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("QPainter::begin.*")));
+    A::setBackground(w, siteBackground(), true);
+    A::setMethod(w, tab);
+    A::ui(w)->countlabel->setText(QStringLiteral("1"));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("QPainter")));
+    MessageCatcher modals;
     A::find(w);
-    QCOMPARE(results(), QByteArray());
-    QCOMPARE(A::ui(w)->countlabel->text(), QStringLiteral("0"));
+    QCOMPARE(modals.texts, QStringList{Texts::noImageToSearch});
+    QCOMPARE(results(), earlier);
+    QCOMPARE(A::ui(w)->countlabel->text(), QStringLiteral("1"));
     QVERIFY(A::workImage(w).isNull());
+    QVERIFY(!A::resultsOpen(w));
 }
 
 QTEST_MAIN(TestFindRun)

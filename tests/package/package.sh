@@ -91,6 +91,10 @@ exec=${exec//\\\\/\\}
 eval "menuCommand=($exec)"
 wmClass=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 [ ${#menuCommand[@]} -gt 0 ] || fatal "the desktop entry has no Exec line"
+# A plain command a player can read, not a shell line.
+[ "${menuCommand[*]}" = "vekfinder --own-folder" ] \
+  || fail "the desktop entry's Exec is not \"vekfinder --own-folder\": ${menuCommand[*]}"
+grep -qE -- "^ +--own-folder$" "$work/vekfinder.txt" || fail "the manual page of vekfinder has no entry for --own-folder"
 
 # run_from_menu HOME XDG_DATA_HOME FOLDER: starts the Exec line with that home
 # (and XDG_DATA_HOME, when not empty), checks that the window runs in FOLDER,

@@ -5,6 +5,7 @@
 #include "noiseimage.h"
 #include "pngbytes.h"
 #include "reliabilitykit.h"
+#include "texts.h"
 
 #include <QGuiApplication>
 #include <QRandomGenerator>
@@ -174,7 +175,7 @@ private slots:
                      qPrintable(texts[0]));
             QVERIFY(!A::backgroundValid(w));
             A::ui(w)->findButton->click();
-            QCOMPARE(messages.take(), QStringList{"No valid background file"});
+            QCOMPARE(messages.take(), QStringList{Texts::noBackgroundToFind});
             QCOMPARE(A::ui(w)->countlabel->text(), QStringLiteral("0"));
         }
         QCOMPARE(fileBytes(file), cut);  // a failed read never touches the file

@@ -7,8 +7,9 @@
 # app while it runs, and the e2ekit layout that click reads in layout; it
 # defines fail, which reports a failure.
 
-# The main window's title.
-title="VEK Combo-Finder build 13-11-29"
+# The main window's title, as the program sets it.
+title=$(sed -n 's/^inline const QString windowTitle = QStringLiteral("\(.*\)");$/\1/p' \
+  "$(dirname "${BASH_SOURCE[0]}")/../../src/app/texts.h")
 
 # Installed as the script's EXIT trap: ends the program if it still runs and
 # removes the scratch folder, however the script ends.

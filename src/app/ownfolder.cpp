@@ -1,0 +1,32 @@
+#include "ownfolder.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+bool enterOwnFolderIfAsked(int &argc, char **argv)
+{
+    bool asked = false;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--own-folder") == 0)
+            asked = true;
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    if (!asked)
+        return true;
+
+    const QString folder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/vekfinder");
+    if (QDir().mkpath(folder) && QDir::setCurrent(folder))
+        return true;
+    std::fprintf(stderr, "vekfinder: cannot make or enter its folder %s: %s\n", qUtf8Printable(folder),
+                 std::strerror(errno));
+    return false;
+}

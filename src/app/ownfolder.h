@@ -1,0 +1,10 @@
+#pragma once
+
+// "--own-folder": the program keeps its files in a folder of its own,
+// $XDG_DATA_HOME/vekfinder (~/.local/share/vekfinder), rather than in the
+// folder it was started in, as a start from the desktop's menu wants.
+//
+// Takes the option out of the arguments wherever it stands, so that "-d" is
+// read as before; when it was given, makes the folder if missing and enters
+// it. False, after saying why on standard error, when that fails.
+bool enterOwnFolderIfAsked(int &argc, char **argv);

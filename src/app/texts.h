@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+// The texts the player reads, each written once: the window takes them from
+// here, and so do the tests and the scripts that look for them.
+namespace Texts {
+
+// The form's own title is never seen: the window replaces it with this one.
+inline const QString windowTitle = QStringLiteral("VEK Combo-Finder build 13-11-29");
+
+// Show BG ends the sentence with a full stop, the Building-Site-Finder does
+// not: each keeps the text the player knows from it.
+inline const QString noBackground = QStringLiteral("No valid background file.");
+inline const QString noBackgroundToFind = QStringLiteral("No valid background file");
+
+inline const QString backgroundHelp = QStringLiteral(
+    "No background file found! Create it like this:\n"
+    "a) Open VEK in your max-sized browser.\n"
+    "b) Make sure there is no collectible left on your map at the moment\n"
+    "c) Zoom out as far as possible\n"
+    "d) Move to a fixed position(e.g.: hitting 5 on your keyboard)\n"
+    "e) Grab a flowerbed or other 1x1 decorational item from you starmenu (Most of the map should apear "
+    "greenish now)\n"
+    "f) Open this program, move the window somewhere in your screen where it only hides water\n"
+    "g) Hit Take Screen\n"
+    "h) Hit Save as BG\n"
+    "\n"
+    "!Redo this everytime you move/erase/build new stuff on your map!");
+
+// A command that needs a screen image, before there is one.
+inline QString noImage(const QString &file)
+{
+    return QStringLiteral("%1 was not written: there is no screen image yet, hit Take Screen first.").arg(file);
+}
+inline const QString noImageToSearch =
+    QStringLiteral("Nothing was searched: there is no screen image yet, hit Take Screen first.");
+
+}  // namespace Texts

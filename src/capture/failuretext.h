@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// "Could not write screen.png: Permission denied." -- what failed and why, as
+// one sentence whatever punctuation the reason came with.
+QString failedText(const QString &what, const QString &reason);
