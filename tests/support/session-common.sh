@@ -58,6 +58,8 @@ session_cleanup() {
 
 # session_begin: a scratch folder $tmp with the runtime folder $run (mode 700)
 # and the home $tmp/home, and the run's mark; the session ends with the script.
+# The compositor writes the session's names to $session_file, in a folder it
+# may write to.
 session_begin() {
   tmp=$(mktemp -d "/tmp/vek-$session_name.XXXXXX")
   chmod 755 "$tmp"
@@ -65,6 +67,7 @@ session_begin() {
   trap session_cleanup EXIT
   trap 'exit 130' INT TERM
   run=$tmp/run
+  session_file=$tmp/session
   mkdir -m 700 "$run" "$tmp/home"
   export XDG_RUNTIME_DIR=$run XDG_SESSION_TYPE=wayland
   unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS XAUTHORITY
@@ -98,11 +101,11 @@ session_bus() {
 }
 
 # session_await_compositor SECONDS NAME LOG: waits until the compositor
-# (session_compositor) has written the session's names to $tmp/session, and
+# (session_compositor) has written the session's names to $session_file, and
 # fails with the end of its LOG if it exits or takes longer.
 session_await_compositor() {
-  wait_until "$1" eval '[ -s "$tmp/session" ] || ! kill -0 "$session_compositor" 2>/dev/null'
-  [ -s "$tmp/session" ] && return 0
+  wait_until "$1" eval '[ -s "$session_file" ] || ! kill -0 "$session_compositor" 2>/dev/null'
+  [ -s "$session_file" ] && return 0
   tail -30 "$3" >&2
   if kill -0 "$session_compositor" 2>/dev/null; then
     session_fail "$2 did not start within $1 s"
