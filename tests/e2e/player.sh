@@ -50,21 +50,6 @@ note() { step=$1; echo "-- $mode: $1"; }
 
 # ---- the window, as X sees it ----
 
-# Sets what read_window sets, and fx fy (frame's top-left), fw fh (frame size)
-# and above (1 when on top).
-read_frame() {
-  read_window || return 1
-  local extents
-  extents=$(xprop -id "$win" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
-  [ -n "$extents" ] || return 1
-  local l r t b
-  IFS=, read -r l r t b <<<"$extents"
-  fx=$((cx - l)); fy=$((cy - t)); fw=$((cw + l + r)); fh=$((ch + t + b))
-  above=0
-  xprop -id "$win" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_ABOVE && above=1
-  return 0
-}
-
 # in_mode compact|full [ABOVE]: the window is in that mode at savedPos.
 in_mode() {
   read_frame || return 1

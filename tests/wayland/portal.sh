@@ -27,6 +27,7 @@ cases=("$@")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 desktop=${XDG_CURRENT_DESKTOP:-}
+unframed=1  # sway frames no X11 window: there the client is the frame
 topbar=(0 0 1920 "${VEK_SESSION_TOPBAR:-0}")  # what no picture is compared on: GNOME's top bar
 posX=40 posY=120  # the compact window's place in config.cfg: on the lake, below GNOME's top bar
 work=$(mktemp -d)
@@ -89,19 +90,6 @@ show_wallpaper() {
 }
 
 # ---- the window, as X sees it ----
-
-# Sets what read_window does, and fx fy fw fh (the frame the window manager
-# draws, the client alone on sway) and above (1 when the window is kept on top).
-read_frame() {
-  read_window || return 1
-  local l=0 r=0 t=0 b=0 extents
-  extents=$(xprop -id "$win" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
-  [ -n "$extents" ] && IFS=, read -r l r t b <<<"$extents"
-  fx=$((cx - l)) fy=$((cy - t)) fw=$((cw + l + r)) fh=$((ch + t + b))
-  above=0
-  xprop -id "$win" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_ABOVE && above=1
-  return 0
-}
 
 is_compact() { read_frame && [ "$cw" -eq 100 ] && [ "$ch" -eq 60 ]; }
 is_full() { read_frame && [ "$cw" -gt 100 ]; }
