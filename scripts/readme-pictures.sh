@@ -13,6 +13,7 @@ if [ -z "${VEK_PICTURES_INSIDE:-}" ]; then
   exec "$here/tests/support/with-xvfb.sh" bash "$0" "$build"
 fi
 
+# shellcheck source=../tests/support/shellkit.sh
 . "$here/tests/support/shellkit.sh"
 
 kit=$build/tests/e2e/e2ekit

@@ -21,6 +21,7 @@
 # black (black matches no footprint and gives no difference), and the grabbed
 # images must equal the picture everywhere outside R.
 set -uo pipefail
+# shellcheck source=../support/shellkit.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../support/shellkit.sh"
 
 vekfinder=$1
@@ -141,7 +142,9 @@ mode=setup
 "$kit" boxsize help >"$work/box-help" && "$kit" boxsize nobg >"$work/box-nobg" \
   || fail "cannot measure the reference message boxes"
 for m in plain debug; do
-  "$kit" layout $([ $m = debug ] && echo -d) opened 1040x600 >"$work/layout-$m" || fail "cannot lay out the window"
+  debug=()
+  [ $m = debug ] && debug=(-d)
+  "$kit" layout "${debug[@]}" opened 1040x600 >"$work/layout-$m" || fail "cannot lay out the window"
 done
 for m in plain debug; do
   # A preview measured before its layout was carried out would make every
@@ -316,8 +319,9 @@ $(cat config.cfg)"
   else
     [ ! -e screen.png ] && [ ! -e div.png ] || fail "the plain run wrote screen.png or div.png"
   fi
-  echo "-- $mode: passed ($(ls | tr '\n' ' '))"
-  cd "$work"
+  local kept=(*)
+  echo "-- $mode: passed (${kept[*]})"
+  cd "$work" || fail "cannot go back to $work"
 }
 
 play plain

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # session-common.sh: what the private desktop sessions (with-sway.sh,
 # with-gnome.sh) share. Sourced, after session_name is set.
 #
@@ -5,10 +6,11 @@
 # portals, the compositor starts XWayland. Each carries VEK_SESSION_RUN in its
 # environment, and exactly those processes are ended when the script exits.
 
+# shellcheck source=shellkit.sh
 . "$(dirname "${BASH_SOURCE[0]}")/shellkit.sh"  # wait_until
 
 session_fail() {
-  echo "with-$session_name: $*" >&2
+  echo "with-${session_name:?}: $*" >&2
   exit 1
 }
 
@@ -36,7 +38,7 @@ session_pids() {
 # would leave XWayland's socket and lock file behind in /tmp.
 session_compositor=""
 session_cleanup() {
-  local pids
+  local pids=()
   # GNOME Shell may crash on its way out: that is no news.
   if [ -n "$session_compositor" ] && kill "$session_compositor" 2>/dev/null; then
     for _ in $(seq 60); do
@@ -44,14 +46,14 @@ session_cleanup() {
       sleep 0.05
     done
   fi 2>/dev/null
-  pids=$(session_pids)
-  [ -n "$pids" ] && kill $pids 2>/dev/null
+  mapfile -t pids < <(session_pids)
+  [ ${#pids[@]} -gt 0 ] && kill "${pids[@]}" 2>/dev/null
   for _ in $(seq 40); do
-    pids=$(session_pids)
-    [ -z "$pids" ] && break
+    mapfile -t pids < <(session_pids)
+    [ ${#pids[@]} -eq 0 ] && break
     sleep 0.05
   done
-  [ -n "$pids" ] && kill -KILL $pids 2>/dev/null
+  [ ${#pids[@]} -gt 0 ] && kill -KILL "${pids[@]}" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$tmp"
 }
@@ -104,6 +106,7 @@ session_bus() {
 # (session_compositor) has written the session's names to $session_file, and
 # fails with the end of its LOG if it exits or takes longer.
 session_await_compositor() {
+  # shellcheck disable=SC2016  # eval expands it at each try
   wait_until "$1" eval '[ -s "$session_file" ] || ! kill -0 "$session_compositor" 2>/dev/null'
   [ -s "$session_file" ] && return 0
   tail -30 "$3" >&2

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # shellkit.sh: sourced by the scripts that start the real program and drive it
 # from outside through the X server (tests/e2e/player.sh,
 # tests/wayland/portal.sh, tests/package/package.sh,
@@ -20,7 +21,7 @@ cleanup() {
     kill "$app" 2>/dev/null
     wait "$app" 2>/dev/null
   fi
-  rm -rf "$work"
+  rm -rf "${work:?}"
 }
 
 # wait_until SECONDS COMMAND...: polls until COMMAND succeeds.
@@ -63,6 +64,7 @@ read_window() {
 # frame's size) and above (1 when the window is kept on top). The window
 # manager gives the frame in _NET_FRAME_EXTENTS once it has framed the window;
 # until then read_frame fails, unless unframed=1, where the client is the frame.
+# shellcheck disable=SC2034  # fx fy fw fh above are read by the sourcing script
 read_frame() {
   read_window || return 1
   local l=0 r=0 t=0 b=0 extents
@@ -82,7 +84,7 @@ read_frame() {
 place() {
   local size="${cw}x$ch"
   [ "$size" = 100x60 ] && size=compact
-  grep "^$size $1 " "$layout" | cut -d" " -f3-
+  grep "^$size $1 " "${layout:?}" | cut -d" " -f3-
 }
 
 # click CONTROL: a left click at the control's centre in the current window.

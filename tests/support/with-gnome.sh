@@ -16,6 +16,7 @@
 # the shell is up, and writes the session's display names for this script.
 set -u
 session_name=gnome
+# shellcheck source=session-common.sh
 . "$(dirname "${BASH_SOURCE[0]}")/session-common.sh"
 session_need_tools gnome-shell Xwayland dbus-daemon gdbus gsettings xprop \
   /usr/libexec/xdg-desktop-portal /usr/libexec/xdg-desktop-portal-gnome /usr/libexec/xdg-permission-store \

@@ -15,6 +15,7 @@
 # not our children: each carries VEK_SESSION_RUN, and exactly those are ended.
 set -u
 session_name=sway
+# shellcheck source=session-common.sh
 . "$(dirname "${BASH_SOURCE[0]}")/session-common.sh"
 portal=1
 if [ "${1:-}" = --no-portal ]; then
@@ -54,7 +55,7 @@ read -r WAYLAND_DISPLAY DISPLAY <"$session_file"
 [ -n "${DISPLAY:-}" ] || { cat "$tmp/sway.log" >&2; session_fail "sway started without XWayland"; }
 export WAYLAND_DISPLAY DISPLAY
 export SWAYSOCK
-SWAYSOCK=$(ls "$run"/sway-ipc.*.sock 2>/dev/null | head -1)
+SWAYSOCK=$(compgen -G "$run/sway-ipc.*.sock" | head -1)
 [ -n "$SWAYSOCK" ] || session_fail "sway has no IPC socket"
 # XWayland lets in only sway's own user: the session's user lets the caller in.
 as_session_user() { setpriv --reuid 65534 --regid 65534 --clear-groups env HOME="$tmp/home" "$@"; }

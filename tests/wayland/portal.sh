@@ -16,6 +16,7 @@
 #   denied   (GNOME) the permission store says "no" to screenshots: Take Screen
 #            says the desktop did not allow it and changes nothing.
 set -uo pipefail
+# shellcheck source=../support/shellkit.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../support/shellkit.sh"
 
 vekfinder=$1
@@ -24,6 +25,7 @@ kit=$3
 artifacts=$4
 shift 4
 cases=("$@")
+# shellcheck disable=SC2034  # read by expect_message's eval
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 desktop=${XDG_CURRENT_DESKTOP:-}
@@ -67,9 +69,10 @@ desktop_shot() {
     return
   fi
   local file
-  rm -f $(portal_files)
+  portal_files | xargs -r -d '\n' rm -f
   gdbus call --session -d org.freedesktop.portal.Desktop -o /org/freedesktop/portal/desktop \
     -m org.freedesktop.portal.Screenshot.Screenshot '' "{'interactive': <false>}" >/dev/null || return 1
+  # shellcheck disable=SC2016  # eval expands it at each try
   wait_until 20 eval 'file=$(portal_files | head -1) && [ -n "$file" ] && "$kit" compare "$file" "$file" >/dev/null 2>&1' \
     && mv "$file" "$1"
 }
@@ -127,6 +130,7 @@ expect_message() {
   local box shown
   wait_until 90 message_box >/dev/null || fail "no message box appeared"
   box=$(message_box)
+  # shellcheck disable=SC2016  # eval expands it at each try
   wait_until 10 eval 'shown=$(/usr/bin/python3 "$here/alerts.py" "$app" close)' || fail "AT-SPI shows no message box"
   wait_until 30 bash -c "! xwininfo -id $box 2>/dev/null | grep -q IsViewable" || fail "the message box did not close"
   [ "$shown" = "$1" ] || fail "the message box does not say \"$1\"; it says: $shown"
