@@ -2,9 +2,8 @@
 //   read floor:  one pass that reads every pixel of the screen image;
 //   r2w1 floor:  one pass that reads two images and writes a third.
 // Prints the medians as ratios to the floors at the end.
-#include "vekfinder.h"
-#include "ui_vekfinder.h"
 #include "mapimages.h"
+#include "windowaccess.h"
 
 #include "finders/colorgrid.h"
 #include "finders/footprints.h"
@@ -13,7 +12,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QSignalBlocker>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -21,20 +19,6 @@
 #include <map>
 #include <memory>
 #include <string>
-
-struct VekFinderTestAccess {
-    static void prepare(VekFinder &w, const MapPair &map, int method)
-    {
-        w.screenPixmap = QPixmap::fromImage(map.screen);
-        w.applyGridRule();
-        w.background = map.background;
-        w.backgroundValid = true;
-        const QSignalBlocker quiet(w.ui->methodtab);
-        w.ui->methodtab->setCurrentIndex(method);
-    }
-    static void find(VekFinder &w) { w.on_findButton_clicked(); }
-    static int discovered(const VekFinder &w) { return w.discovered; }
-};
 
 namespace {
 
@@ -134,11 +118,13 @@ void siteSearch(benchmark::State &state)
 void windowFind(benchmark::State &state, int method)
 {
     const int w = int(state.range(0)), h = int(state.range(1));
-    char name[] = "vekfinder";
-    char *argv[] = {name, nullptr};
-    VekFinder window(1, argv);
+    TestWindow test;
+    VekFinder &window = test.w;
     window.resize(900, 700);
-    VekFinderTestAccess::prepare(window, mapOf(w, h), method);
+    const MapPair &map = mapOf(w, h);
+    VekFinderTestAccess::setScreen(window, map.screen);
+    VekFinderTestAccess::setBackground(window, map.background, true);
+    VekFinderTestAccess::setMethod(window, method);
     for (auto _ : state)
         VekFinderTestAccess::find(window);
     state.counters["finds"] = double(VekFinderTestAccess::discovered(window));

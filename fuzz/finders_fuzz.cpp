@@ -2,8 +2,10 @@
 // hundred pixels, in any of the formats a loaded file can arrive in, with any
 // contents; the Building-Site-Finder also with a background of another size.
 // Sanitizers catch every read outside an image; the checks below catch
-// results that break the finders' promises.
+// results that break the finders' promises, and every vector level this
+// machine runs must give what the plain one gives.
 #include "finders/colorgrid.h"
+#include "finders/cpudispatch.h"
 #include "finders/footprints.h"
 #include "finders/pixelfinder.h"
 #include "finders/sitefinder.h"
@@ -70,10 +72,34 @@ QImage makeImage(int w, int h, QImage::Format format, const uint8_t *bytes, size
     std::abort();
 }
 
+// The levels above plain that this machine runs.
+const std::vector<CpuLevel> &vectorLevels()
+{
+    static const std::vector<CpuLevel> levels = [] {
+        std::vector<CpuLevel> all = cpuLevels();
+        all.erase(std::remove(all.begin(), all.end(), CpuLevel::Plain), all.end());
+        return all;
+    }();
+    return levels;
+}
+
+bool sameGrid(const ColorGrid &a, const ColorGrid &b)
+{
+    for (int y = 0; y < a.height(); ++y)
+        if (!std::equal(a.row(y), a.row(y) + a.width(), b.row(y)))
+            return false;
+    return true;
+}
+
 void checkPixels(const QImage &image, int margin, const std::vector<Footprint> &footprints)
 {
     ColorGrid grid(image.width(), image.height());
-    const std::vector<PixelFind> finds = findPixels(image, footprints, margin, grid);
+    const std::vector<PixelFind> finds = findPixels(image, footprints, margin, grid, CpuLevel::Plain);
+    for (CpuLevel level : vectorLevels()) {
+        ColorGrid levelGrid(image.width(), image.height());
+        if (findPixels(image, footprints, margin, levelGrid, level) != finds || !sameGrid(levelGrid, grid))
+            broken("pixel finds or grid differ from the plain loops at level", int(level));
+    }
     for (size_t i = 0; i < finds.size(); ++i) {
         const PixelFind &f = finds[i];
         if (f.x < margin || f.y < margin || f.x >= image.width() - margin || f.y >= image.height() - margin)
@@ -92,7 +118,14 @@ void checkPixels(const QImage &image, int margin, const std::vector<Footprint> &
 void checkSites(const QImage &work, const QImage &background)
 {
     QImage diff;
-    const std::vector<QPoint> marks = findSites(work, background, diff);
+    const std::vector<QPoint> marks =
+        findSites(work, background, diff, siteGreenThreshold, siteBrightThreshold, CpuLevel::Plain);
+    for (CpuLevel level : vectorLevels()) {
+        QImage levelDiff;
+        if (findSites(work, background, levelDiff, siteGreenThreshold, siteBrightThreshold, level) != marks
+            || levelDiff != diff)
+            broken("site finds or difference image differ from the plain loops at level", int(level));
+    }
     if (work.size() != background.size() || work.isNull()) {
         if (!marks.empty() || !diff.isNull())
             broken("sizes differ, yet a result", int(marks.size()));

@@ -4,7 +4,9 @@
 # build-package/vekfinder_VERSION_ARCH.deb with cpack.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=packages.sh
 . "$here/scripts/packages.sh"
+# shellcheck source=progress.sh
 . "$here/scripts/progress.sh"
 ensure_packages "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
 build="$here/build-package"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Debian 12 packages the project needs, by purpose. Sourced by the other scripts.
+# shellcheck disable=SC2034  # the lists are read by the scripts that source this
 BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-qpa-plugins libgl-dev libbenchmark-dev libxcb1-dev
   # rsvg-convert draws the icon's fixed sizes from its SVG.
   librsvg2-bin)
@@ -11,8 +12,8 @@ RUN_PACKAGES=(qt6-qpa-plugins)
 TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils x11-xserver-utils feh
   # The fuzz target over the finders: clang with libFuzzer and the sanitizer runtimes.
   clang-14 libclang-rt-14-dev
-  # The sources' format is checked against .clang-format.
-  clang-format-14
+  # The sources' format is checked against .clang-format, the shell scripts with shellcheck.
+  clang-format-14 shellcheck
   # setpriv runs the read-only directory test as an unprivileged user.
   util-linux
   # The package's desktop entry, metadata and manual pages go through their validators.

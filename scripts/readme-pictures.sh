@@ -13,46 +13,28 @@ if [ -z "${VEK_PICTURES_INSIDE:-}" ]; then
   exec "$here/tests/support/with-xvfb.sh" bash "$0" "$build"
 fi
 
+# shellcheck source=../tests/support/shellkit.sh
+. "$here/tests/support/shellkit.sh"
+
 kit=$build/tests/e2e/e2ekit
 vekfinder=$build/src/app/vekfinder
-title=$(sed -n 's/^inline const QString windowTitle = QStringLiteral("\(.*\)");$/\1/p' "$here/src/app/texts.h")
 work=$(mktemp -d)
+layout=$work/layout
 app=""
-trap '[ -n "$app" ] && kill "$app" 2>/dev/null; rm -rf "$work"' EXIT
+trap cleanup EXIT
 
-wait_until() {
-  local deadline=$((SECONDS + $1)); shift
-  until "$@"; do
-    [ "$SECONDS" -ge "$deadline" ] && { echo "readme-pictures: timed out: $* (window ${cw:-?}x${ch:-?})" >&2; exit 1; }
-    sleep 0.1
-  done
+fail() {
+  echo "readme-pictures: $* (window ${cw:-?}x${ch:-?})" >&2
+  exit 1
 }
 
-# Sets cx cy (client's place), cw ch (client size), fx fy fw fh (frame).
-read_window() {
-  local win info extents l r t b
-  win=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -1) || return 1
-  [ -n "$win" ] || return 1
-  info=$(xwininfo -id "$win") || return 1
-  cx=$(sed -n 's/.*Absolute upper-left X: *\(-\?[0-9]*\).*/\1/p' <<<"$info")
-  cy=$(sed -n 's/.*Absolute upper-left Y: *\(-\?[0-9]*\).*/\1/p' <<<"$info")
-  cw=$(sed -n 's/^ *Width: *\([0-9]*\).*/\1/p' <<<"$info")
-  ch=$(sed -n 's/^ *Height: *\([0-9]*\).*/\1/p' <<<"$info")
-  extents=$(xprop -id "$win" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ' ')
-  [ -n "$extents" ] || return 1
-  IFS=, read -r l r t b <<<"$extents"
-  fx=$((cx - l)); fy=$((cy - t)); fw=$((cw + l + r)); fh=$((ch + t + b))
-}
+# The framed window's client is W x H.
+is_size() { read_frame && [ "$cw" -eq "$1" ] && [ "$ch" -eq "$2" ]; }
 
-is_size() { read_window && [ "$cw" -eq "$1" ] && [ "$ch" -eq "$2" ]; }
-
-click() {
-  local size="${cw}x$ch" x y
-  [ "$size" = 100x60 ] && size=compact
-  read -r x y <<<"$(grep "^$size $1 " "$work/layout" | cut -d" " -f3-)"
-  xdotool mousemove --sync $((cx + x)) $((cy + y))
-  sleep 0.2
-  xdotool click 1
+stop() {
+  kill "$app"
+  wait "$app" || true
+  app=""
 }
 
 # shoot OVERLAY: Take Screen and Find Objects in a fresh folder; the window
@@ -62,26 +44,26 @@ shoot() {
   printf '[USER-SETTINGS]\npos_x=30\npos_y=40\noverlay=%s\n' "$1" >config.cfg
   "$vekfinder" >/dev/null 2>&1 &
   app=$!
-  wait_until 30 is_size 100 60
+  wait_until 30 is_size 100 60 || fail "no compact window"
   sleep 1  # a click on a window that has only just been mapped can go astray
   click take
-  wait_until 30 is_size "$fullW" "$fullH"
+  wait_until 30 is_size "$fullW" "$fullH" || fail "no full window after Take Screen"
   sleep 0.5
   click find
-  wait_until 30 test -s results.dat
+  wait_until 30 test -s results.dat || fail "no results.dat after Find Objects"
   sleep 1
 }
 
 "$kit" maps "$work"
 feh --bg-fill --no-fehbg "$work/map.png"
-"$kit" layout opened >"$work/layout"
-read -r fullW fullH <<<"$(sed -n 's/^opened //p' "$work/layout")"
+"$kit" layout opened >"$layout"
+read -r fullW fullH <<<"$(sed -n 's/^opened //p' "$layout")"
 
 shoot false
 "$kit" grab "$here/docs/window.png" "$fx" "$fy" "$fw" "$fh"
-kill "$app"; wait "$app" || true; app=""
+stop
 
 shoot true
 "$kit" grab "$here/docs/overlay.png" 0 0 1400 760
-kill "$app"; wait "$app" || true; app=""
+stop
 echo "readme-pictures: docs/window.png (${fw}x$fh) and docs/overlay.png at the default size ${fullW}x$fullH"

@@ -5,7 +5,9 @@
 # start with nothing to do prints nothing.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=packages.sh
 . "$here/scripts/packages.sh"
+# shellcheck source=progress.sh
 . "$here/scripts/progress.sh"
 ensure_packages "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}"
 if [ ! -f "$here/build/CMakeCache.txt" ]; then

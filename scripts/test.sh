@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks that the sources follow .clang-format, then
+# Installs what is missing, checks that the sources follow .clang-format and
+# that the shell scripts pass shellcheck, then
 # builds and runs the whole test suite three ways:
 #   build/       the release build;
 #   build-asan/  the same tests built with AddressSanitizer and
@@ -10,6 +11,7 @@
 # Arguments go to both ctest runs (e.g. -R tst_hostile).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=packages.sh
 . "$here/scripts/packages.sh"
 jobs=$(nproc)
 
@@ -46,6 +48,8 @@ stage format
 # A source that differs from .clang-format fails here, before any build.
 find "$here/src" "$here/tests" "$here/bench" "$here/fuzz" -name '*.cpp' -o -name '*.h' \
   | sort | xargs clang-format-14 --dry-run -Werror
+# Every shell script passes shellcheck, with the settings in .shellcheckrc.
+{ find "$here/scripts" "$here/tests" -name '*.sh'; echo "$here/.ci/run"; } | sort | xargs shellcheck
 stage_done
 
 stage release

@@ -1,8 +1,19 @@
 #include "cpudispatch.h"
 
+#include "simd.h"
+
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
+#include <iterator>
+
+namespace {
+
+const struct {
+    const char *name;
+    CpuLevel level;
+} levelNames[] = {{"plain", CpuLevel::Plain}, {"sse2", CpuLevel::Sse2}, {"avx2", CpuLevel::Avx2}};
+
+}  // namespace
 
 bool cpuHas(CpuLevel level)
 {
@@ -25,13 +36,26 @@ bool cpuHas(CpuLevel level)
     return false;
 }
 
+std::vector<CpuLevel> cpuLevels()
+{
+    std::vector<CpuLevel> levels;
+    for (const auto &n : levelNames)
+        if (cpuHas(n.level))
+            levels.push_back(n.level);
+    return levels;
+}
+
+CpuLevel cpuUsable(CpuLevel wanted)
+{
+    for (CpuLevel level : {CpuLevel::Avx2, CpuLevel::Sse2})
+        if (level <= wanted && cpuHas(level))
+            return level;
+    return CpuLevel::Plain;
+}
+
 bool cpuLevelNamed(const char *name, CpuLevel *level)
 {
-    static const struct {
-        const char *name;
-        CpuLevel level;
-    } names[] = {{"plain", CpuLevel::Plain}, {"sse2", CpuLevel::Sse2}, {"avx2", CpuLevel::Avx2}};
-    for (const auto &n : names) {
+    for (const auto &n : levelNames) {
         if (name && std::strcmp(name, n.name) == 0) {
             *level = n.level;
             return true;
@@ -40,23 +64,24 @@ bool cpuLevelNamed(const char *name, CpuLevel *level)
     return false;
 }
 
-namespace {
-
-CpuLevel decideLevel()
+const char *cpuLevelName(CpuLevel level)
 {
-    CpuLevel forced;
-    if (cpuLevelNamed(std::getenv("VEK_CPU"), &forced) && cpuHas(forced))
-        return forced;
-    for (CpuLevel level : {CpuLevel::Avx2, CpuLevel::Sse2})
-        if (cpuHas(level))
-            return level;
-    return CpuLevel::Plain;
+    for (const auto &n : levelNames)
+        if (n.level == level)
+            return n.name;
+    return "?";
 }
 
-}  // namespace
+CpuLevel cpuLevelFor(const char *forced)
+{
+    CpuLevel level;
+    if (cpuLevelNamed(forced, &level) && cpuHas(level))
+        return level;
+    return cpuUsable(CpuLevel::Avx2);
+}
 
 CpuLevel cpuLevel()
 {
-    static const CpuLevel level = decideLevel();
+    static const CpuLevel level = cpuLevelFor(std::getenv("VEK_CPU"));
     return level;
 }

@@ -1,7 +1,7 @@
 #include "pixelfinder.h"
 
-#include "cpudispatch.h"
 #include "pixelrows.h"
+#include "simd.h"
 #include "sortpositions.h"
 
 #include <QtEndian>
@@ -229,13 +229,92 @@ inline void lookupGate(const QRgb *in, int x, int y, const Gate (*lut)[256], std
         hits.push_back({x, y, uint64_t(g)});
 }
 
+// The plain loop from x: copy into the grid without alpha and list the
+// pixels that match a gate sample. Also the tail of the vector loops.
+template<typename Gate>
+void gateFrom(const QRgb *in, quint32 *out, int x, int w, int y, const Gate (*lut)[256], std::vector<GateHit> &hits)
+{
+    for (; x < w; ++x) {
+        out[x] = in[x] & 0x00FFFFFFu;
+        lookupGate(in, x, y, lut, hits);
+    }
+}
+
+// One row of the fused pass, at one vector level each. The vector loops first
+// check several pixels at a time against the prefilter's per-channel
+// intervals; only pixels inside them go through the lookup tables.
+template<typename Gate>
+using GateRow = void (*)(const QRgb *in, quint32 *out, int w, int y, const Gate (*lut)[256], const Compiled &c,
+                         std::vector<GateHit> &hits);
+
+namespace plain {
+
+template<typename Gate>
+void gateRow(const QRgb *in, quint32 *out, int w, int y, const Gate (*lut)[256], const Compiled &,
+             std::vector<GateHit> &hits)
+{
+    gateFrom(in, out, 0, w, y, lut, hits);
+}
+
+}  // namespace plain
+
+#if defined(VEK_HAVE_SSE2)
+namespace sse2 {
+
+// Four pixels at a time from x; returns where it stopped.
+template<typename Gate>
+int gateFours(const QRgb *in, quint32 *out, int x, int w, int y, const Gate (*lut)[256], const Compiled &c,
+              std::vector<GateHit> &hits)
+{
+    const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i ones = _mm_set1_epi32(-1);
+    __m128i start[8], length[8];
+    const int slotCount = c.prefilterSlots;
+    for (int k = 0; k < slotCount; ++k) {
+        start[k] = _mm_set1_epi32(int(qFromLittleEndian<quint32>(c.slotStart[k])));
+        length[k] = _mm_set1_epi32(int(qFromLittleEndian<quint32>(c.slotLength[k])));
+    }
+    for (; x + 4 <= w; x += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + x));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + x), _mm_and_si128(p, rgb));
+        int candidates = 0xF;
+        if (slotCount > 0) {
+            // Byte b lies in [s, s + l] exactly when (b - s) mod 256 <= l.
+            __m128i inside = _mm_setzero_si128();
+            for (int k = 0; k < slotCount; ++k) {
+                const __m128i d = _mm_sub_epi8(p, start[k]);
+                inside = _mm_or_si128(inside, _mm_cmpeq_epi8(_mm_min_epu8(d, length[k]), d));
+            }
+            candidates = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(inside, ones)));
+        }
+        while (candidates) {
+            const int i = qCountTrailingZeroBits(uint(candidates));
+            candidates &= candidates - 1;
+            lookupGate(in, x + i, y, lut, hits);
+        }
+    }
+    return x;
+}
+
+template<typename Gate>
+void gateRow(const QRgb *in, quint32 *out, int w, int y, const Gate (*lut)[256], const Compiled &c,
+             std::vector<GateHit> &hits)
+{
+    gateFrom(in, out, gateFours(in, out, 0, w, y, lut, c, hits), w, y, lut, hits);
+}
+
+}  // namespace sse2
+#endif
+
 #if defined(VEK_HAVE_AVX2)
-// The SSE2 loop below, eight pixels at a time; returns where it stopped. A
-// grid too large to stay in the cache is written with streaming stores, which
-// skip reading the destination first; it is read again only at the candidates.
+namespace avx2 {
+
+// Eight pixels at a time, then the SSE2 and plain loops for the rest. A grid
+// too large to stay in the cache is written with streaming stores, which skip
+// reading the destination first; it is read again only at the candidates.
 template<typename Gate, bool stream>
-VEK_TARGET_AVX2 int gateRowAvx2(const QRgb *in, quint32 *out, int x, int w, int y, const Gate (*lut)[256],
-                                const Compiled &c, std::vector<GateHit> &hits)
+VEK_TARGET_AVX2 void gateRow(const QRgb *in, quint32 *out, int w, int y, const Gate (*lut)[256], const Compiled &c,
+                             std::vector<GateHit> &hits)
 {
     const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
     const __m256i ones = _mm256_set1_epi32(-1);
@@ -245,6 +324,7 @@ VEK_TARGET_AVX2 int gateRowAvx2(const QRgb *in, quint32 *out, int x, int w, int 
         start[k] = _mm256_set1_epi32(int(qFromLittleEndian<quint32>(c.slotStart[k])));
         length[k] = _mm256_set1_epi32(int(qFromLittleEndian<quint32>(c.slotLength[k])));
     }
+    int x = 0;
     while (stream && x < w && (reinterpret_cast<quintptr>(out + x) & 31) != 0) {
         out[x] = in[x] & 0x00FFFFFFu;
         lookupGate(in, x, y, lut, hits);
@@ -271,77 +351,41 @@ VEK_TARGET_AVX2 int gateRowAvx2(const QRgb *in, quint32 *out, int x, int w, int 
             lookupGate(in, x + i, y, lut, hits);
         }
     }
-    return x;
+    gateFrom(in, out, sse2::gateFours(in, out, x, w, y, lut, c, hits), w, y, lut, hits);
 }
+
+}  // namespace avx2
 #endif
 
-// One row: copy into the grid without alpha and list the pixels that match a
-// gate sample. Several pixels at a time are first checked against the
-// per-channel intervals; only pixels inside them go through the lookup tables.
+// Only the AVX2 loop streams: the grid is then fenced after the last row.
 template<typename Gate>
-void gateRow(const QRgb *in, quint32 *out, int w, int y, const Gate (*lut)[256], const Compiled &c, bool stream,
-             std::vector<GateHit> &hits)
+GateRow<Gate> gateRowFor(CpuLevel level, bool stream)
 {
-    const auto lookup = [&](int x) { lookupGate(in, x, y, lut, hits); };
-    [[maybe_unused]] const CpuLevel level = cpuLevel();
-    int x = 0;
 #if defined(VEK_HAVE_AVX2)
-    if (level == CpuLevel::Avx2) {
-        x = stream ? gateRowAvx2<Gate, true>(in, out, x, w, y, lut, c, hits)
-                   : gateRowAvx2<Gate, false>(in, out, x, w, y, lut, c, hits);
-    }
+    if (level == CpuLevel::Avx2)
+        return stream ? avx2::gateRow<Gate, true> : avx2::gateRow<Gate, false>;
 #else
     Q_UNUSED(stream);
 #endif
 #if defined(VEK_HAVE_SSE2)
-    const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
-    const __m128i ones = _mm_set1_epi32(-1);
-    __m128i start[8], length[8];
-    const int slotCount = c.prefilterSlots;
-    for (int k = 0; k < slotCount; ++k) {
-        start[k] = _mm_set1_epi32(int(qFromLittleEndian<quint32>(c.slotStart[k])));
-        length[k] = _mm_set1_epi32(int(qFromLittleEndian<quint32>(c.slotLength[k])));
-    }
-    for (; level >= CpuLevel::Sse2 && x + 4 <= w; x += 4) {
-        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + x));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + x), _mm_and_si128(p, rgb));
-        int candidates = 0xF;
-        if (slotCount > 0) {
-            // Byte b lies in [s, s + l] exactly when (b - s) mod 256 <= l.
-            __m128i inside = _mm_setzero_si128();
-            for (int k = 0; k < slotCount; ++k) {
-                const __m128i d = _mm_sub_epi8(p, start[k]);
-                inside = _mm_or_si128(inside, _mm_cmpeq_epi8(_mm_min_epu8(d, length[k]), d));
-            }
-            candidates = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(inside, ones)));
-        }
-        while (candidates) {
-            const int i = qCountTrailingZeroBits(uint(candidates));
-            candidates &= candidates - 1;
-            lookup(x + i);
-        }
-    }
-#else
-    Q_UNUSED(c);
+    if (level >= CpuLevel::Sse2)
+        return sse2::gateRow<Gate>;
 #endif
-    for (; x < w; ++x) {
-        out[x] = in[x] & 0x00FFFFFFu;
-        lookup(x);
-    }
+    return plain::gateRow<Gate>;
 }
 
 template<typename Gate>
-void fillAndGate(const QImage &image, const Compiled &c, ColorGrid &grid, std::vector<GateHit> &hits)
+void fillAndGate(const QImage &image, const Compiled &c, CpuLevel level, ColorGrid &grid, std::vector<GateHit> &hits)
 {
     Gate lut[3][256];
     for (int ch = 0; ch < 3; ++ch)
         for (int v = 0; v < 256; ++v)
             lut[ch][v] = Gate(c.gateLut[ch][v]);
-    // Only the AVX2 loop streams.
-    const bool stream = cpuLevel() == CpuLevel::Avx2 && qint64(image.width()) * image.height() * 4 > (qint64(16) << 20);
+    const bool stream = level == CpuLevel::Avx2 && qint64(image.width()) * image.height() * 4 > (qint64(16) << 20);
+    const GateRow<Gate> gateRow = gateRowFor<Gate>(level, stream);
     PixelRows rows(image);
     for (int y = 0; y < image.height(); ++y)
-        gateRow<Gate>(rows.row(y), grid.row(y), image.width(), y, lut, c, stream, hits);
+        gateRow(rows.row(y), grid.row(y), image.width(), y, lut, c, hits);
 #if defined(VEK_HAVE_AVX2)
     if (stream)
         _mm_sfence();  // order the streamed rows before the candidates read them
@@ -351,7 +395,7 @@ void fillAndGate(const QImage &image, const Compiled &c, ColorGrid &grid, std::v
 }  // namespace
 
 std::vector<PixelFind> findPixels(const QImage &image, const std::vector<Footprint> &footprints, int margin,
-                                  ColorGrid &grid)
+                                  ColorGrid &grid, CpuLevel level)
 {
     std::vector<PixelFind> finds;
     const int w = image.width();
@@ -374,9 +418,9 @@ std::vector<PixelFind> findPixels(const QImage &image, const std::vector<Footpri
                 candidates.push_back(positionKey(x, y));
     } else {
         if (c.gateBits <= 16)
-            fillAndGate<uint16_t>(image, c, grid, scratch.hits);
+            fillAndGate<uint16_t>(image, c, cpuUsable(level), grid, scratch.hits);
         else
-            fillAndGate<uint64_t>(image, c, grid, scratch.hits);
+            fillAndGate<uint64_t>(image, c, cpuUsable(level), grid, scratch.hits);
         for (const GateHit &hit : scratch.hits) {
             for (const GateOffset &o : c.gates) {
                 if (!(hit.gates & o.bits))

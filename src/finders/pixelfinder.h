@@ -1,6 +1,7 @@
 #pragma once
 
 #include "colorgrid.h"
+#include "cpudispatch.h"
 #include "footprints.h"
 
 #include <QImage>
@@ -20,5 +21,6 @@ struct PixelFind {
 // by column, then row, then table order. Sample offsets are expected to lie
 // within the margin; a sample that would fall outside the image never matches.
 // A grid of another size than the image is left alone and nothing is found.
+// Every CPU level gives the same result; `level` picks the loops (see cpudispatch.h).
 std::vector<PixelFind> findPixels(const QImage &image, const std::vector<Footprint> &footprints, int margin,
-                                  ColorGrid &grid);
+                                  ColorGrid &grid, CpuLevel level = cpuLevel());

@@ -1,8 +1,8 @@
 #include "sitefinder.h"
 
-#include "cpudispatch.h"
 #include "greenish.h"
 #include "pixelrows.h"
+#include "simd.h"
 #include "sortpositions.h"
 
 #include <algorithm>
@@ -38,12 +38,75 @@ inline QRgb diffPixel(QRgb w, QRgb k, Mask &mask)
     return qRgb(dr, dg, db);
 }
 
+// The plain loop, pixel by pixel from x; also the tail of the vector loops.
+void diffFrom(const QRgb *w, const QRgb *k, QRgb *d, Mask *m, int x, int width)
+{
+    for (; x < width; ++x)
+        d[x] = diffPixel(w[x], k[x], m[x]);
+}
+
+// One row of the difference image and its masks, at one vector level each.
+using DiffRow = void (*)(const QRgb *w, const QRgb *k, QRgb *d, Mask *m, int width);
+
+namespace plain {
+
+void diffRow(const QRgb *w, const QRgb *k, QRgb *d, Mask *m, int width)
+{
+    diffFrom(w, k, d, m, 0, width);
+}
+
+}  // namespace plain
+
+#if defined(VEK_HAVE_SSE2)
+namespace sse2 {
+
+// Four pixels of diffPixel; the masks come back as 32-bit lanes.
+inline __m128i diffFour(const QRgb *w, const QRgb *k, QRgb *d)
+{
+    const __m128i ff = _mm_set1_epi32(0xFF);
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(w));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(k));
+    const __m128i ad = _mm_or_si128(_mm_subs_epu8(a, b), _mm_subs_epu8(b, a));
+    const __m128i black = _mm_cmpgt_epi32(_mm_and_si128(ad, ff), _mm_set1_epi32(siteBlueLimit));
+    const __m128i rgb = _mm_andnot_si128(black, _mm_and_si128(ad, _mm_set1_epi32(0x00FFFFFF)));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(d), _mm_or_si128(rgb, _mm_set1_epi32(int(0xFF000000u))));
+    const __m128i r = _mm_srli_epi32(rgb, 16);
+    const __m128i g = _mm_and_si128(_mm_srli_epi32(rgb, 8), ff);
+    const __m128i bl = _mm_and_si128(rgb, ff);
+    __m128i greenish = _mm_and_si128(_mm_cmpgt_epi32(g, r), _mm_cmpgt_epi32(g, bl));
+    greenish = _mm_and_si128(greenish, _mm_cmpgt_epi32(g, _mm_set1_epi32(greenishGreenAbove)));
+    greenish = _mm_and_si128(greenish, _mm_cmplt_epi32(g, _mm_set1_epi32(greenishGreenBelow)));
+    greenish = _mm_and_si128(greenish, _mm_cmplt_epi32(bl, _mm_set1_epi32(greenishBlueBelow)));
+    const __m128i bright = _mm_and_si128(greenish, _mm_cmpgt_epi32(g, _mm_set1_epi32(brightGreenAbove)));
+    return _mm_or_si128(_mm_and_si128(greenish, _mm_set1_epi32(0x001)), _mm_and_si128(bright, _mm_set1_epi32(0x100)));
+}
+
+// Eight pixels at a time from x; returns where it stopped.
+inline int diffEights(const QRgb *w, const QRgb *k, QRgb *d, Mask *m, int x, int width)
+{
+    for (; x + 8 <= width; x += 8) {
+        const __m128i lo = diffFour(w + x, k + x, d + x);
+        const __m128i hi = diffFour(w + x + 4, k + x + 4, d + x + 4);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(m + x), _mm_packs_epi32(lo, hi));
+    }
+    return x;
+}
+
+void diffRow(const QRgb *w, const QRgb *k, QRgb *d, Mask *m, int width)
+{
+    diffFrom(w, k, d, m, diffEights(w, k, d, m, 0, width), width);
+}
+
+}  // namespace sse2
+#endif
+
 #if defined(VEK_HAVE_AVX2)
-// Eight pixels of diffRow; the masks come back as 32-bit lanes.
-VEK_TARGET_AVX2 inline __m256i diffEightAvx2(const QRgb *w, const QRgb *k, QRgb *d)
+namespace avx2 {
+
+// Eight pixels of diffPixel; the masks come back as 32-bit lanes.
+VEK_TARGET_AVX2 inline __m256i diffEight(const QRgb *w, const QRgb *k, QRgb *d)
 {
     const __m256i ff = _mm256_set1_epi32(0xFF);
-    const __m256i one = _mm256_set1_epi32(0x001);
     const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(w));
     const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(k));
     const __m256i ad = _mm256_or_si256(_mm256_subs_epu8(a, b), _mm256_subs_epu8(b, a));
@@ -54,69 +117,43 @@ VEK_TARGET_AVX2 inline __m256i diffEightAvx2(const QRgb *w, const QRgb *k, QRgb 
     const __m256i g = _mm256_and_si256(_mm256_srli_epi32(rgb, 8), ff);
     const __m256i bl = _mm256_and_si256(rgb, ff);
     __m256i greenish = _mm256_and_si256(_mm256_cmpgt_epi32(g, r), _mm256_cmpgt_epi32(g, bl));
-    greenish = _mm256_and_si256(greenish, _mm256_cmpgt_epi32(g, _mm256_set1_epi32(10)));
-    greenish = _mm256_and_si256(greenish, _mm256_cmpgt_epi32(_mm256_set1_epi32(140), g));
-    greenish = _mm256_and_si256(greenish, _mm256_cmpgt_epi32(_mm256_set1_epi32(50), bl));
-    const __m256i bright = _mm256_and_si256(greenish, _mm256_cmpgt_epi32(g, _mm256_set1_epi32(60)));
-    return _mm256_or_si256(_mm256_and_si256(greenish, one), _mm256_and_si256(bright, _mm256_set1_epi32(0x100)));
+    greenish = _mm256_and_si256(greenish, _mm256_cmpgt_epi32(g, _mm256_set1_epi32(greenishGreenAbove)));
+    greenish = _mm256_and_si256(greenish, _mm256_cmpgt_epi32(_mm256_set1_epi32(greenishGreenBelow), g));
+    greenish = _mm256_and_si256(greenish, _mm256_cmpgt_epi32(_mm256_set1_epi32(greenishBlueBelow), bl));
+    const __m256i bright = _mm256_and_si256(greenish, _mm256_cmpgt_epi32(g, _mm256_set1_epi32(brightGreenAbove)));
+    return _mm256_or_si256(_mm256_and_si256(greenish, _mm256_set1_epi32(0x001)),
+                           _mm256_and_si256(bright, _mm256_set1_epi32(0x100)));
 }
 
-// The SSE2 loop of diffRow, sixteen pixels at a time; returns where it stopped.
-VEK_TARGET_AVX2 int diffRowAvx2(const QRgb *w, const QRgb *k, QRgb *d, Mask *m, int width)
+// Sixteen pixels at a time, then the SSE2 and plain loops for the rest.
+VEK_TARGET_AVX2 void diffRow(const QRgb *w, const QRgb *k, QRgb *d, Mask *m, int width)
 {
     int x = 0;
     for (; x + 16 <= width; x += 16) {
         // packs works within 128-bit lanes: restore pixel order afterwards.
-        const __m256i lo = diffEightAvx2(w + x, k + x, d + x);
-        const __m256i hi = diffEightAvx2(w + x + 8, k + x + 8, d + x + 8);
+        const __m256i lo = diffEight(w + x, k + x, d + x);
+        const __m256i hi = diffEight(w + x + 8, k + x + 8, d + x + 8);
         const __m256i packed = _mm256_packs_epi32(lo, hi);
         _mm256_storeu_si256(reinterpret_cast<__m256i *>(m + x), _mm256_permute4x64_epi64(packed, 0xD8));
     }
-    return x;
+    diffFrom(w, k, d, m, sse2::diffEights(w, k, d, m, x, width), width);
 }
+
+}  // namespace avx2
 #endif
 
-void diffRow(const QRgb *w, const QRgb *k, QRgb *d, Mask *m, int width)
+DiffRow diffRowFor(CpuLevel level)
 {
-    [[maybe_unused]] const CpuLevel level = cpuLevel();
-    int x = 0;
+    level = cpuUsable(level);
 #if defined(VEK_HAVE_AVX2)
     if (level == CpuLevel::Avx2)
-        x = diffRowAvx2(w, k, d, m, width);
+        return avx2::diffRow;
 #endif
 #if defined(VEK_HAVE_SSE2)
-    const __m128i ff = _mm_set1_epi32(0xFF);
-    const __m128i rgbMask = _mm_set1_epi32(0x00FFFFFF);
-    const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
-    const __m128i blueLimit = _mm_set1_epi32(siteBlueLimit);
-    const __m128i g10 = _mm_set1_epi32(10), g140 = _mm_set1_epi32(140), b50 = _mm_set1_epi32(50);
-    const __m128i g60 = _mm_set1_epi32(60);
-    const __m128i one = _mm_set1_epi32(0x001), bright = _mm_set1_epi32(0x100);
-    auto four = [&](int at) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(w + at));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(k + at));
-        const __m128i ad = _mm_or_si128(_mm_subs_epu8(a, b), _mm_subs_epu8(b, a));
-        const __m128i black = _mm_cmpgt_epi32(_mm_and_si128(ad, ff), blueLimit);
-        const __m128i rgb = _mm_andnot_si128(black, _mm_and_si128(ad, rgbMask));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(d + at), _mm_or_si128(rgb, alpha));
-        const __m128i r = _mm_srli_epi32(rgb, 16);
-        const __m128i g = _mm_and_si128(_mm_srli_epi32(rgb, 8), ff);
-        const __m128i bl = _mm_and_si128(rgb, ff);
-        __m128i greenish = _mm_and_si128(_mm_cmpgt_epi32(g, r), _mm_cmpgt_epi32(g, bl));
-        greenish = _mm_and_si128(greenish, _mm_cmpgt_epi32(g, g10));
-        greenish = _mm_and_si128(greenish, _mm_cmplt_epi32(g, g140));
-        greenish = _mm_and_si128(greenish, _mm_cmplt_epi32(bl, b50));
-        const __m128i isBrightV = _mm_cmpgt_epi32(g, g60);
-        return _mm_or_si128(_mm_and_si128(greenish, one), _mm_and_si128(_mm_and_si128(greenish, isBrightV), bright));
-    };
-    for (; level >= CpuLevel::Sse2 && x + 8 <= width; x += 8) {
-        const __m128i lo = four(x);
-        const __m128i hi = four(x + 4);
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(m + x), _mm_packs_epi32(lo, hi));
-    }
+    if (level >= CpuLevel::Sse2)
+        return sse2::diffRow;
 #endif
-    for (; x < width; ++x)
-        d[x] = diffPixel(w[x], k[x], m[x]);
+    return plain::diffRow;
 }
 
 struct Scratch {
@@ -155,7 +192,7 @@ void scanWindowRow(int top, const Mask *seeds, const Mask *sums, int lastX, int 
 }  // namespace
 
 std::vector<QPoint> findSites(const QImage &work, const QImage &background, QImage &diff, int greenThreshold,
-                              int brightThreshold)
+                              int brightThreshold, CpuLevel level)
 {
     std::vector<QPoint> marks;
     const int w = work.width();
@@ -175,6 +212,7 @@ std::vector<QPoint> findSites(const QImage &work, const QImage &background, QIma
     s.columnSums.assign(size_t(w), 0);
     s.candidates.clear();
 
+    const DiffRow diffRow = diffRowFor(level);
     PixelRows workRows(work);
     PixelRows backgroundRows(background);
     for (int y = 0; y < h; ++y) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cpudispatch.h"
+
 #include <QImage>
 #include <QPoint>
 #include <vector>
@@ -22,5 +24,7 @@ constexpr int siteBlueLimit = 250;  // blue differences above it turn the pixel 
 // square per find (Format_RGB32); its buffer is reused when it already has
 // that size and format, so repeated finds allocate nothing. When the sizes
 // differ (or the work image is empty) nothing is found and `diff` becomes null.
+// Every CPU level gives the same result; `level` picks the loops (see cpudispatch.h).
 std::vector<QPoint> findSites(const QImage &work, const QImage &background, QImage &diff,
-                              int greenThreshold = siteGreenThreshold, int brightThreshold = siteBrightThreshold);
+                              int greenThreshold = siteGreenThreshold, int brightThreshold = siteBrightThreshold,
+                              CpuLevel level = cpuLevel());

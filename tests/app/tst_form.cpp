@@ -38,8 +38,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(folder.isValid());
-        Args args({});
-        window = std::make_unique<VekFinder>(args.argc(), args.argv());
+        window = newWindow();
         ui = VekFinderTestAccess::ui(*window);
     }
 

@@ -14,11 +14,7 @@ class TestSettings : public QObject
 private:
     std::optional<WorkingFolder> folder;
 
-    static std::unique_ptr<VekFinder> makeWindow()
-    {
-        Args args({});
-        return std::make_unique<VekFinder>(args.argc(), args.argv());
-    }
+    static std::unique_ptr<VekFinder> makeWindow() { return newWindow(); }
 
     static QVariant stored(const QString &key)
     {

@@ -179,8 +179,7 @@ private:
         font.setPointSizeF(platformFont.pointSizeF() + fontGrowth);
         QApplication::setFont(font);
 
-        Args args(debug ? QList<QByteArray>{"-d"} : QList<QByteArray>{});
-        auto w = std::make_unique<VekFinder>(args.argc(), args.argv());
+        auto w = newWindow(debug ? QList<QByteArray>{"-d"} : QList<QByteArray>{});
         w->show();
         if (!QTest::qWaitForWindowExposed(w.get()))
             qWarning("window not exposed");

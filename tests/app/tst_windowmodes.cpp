@@ -20,8 +20,7 @@ private:
 
     static std::unique_ptr<VekFinder> start(const QList<QByteArray> &arguments = {})
     {
-        Args args(arguments);
-        auto w = std::make_unique<VekFinder>(args.argc(), args.argv());
+        auto w = newWindow(arguments);
         w->show();
         if (!QTest::qWaitForWindowExposed(w.get()))
             qWarning("window not exposed");

@@ -6,7 +6,7 @@
 #include "capture/screencapture.h"
 #include "capturetestkit.h"
 #include "previewcheck.h"
-#include "xstate.h"
+#include "xwindow.h"
 
 #include <QScreen>
 #include <QTemporaryDir>
@@ -44,7 +44,7 @@ class TestTakeScreen : public QObject
     static QPoint dragged(VekFinder &w, QPoint to)
     {
         const QPoint from = w.pos();
-        xstate::dragTo(w, to);
+        xwindow::moveFrameTo(w, to);
         if (!QTest::qWaitFor([&] { return w.pos() != from; }, 5000))
             qWarning("the window did not move");
         QTest::qWait(200);
@@ -134,25 +134,25 @@ private slots:
         QVERIFY(click(w) >= 300);
         const QPoint home = A::savedPos(w);
         QVERIFY(A::onTopActive(w));
-        QTRY_VERIFY(xstate::staysOnTop(w));
+        QTRY_VERIFY(xwindow::staysOnTop(w));
         const ColorGrid *grid = A::colorGrid(w);
         QVERIFY(grid);
 
         // Somewhere else, so both the old and the saved place must show desktop.
         QVERIFY(dragged(w, QPoint(500, 350)) != home);
-        QVERIFY(xstate::staysOnTop(w));
+        QVERIFY(xwindow::staysOnTop(w));
         const std::string title = w.windowTitle().toStdString();
 
         struct Sample {
             qint64 ms;
-            xstate::Answer state;
+            xwindow::Answer state;
         };
         std::vector<Sample> samples;
         std::mutex samplesLock;
         std::atomic<bool> stop{false};
         const Clock::time_point clickStart = Clock::now();
         std::thread watcher([&] {
-            xstate::Watcher x;
+            xwindow::Watcher x;
             while (!stop) {
                 const auto state = x.stateOfTitled(title);
                 const qint64 ms =
@@ -184,7 +184,7 @@ private slots:
         QCOMPARE(A::gridSize(w), desktop.size());
 
         QVERIFY(A::onTopActive(w));
-        QTRY_VERIFY(xstate::staysOnTop(w));
+        QTRY_VERIFY(xwindow::staysOnTop(w));
     }
 
     // The preview shows the screenshot whole after every Take Screen, also for

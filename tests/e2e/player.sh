@@ -21,6 +21,7 @@
 # black (black matches no footprint and gives no difference), and the grabbed
 # images must equal the picture everywhere outside R.
 set -uo pipefail
+# shellcheck source=../support/shellkit.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../support/shellkit.sh"
 
 vekfinder=$1
@@ -49,21 +50,6 @@ fail() {
 note() { step=$1; echo "-- $mode: $1"; }
 
 # ---- the window, as X sees it ----
-
-# Sets what read_window sets, and fx fy (frame's top-left), fw fh (frame size)
-# and above (1 when on top).
-read_frame() {
-  read_window || return 1
-  local extents
-  extents=$(xprop -id "$win" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
-  [ -n "$extents" ] || return 1
-  local l r t b
-  IFS=, read -r l r t b <<<"$extents"
-  fx=$((cx - l)); fy=$((cy - t)); fw=$((cw + l + r)); fh=$((ch + t + b))
-  above=0
-  xprop -id "$win" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_ABOVE && above=1
-  return 0
-}
 
 # in_mode compact|full [ABOVE]: the window is in that mode at savedPos.
 in_mode() {
@@ -173,7 +159,9 @@ mode=setup
 "$kit" boxsize help >"$work/box-help" && "$kit" boxsize nobg >"$work/box-nobg" \
   || fail "cannot measure the reference message boxes"
 for m in plain debug; do
-  "$kit" layout $([ $m = debug ] && echo -d) opened 1040x600 >"$work/layout-$m" || fail "cannot lay out the window"
+  debug=()
+  [ $m = debug ] && debug=(-d)
+  "$kit" layout "${debug[@]}" opened 1040x600 >"$work/layout-$m" || fail "cannot lay out the window"
 done
 for m in plain debug; do
   # A preview measured before its layout was carried out would make every
@@ -372,8 +360,9 @@ $(cat config.cfg)"
   else
     [ ! -e screen.png ] && [ ! -e div.png ] || fail "the plain run wrote screen.png or div.png"
   fi
-  echo "-- $mode: passed ($(ls | tr '\n' ' '))"
-  cd "$work"
+  local kept=(*)
+  echo "-- $mode: passed (${kept[*]})"
+  cd "$work" || fail "cannot go back to $work"
 }
 
 play plain

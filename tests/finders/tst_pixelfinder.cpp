@@ -1,8 +1,8 @@
-#include "cpulevelcheck.h"
 #include "plantfootprint.h"
 #include "reference.h"
 
 #include "finders/colorgrid.h"
+#include "finders/cpudispatch.h"
 #include "finders/footprints.h"
 #include "finders/pixelfinder.h"
 
@@ -28,10 +28,10 @@ QImage blank(int w, int h, QImage::Format format = QImage::Format_RGB32)
 }
 
 std::vector<PixelFind> find(const QImage &image, const std::vector<Footprint> &table = builtinFootprints(),
-                            int margin = footprintMargin)
+                            int margin = footprintMargin, CpuLevel level = cpuLevel())
 {
     ColorGrid grid(image.width(), image.height());
-    return findPixels(image, table, margin, grid);
+    return findPixels(image, table, margin, grid, level);
 }
 
 QString describe(const std::vector<PixelFind> &finds)
@@ -113,7 +113,6 @@ class TestPixelFinder : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { checkForcedCpuLevel(); }
     void builtinTable();
     void cases_data();
     void cases();
@@ -269,32 +268,45 @@ void TestPixelFinder::vetoRulesOut()
     image.setPixel(5, 8, qRgb(110, 110, 110));
     image.setPixel(6, 8, qRgb(110, 110, 110));
     image.setPixel(5, 9, qRgb(210, 5, 5));  // veto for the position (5, 8)
-    QCOMPARE(describe(find(image, table, 2)), QStringLiteral("5,5:0 5,5:1 5,8:1 6,5:1 6,8:1"));
-    QCOMPARE(find(image, table, 2), referencePixelFind(image, table, 2));
+    for (CpuLevel level : cpuLevels())
+        QCOMPARE(describe(find(image, table, 2, level)), QStringLiteral("5,5:0 5,5:1 5,8:1 6,5:1 6,8:1"));
+    QCOMPARE(describe(referencePixelFind(image, table, 2)), QStringLiteral("5,5:0 5,5:1 5,8:1 6,5:1 6,8:1"));
 }
 
+// Every case at every vector level this machine runs.
 void TestPixelFinder::matchesReference_data()
 {
     QTest::addColumn<QImage>("image");
     QTest::addColumn<bool>("vetoTable");
+    QTest::addColumn<int>("level");
     const std::vector<Footprint> table = builtinFootprints();
+    struct Case {
+        QString name;
+        QImage image;
+        bool vetoTable;
+    };
+    std::vector<Case> cases;
     const QSize sizes[] = {{1, 1}, {6, 6}, {7, 7}, {7, 30}, {8, 9}, {33, 17}, {64, 48}, {97, 61}};
     quint32 seed = 1;
     for (const QSize &s : sizes) {
-        QTest::addRow("box noise %dx%d", s.width(), s.height())
-            << boxNoise(s.width(), s.height(), table, seed++, QImage::Format_ARGB32) << false;
+        cases.push_back({QStringLiteral("box noise %1x%2").arg(s.width()).arg(s.height()),
+                         boxNoise(s.width(), s.height(), table, seed++, QImage::Format_ARGB32), false});
     }
-    QTest::newRow("planted items 120x90") << plantedItems(120, 90, table, 7) << false;
-    QTest::newRow("premultiplied with alpha")
-        << boxNoise(50, 40, table, 11, QImage::Format_ARGB32_Premultiplied) << false;
-    QTest::newRow("24-bit format") << boxNoise(50, 40, table, 12, QImage::Format_RGB888) << false;
-    QTest::newRow("veto table") << boxNoise(60, 50, table, 13, QImage::Format_RGB32) << true;
+    cases.push_back({"planted items 120x90", plantedItems(120, 90, table, 7), false});
+    cases.push_back(
+        {"premultiplied with alpha", boxNoise(50, 40, table, 11, QImage::Format_ARGB32_Premultiplied), false});
+    cases.push_back({"24-bit format", boxNoise(50, 40, table, 12, QImage::Format_RGB888), false});
+    cases.push_back({"veto table", boxNoise(60, 50, table, 13, QImage::Format_RGB32), true});
+    for (const Case &c : cases)
+        for (CpuLevel level : cpuLevels())
+            QTest::addRow("%s, %s", qPrintable(c.name), cpuLevelName(level)) << c.image << c.vetoTable << int(level);
 }
 
 void TestPixelFinder::matchesReference()
 {
     QFETCH(QImage, image);
     QFETCH(bool, vetoTable);
+    QFETCH(int, level);
     std::vector<Footprint> table = builtinFootprints();
     if (vetoTable) {
         // Turn some samples into vetoes and loosen minHits: every decision path.
@@ -306,7 +318,7 @@ void TestPixelFinder::matchesReference()
         }
     }
     const std::vector<PixelFind> expected = referencePixelFind(image, table, footprintMargin);
-    const std::vector<PixelFind> got = find(image, table);
+    const std::vector<PixelFind> got = find(image, table, footprintMargin, CpuLevel(level));
     // Premultiplying random alpha moves most colours out of every box.
     if (image.width() * image.height() > 1000 && image.format() != QImage::Format_ARGB32_Premultiplied)
         QVERIFY2(!expected.empty(), "fixture finds nothing");
@@ -316,14 +328,17 @@ void TestPixelFinder::matchesReference()
 void TestPixelFinder::gridHoldsImage()
 {
     const QImage image = boxNoise(13, 9, builtinFootprints(), 5, QImage::Format_ARGB32);
-    ColorGrid grid(13, 9);
-    findPixels(image, builtinFootprints(), footprintMargin, grid);
-    for (int x = 0; x < 13; ++x) {
-        for (int y = 0; y < 9; ++y) {
-            const QRgb p = image.pixel(x, y);
-            QCOMPARE(grid.value(x, y, 0), qRed(p));
-            QCOMPARE(grid.value(x, y, 1), qGreen(p));
-            QCOMPARE(grid.value(x, y, 2), qBlue(p));
+    for (CpuLevel level : cpuLevels()) {
+        ColorGrid grid(13, 9);
+        findPixels(image, builtinFootprints(), footprintMargin, grid, level);
+        for (int x = 0; x < 13; ++x) {
+            for (int y = 0; y < 9; ++y) {
+                const QRgb p = image.pixel(x, y);
+                const QRgb cell = qRgb(grid.value(x, y, 0), grid.value(x, y, 1), grid.value(x, y, 2));
+                if (cell != (p | 0xFF000000u))
+                    QFAIL(
+                        qPrintable(QStringLiteral("%1: grid differs at %2,%3").arg(cpuLevelName(level)).arg(x).arg(y)));
+            }
         }
     }
 }
@@ -343,19 +358,24 @@ void TestPixelFinder::gridOfOtherSize()
     }
 }
 
-// Above 16 MB the grid is written another way; same finds, same grid.
+// Above 16 MB the AVX2 loop writes the grid another way; same finds, same
+// grid, at every level.
 void TestPixelFinder::largeImage()
 {
     const std::vector<Footprint> table = builtinFootprints();
     QImage image = plantedItems(2100, 2050, table, 21);
-    ColorGrid grid(image.width(), image.height());
-    const std::vector<PixelFind> got = findPixels(image, table, footprintMargin, grid);
-    QVERIFY(got.size() > 1000);
-    QCOMPARE(describe(got), describe(referencePixelFind(image, table, footprintMargin)));
-    for (int y = 0; y < image.height(); y += 7)
-        for (int x = y % 5; x < image.width(); x += 3)
-            if (grid.cell(x, y) != (image.pixel(x, y) & 0xFFFFFFu))
-                QFAIL(qPrintable(QStringLiteral("grid differs at %1,%2").arg(x).arg(y)));
+    const QString expected = describe(referencePixelFind(image, table, footprintMargin));
+    for (CpuLevel level : cpuLevels()) {
+        ColorGrid grid(image.width(), image.height());
+        const std::vector<PixelFind> got = findPixels(image, table, footprintMargin, grid, level);
+        QVERIFY(got.size() > 1000);
+        QCOMPARE(QString(cpuLevelName(level)) + ": " + describe(got), QString(cpuLevelName(level)) + ": " + expected);
+        for (int y = 0; y < image.height(); y += 7)
+            for (int x = y % 5; x < image.width(); x += 3)
+                if (grid.cell(x, y) != (image.pixel(x, y) & 0xFFFFFFu))
+                    QFAIL(
+                        qPrintable(QStringLiteral("%1: grid differs at %2,%3").arg(cpuLevelName(level)).arg(x).arg(y)));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestPixelFinder)

@@ -1,11 +1,13 @@
-#include "cpulevelcheck.h"
 #include "reference.h"
 
+#include "finders/cpudispatch.h"
 #include "finders/greenish.h"
 #include "finders/sitefinder.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
+
+#include <iterator>
 
 namespace {
 
@@ -93,6 +95,45 @@ QImage clusterDifference(int w, int h, quint32 seed)
     return d;
 }
 
+// One 10 x 10 block per colour on either side of each bound of the colour
+// tests, where that one pixel decides the block: 70 bright greenish pixels
+// and the colour (a find when it is greenish), or 10 bright and 89 dull ones
+// and the colour (a find when it is bright too). The colours fall on every
+// lane of the vector loops.
+QImage boundsDifference()
+{
+    const QRgb greenishSide[] = {qRgb(0, greenishGreenAbove, 0),
+                                 qRgb(0, greenishGreenAbove + 1, 0),
+                                 qRgb(0, greenishGreenBelow - 1, 0),
+                                 qRgb(0, greenishGreenBelow, 0),
+                                 qRgb(0, 100, greenishBlueBelow - 1),
+                                 qRgb(0, 100, greenishBlueBelow),
+                                 qRgb(99, 100, 0),
+                                 qRgb(100, 100, 0),
+                                 qRgb(0, 40, 39),
+                                 qRgb(0, 40, 40),
+                                 qRgb(0, 100, siteBlueLimit),
+                                 qRgb(0, 100, siteBlueLimit + 1)};
+    const QRgb brightSide[] = {qRgb(0, brightGreenAbove, 0), qRgb(0, brightGreenAbove + 1, 0)};
+    const int blocks = int(std::size(greenishSide) + std::size(brightSide));
+    QImage d = blackImage(30 * blocks + 30, 60);
+    int n = 0;
+    for (QRgb colour : greenishSide) {
+        const int x = 30 * n + 3 + n % 8, y = 10 + n % 5;
+        fillBlock(d, x, y, 10, 7, qRgb(30, 100, 20));
+        d.setPixel(x + 1 + n % 9, y + 8, colour);
+        ++n;
+    }
+    for (QRgb colour : brightSide) {
+        const int x = 30 * n + 3 + n % 8, y = 10 + n % 5;
+        fillBlock(d, x, y, 10, 10, qRgb(30, 40, 20));
+        fillBlock(d, x, y, 10, 1, qRgb(30, 100, 20));
+        d.setPixel(x + 2 + n % 7, y + 5, colour);
+        ++n;
+    }
+    return d;
+}
+
 }  // namespace
 
 class TestSiteFinder : public QObject
@@ -100,7 +141,6 @@ class TestSiteFinder : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { checkForcedCpuLevel(); }
     void colourTests_data();
     void colourTests();
     void cases_data();
@@ -234,8 +274,12 @@ void TestSiteFinder::cases()
     QFETCH(QImage, difference);
     QFETCH(QString, expected);
     const Pair p = fromDifference(difference);
-    QImage diff;
-    QCOMPARE(describe(findSites(p.work, p.background, diff)), expected);
+    for (CpuLevel level : cpuLevels()) {
+        QImage diff;
+        const std::vector<QPoint> marks =
+            findSites(p.work, p.background, diff, siteGreenThreshold, siteBrightThreshold, level);
+        QCOMPARE(QString(cpuLevelName(level)) + ": " + describe(marks), QString(cpuLevelName(level)) + ": " + expected);
+    }
     QCOMPARE(describe(referenceSiteFind(p.work, p.background).marks), expected);
 }
 
@@ -302,26 +346,37 @@ void TestSiteFinder::blueSquares()
     }
 }
 
+// Every case at every vector level this machine runs.
 void TestSiteFinder::matchesReference_data()
 {
     QTest::addColumn<QImage>("difference");
+    QTest::addColumn<int>("level");
+    std::vector<std::pair<QString, QImage>> cases;
     const QSize sizes[] = {{1, 1},   {20, 20},  {21, 21},   {21, 40},   {33, 27},
                            {64, 64}, {151, 97}, {200, 150}, {320, 240}, {333, 201}};
     quint32 seed = 3;
-    for (const QSize &s : sizes)
-        QTest::addRow("clusters %dx%d", s.width(), s.height()) << clusterDifference(s.width(), s.height(), seed++);
+    for (const QSize &s : sizes) {
+        cases.emplace_back(QStringLiteral("clusters %1x%2").arg(s.width()).arg(s.height()),
+                           clusterDifference(s.width(), s.height(), seed++));
+    }
     QImage dense = blackImage(90, 70);
     fillBlock(dense, 0, 0, 90, 70, qRgb(30, 100, 20));
-    QTest::newRow("everything greenish") << dense;
+    cases.emplace_back("everything greenish", dense);
+    cases.emplace_back("colour bounds", boundsDifference());
+    for (const auto &c : cases)
+        for (CpuLevel level : cpuLevels())
+            QTest::addRow("%s, %s", qPrintable(c.first), cpuLevelName(level)) << c.second << int(level);
 }
 
 void TestSiteFinder::matchesReference()
 {
     QFETCH(QImage, difference);
+    QFETCH(int, level);
     const Pair p = fromDifference(difference, 9);
     const ReferenceSiteResult expected = referenceSiteFind(p.work, p.background);
     QImage diff;
-    QCOMPARE(describe(findSites(p.work, p.background, diff)), describe(expected.marks));
+    QCOMPARE(describe(findSites(p.work, p.background, diff, siteGreenThreshold, siteBrightThreshold, CpuLevel(level))),
+             describe(expected.marks));
     QCOMPARE(diff.size(), expected.diff.size());
     for (int y = 0; y < diff.height(); ++y)
         for (int x = 0; x < diff.width(); ++x)
@@ -329,6 +384,8 @@ void TestSiteFinder::matchesReference()
                 QFAIL(qPrintable(QStringLiteral("difference image differs at %1,%2").arg(x).arg(y)));
     if (difference.width() >= 150)
         QVERIFY2(expected.marks.size() >= 3, "fixture finds too little");
+    if (QByteArray(QTest::currentDataTag()).startsWith("colour bounds"))
+        QCOMPARE(int(expected.marks.size()), 6);  // one block per pair, none of the blue pair
 }
 
 QTEST_MAIN(TestSiteFinder)

@@ -157,9 +157,7 @@ private:
     // The window as the folder's config.cfg has it, shown and placed.
     std::unique_ptr<VekFinder> start()
     {
-        char name[] = "vekfinder";
-        char *argv[] = {name, nullptr};
-        auto w = std::make_unique<VekFinder>(1, argv);
+        auto w = newWindow();
         w->show();
         if (!QTest::qWaitForWindowExposed(w.get()))
             qWarning("window not exposed");
@@ -381,9 +379,7 @@ private slots:
     void untickedIsAsBefore()
     {
         QVERIFY(writeConfig("[USER-SETTINGS]\npos_x=330\npos_y=600\nwidth=280\nheight=200\n[other]\nkey=1\n"));
-        char name[] = "vekfinder";
-        char *argv[] = {name, nullptr};
-        auto w = std::make_unique<VekFinder>(1, argv);
+        auto w = newWindow();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         QVERIFY(!A::ui(*w)->overlaycheckbox->isChecked());
@@ -403,7 +399,7 @@ private slots:
 
         // Ticked by the user: remembered; unticked later: remembered as false.
         for (const bool tick : {true, false}) {
-            w = std::make_unique<VekFinder>(1, argv);
+            w = newWindow();
             QCOMPARE(A::ui(*w)->overlaycheckbox->isChecked(), !tick);
             A::setCompactMode(*w, false);
             QTest::mouseClick(A::ui(*w)->overlaycheckbox, Qt::LeftButton);

@@ -9,6 +9,7 @@
 # Exec line (run inside with-xvfb.sh) with a scratch home, and must keep its
 # files in its own folder there, not in the home folder.
 set -uo pipefail
+# shellcheck source=../support/shellkit.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../support/shellkit.sh"
 
 build=$1
@@ -69,10 +70,10 @@ done
 # Every option vekfind's --help offers has its own entry in the manual page:
 # a line of its own that starts with it (after a short form, if any).
 "$root/usr/bin/vekfind" --help >"$work/help.txt" || fail "vekfind --help failed"
-for option in $(grep -oE -- '--[a-z][a-z-]*' "$work/help.txt" | sort -u); do
+while read -r option; do
   grep -qE -- "^ +(-[a-z], )?$option( |$)" "$work/vekfind.txt" \
     || fail "the manual page of vekfind has no entry for $option"
-done
+done < <(grep -oE -- '--[a-z][a-z-]*' "$work/help.txt" | sort -u)
 
 # ---- the installed vekfind ----
 
@@ -88,6 +89,7 @@ done
 # backslash rules. It has no field codes to fill in.
 exec=$(sed -n 's/^Exec=//p' "$desktop")
 exec=${exec//\\\\/\\}
+menuCommand=()
 eval "menuCommand=($exec)"
 wmClass=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 [ ${#menuCommand[@]} -gt 0 ] || fatal "the desktop entry has no Exec line"
@@ -104,7 +106,7 @@ run_from_menu() {
   mkdir -p "$home"
   (
     # Desktops start their entries in the home folder.
-    cd "$home"
+    cd "$home" || exit 1
     export HOME="$home" PATH="$root/usr/bin:$PATH"
     if [ -n "$dataHome" ]; then export XDG_DATA_HOME="$dataHome"; else unset XDG_DATA_HOME; fi
     exec "${menuCommand[@]}"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # session-common.sh: what the private desktop sessions (with-sway.sh,
 # with-gnome.sh) share. Sourced, after session_name is set.
 #
@@ -5,10 +6,11 @@
 # portals, the compositor starts XWayland. Each carries VEK_SESSION_RUN in its
 # environment, and exactly those processes are ended when the script exits.
 
+# shellcheck source=shellkit.sh
 . "$(dirname "${BASH_SOURCE[0]}")/shellkit.sh"  # wait_until
 
 session_fail() {
-  echo "with-$session_name: $*" >&2
+  echo "with-${session_name:?}: $*" >&2
   exit 1
 }
 
@@ -36,7 +38,7 @@ session_pids() {
 # would leave XWayland's socket and lock file behind in /tmp.
 session_compositor=""
 session_cleanup() {
-  local pids
+  local pids=()
   # GNOME Shell may crash on its way out: that is no news.
   if [ -n "$session_compositor" ] && kill "$session_compositor" 2>/dev/null; then
     for _ in $(seq 60); do
@@ -44,20 +46,22 @@ session_cleanup() {
       sleep 0.05
     done
   fi 2>/dev/null
-  pids=$(session_pids)
-  [ -n "$pids" ] && kill $pids 2>/dev/null
+  mapfile -t pids < <(session_pids)
+  [ ${#pids[@]} -gt 0 ] && kill "${pids[@]}" 2>/dev/null
   for _ in $(seq 40); do
-    pids=$(session_pids)
-    [ -z "$pids" ] && break
+    mapfile -t pids < <(session_pids)
+    [ ${#pids[@]} -eq 0 ] && break
     sleep 0.05
   done
-  [ -n "$pids" ] && kill -KILL $pids 2>/dev/null
+  [ ${#pids[@]} -gt 0 ] && kill -KILL "${pids[@]}" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$tmp"
 }
 
 # session_begin: a scratch folder $tmp with the runtime folder $run (mode 700)
 # and the home $tmp/home, and the run's mark; the session ends with the script.
+# The compositor writes the session's names to $session_file, in a folder it
+# may write to.
 session_begin() {
   tmp=$(mktemp -d "/tmp/vek-$session_name.XXXXXX")
   chmod 755 "$tmp"
@@ -65,6 +69,7 @@ session_begin() {
   trap session_cleanup EXIT
   trap 'exit 130' INT TERM
   run=$tmp/run
+  session_file=$tmp/session
   mkdir -m 700 "$run" "$tmp/home"
   export XDG_RUNTIME_DIR=$run XDG_SESSION_TYPE=wayland
   unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS XAUTHORITY
@@ -98,11 +103,12 @@ session_bus() {
 }
 
 # session_await_compositor SECONDS NAME LOG: waits until the compositor
-# (session_compositor) has written the session's names to $tmp/session, and
+# (session_compositor) has written the session's names to $session_file, and
 # fails with the end of its LOG if it exits or takes longer.
 session_await_compositor() {
-  wait_until "$1" eval '[ -s "$tmp/session" ] || ! kill -0 "$session_compositor" 2>/dev/null'
-  [ -s "$tmp/session" ] && return 0
+  # shellcheck disable=SC2016  # eval expands it at each try
+  wait_until "$1" eval '[ -s "$session_file" ] || ! kill -0 "$session_compositor" 2>/dev/null'
+  [ -s "$session_file" ] && return 0
   tail -30 "$3" >&2
   if kill -0 "$session_compositor" 2>/dev/null; then
     session_fail "$2 did not start within $1 s"

@@ -1,11 +1,15 @@
+# shellcheck shell=bash
 # shellkit.sh: sourced by the scripts that start the real program and drive it
 # from outside through the X server (tests/e2e/player.sh,
-# tests/wayland/portal.sh, tests/package/package.sh), and for wait_until by
-# the desktop session wrappers (session-common.sh).
+# tests/wayland/portal.sh, tests/package/package.sh,
+# scripts/readme-pictures.sh), and for wait_until by the desktop session
+# wrappers (session-common.sh).
 #
 # The sourcing script keeps its scratch folder in work, the program's pid in
 # app while it runs, and the e2ekit layout that click reads in layout; it
-# defines fail, which reports a failure.
+# defines fail, which reports a failure. Where no window manager frames the
+# program's windows (sway draws no frame around X11 windows) it sets
+# unframed=1.
 
 # The main window's title, as the program sets it.
 title=$(sed -n 's/^inline const QString windowTitle = QStringLiteral("\(.*\)");$/\1/p' \
@@ -18,7 +22,7 @@ cleanup() {
     kill "$app" 2>/dev/null
     wait "$app" 2>/dev/null
   fi
-  rm -rf "$work"
+  rm -rf "${work:?}"
 }
 
 # wait_until SECONDS COMMAND...: polls until COMMAND succeeds.
@@ -57,11 +61,31 @@ read_window() {
   [ -n "$cx" ] && [ -n "$cw" ]
 }
 
+# Sets what read_window sets, and fx fy (the frame's top-left), fw fh (the
+# frame's size) and above (1 when the window is kept on top). The window
+# manager gives the frame in _NET_FRAME_EXTENTS once it has framed the window;
+# until then read_frame fails, unless unframed=1, where the client is the frame.
+# shellcheck disable=SC2034  # fx fy fw fh above are read by the sourcing script
+read_frame() {
+  read_window || return 1
+  local l=0 r=0 t=0 b=0 extents
+  extents=$(xprop -id "$win" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
+  if [ -n "$extents" ]; then
+    IFS=, read -r l r t b <<<"$extents"
+  elif [ "${unframed:-0}" != 1 ]; then
+    return 1
+  fi
+  fx=$((cx - l)) fy=$((cy - t)) fw=$((cw + l + r)) fh=$((ch + t + b))
+  above=0
+  xprop -id "$win" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_ABOVE && above=1
+  return 0
+}
+
 # place CONTROL: where the control sits in the client window at its current size.
 place() {
   local size="${cw}x$ch"
   [ "$size" = 100x60 ] && size=compact
-  grep "^$size $1 " "$layout" | cut -d" " -f3-
+  grep "^$size $1 " "${layout:?}" | cut -d" " -f3-
 }
 
 # click CONTROL: a left click at the control's centre in the current window.

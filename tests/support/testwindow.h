@@ -7,16 +7,26 @@
 #include <QFile>
 #include <QList>
 
+#include <memory>
 #include <vector>
 
-// argv stays valid for the window's lifetime; debug adds -d (debug mode).
+// A window built the way main builds it, from the arguments after the
+// program's name; the window reads them only while it is built.
+inline std::unique_ptr<VekFinder> newWindow(QList<QByteArray> arguments = {})
+{
+    arguments.prepend("vekfinder");
+    std::vector<char *> argv;
+    for (QByteArray &a : arguments)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    return std::make_unique<VekFinder>(int(arguments.size()), argv.data());
+}
+
+// A window held for a test's whole run; debug adds -d (debug mode).
 struct TestWindow {
-    explicit TestWindow(bool debug = false) : argc(debug ? 2 : 1) {}
-    char name[10] = "vekfinder";
-    char d[3] = "-d";
-    char *argv[3] = {name, d, nullptr};
-    int argc;
-    VekFinder w{argc, argv};
+    explicit TestWindow(bool debug = false) : owner(newWindow(debug ? QList<QByteArray>{"-d"} : QList<QByteArray>{})) {}
+    std::unique_ptr<VekFinder> owner;
+    VekFinder &w = *owner;
 };
 
 // Puts config.cfg into the working directory, as a user would have it.
@@ -25,22 +35,3 @@ inline bool writeConfig(const QByteArray &text)
     QFile f(QStringLiteral("config.cfg"));
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == text.size();
 }
-
-// A window built the way main builds it, from a plain argument list.
-class Args
-{
-public:
-    explicit Args(QList<QByteArray> list) : storage(std::move(list))
-    {
-        storage.prepend("vekfinder");
-        for (QByteArray &a : storage)
-            pointers.push_back(a.data());
-        pointers.push_back(nullptr);
-    }
-    int argc() const { return int(storage.size()); }
-    char **argv() { return pointers.data(); }
-
-private:
-    QList<QByteArray> storage;
-    std::vector<char *> pointers;
-};

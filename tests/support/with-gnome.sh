@@ -16,6 +16,7 @@
 # the shell is up, and writes the session's display names for this script.
 set -u
 session_name=gnome
+# shellcheck source=session-common.sh
 . "$(dirname "${BASH_SOURCE[0]}")/session-common.sh"
 session_need_tools gnome-shell Xwayland dbus-daemon gdbus gsettings xprop \
   /usr/libexec/xdg-desktop-portal /usr/libexec/xdg-desktop-portal-gnome /usr/libexec/xdg-permission-store \
@@ -73,13 +74,13 @@ org.gnome.desktop.screensaver lock-enabled false
 org.gnome.desktop.notifications show-banners false
 SETTINGS
 
-export VEK_SESSION_FILE=$tmp/session
+export VEK_SESSION_FILE=$session_file
 gnome-shell --headless --wayland --virtual-monitor 1920x1080 --wayland-display "$WAYLAND_DISPLAY" \
   >"$tmp/gnome-shell.log" 2>&1 &
 session_compositor=$!
 session_await_compositor 90 "GNOME Shell" "$tmp/gnome-shell.log"
 unset VEK_SESSION_FILE
-read -r WAYLAND_DISPLAY DISPLAY XAUTHORITY VEK_SESSION_TOPBAR <"$tmp/session"
+read -r WAYLAND_DISPLAY DISPLAY XAUTHORITY VEK_SESSION_TOPBAR <"$session_file"
 [ -n "$DISPLAY" ] || { tail -30 "$tmp/gnome-shell.log" >&2; session_fail "GNOME Shell started without XWayland"; }
 export WAYLAND_DISPLAY DISPLAY XAUTHORITY VEK_SESSION_TOPBAR
 wait_until 30 xprop -root -len 0 >/dev/null 2>&1 || {

@@ -15,6 +15,7 @@
 # not our children: each carries VEK_SESSION_RUN, and exactly those are ended.
 set -u
 session_name=sway
+# shellcheck source=session-common.sh
 . "$(dirname "${BASH_SOURCE[0]}")/session-common.sh"
 portal=1
 if [ "${1:-}" = --no-portal ]; then
@@ -26,6 +27,9 @@ session_need_tools sway swaybg Xwayland dbus-daemon pipewire setpriv swaymsg xho
 [ "$(id -u)" -eq 0 ] || session_fail "needs root, to run sway as another user"
 session_begin
 chown 65534:65534 "$run" "$tmp/home"
+# sway's exec line writes the session's names into its own runtime folder:
+# nothing of the session is writable by anyone else.
+session_file=$run/session
 export XDG_CURRENT_DESKTOP=sway
 unset SWAYSOCK
 
@@ -39,20 +43,19 @@ default_floating_border none
 focus_follows_mouse no
 # The program's windows float, where their size is their own.
 for_window [class=".*"] floating enable
-exec sh -c 'echo "\$WAYLAND_DISPLAY \$DISPLAY" >$tmp/session.tmp && mv $tmp/session.tmp $tmp/session'
+exec sh -c 'echo "\$WAYLAND_DISPLAY \$DISPLAY" >$session_file.tmp && mv $session_file.tmp $session_file'
 CONF
 chmod 644 "$tmp/sway.conf"
-chmod 777 "$tmp"  # sway's exec line writes the session's names here
 
 setpriv --reuid 65534 --regid 65534 --clear-groups env HOME="$tmp/home" WLR_BACKENDS=headless \
   WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman sway -c "$tmp/sway.conf" >"$tmp/sway.log" 2>&1 &
 session_compositor=$!
 session_await_compositor 30 sway "$tmp/sway.log"
-read -r WAYLAND_DISPLAY DISPLAY <"$tmp/session"
+read -r WAYLAND_DISPLAY DISPLAY <"$session_file"
 [ -n "${DISPLAY:-}" ] || { cat "$tmp/sway.log" >&2; session_fail "sway started without XWayland"; }
 export WAYLAND_DISPLAY DISPLAY
 export SWAYSOCK
-SWAYSOCK=$(ls "$run"/sway-ipc.*.sock 2>/dev/null | head -1)
+SWAYSOCK=$(compgen -G "$run/sway-ipc.*.sock" | head -1)
 [ -n "$SWAYSOCK" ] || session_fail "sway has no IPC socket"
 # XWayland lets in only sway's own user: the session's user lets the caller in.
 as_session_user() { setpriv --reuid 65534 --regid 65534 --clear-groups env HOME="$tmp/home" "$@"; }

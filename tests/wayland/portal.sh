@@ -16,6 +16,7 @@
 #   denied   (GNOME) the permission store says "no" to screenshots: Take Screen
 #            says the desktop did not allow it and changes nothing.
 set -uo pipefail
+# shellcheck source=../support/shellkit.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../support/shellkit.sh"
 
 vekfinder=$1
@@ -24,9 +25,11 @@ kit=$3
 artifacts=$4
 shift 4
 cases=("$@")
+# shellcheck disable=SC2034  # read by expect_message's eval
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 desktop=${XDG_CURRENT_DESKTOP:-}
+unframed=1  # sway frames no X11 window: there the client is the frame
 topbar=(0 0 1920 "${VEK_SESSION_TOPBAR:-0}")  # what no picture is compared on: GNOME's top bar
 posX=40 posY=120  # the compact window's place in config.cfg: on the lake, below GNOME's top bar
 work=$(mktemp -d)
@@ -66,9 +69,10 @@ desktop_shot() {
     return
   fi
   local file
-  rm -f $(portal_files)
+  portal_files | xargs -r -d '\n' rm -f
   gdbus call --session -d org.freedesktop.portal.Desktop -o /org/freedesktop/portal/desktop \
     -m org.freedesktop.portal.Screenshot.Screenshot '' "{'interactive': <false>}" >/dev/null || return 1
+  # shellcheck disable=SC2016  # eval expands it at each try
   wait_until 20 eval 'file=$(portal_files | head -1) && [ -n "$file" ] && "$kit" compare "$file" "$file" >/dev/null 2>&1' \
     && mv "$file" "$1"
 }
@@ -89,19 +93,6 @@ show_wallpaper() {
 }
 
 # ---- the window, as X sees it ----
-
-# Sets what read_window does, and fx fy fw fh (the frame the window manager
-# draws, the client alone on sway) and above (1 when the window is kept on top).
-read_frame() {
-  read_window || return 1
-  local l=0 r=0 t=0 b=0 extents
-  extents=$(xprop -id "$win" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
-  [ -n "$extents" ] && IFS=, read -r l r t b <<<"$extents"
-  fx=$((cx - l)) fy=$((cy - t)) fw=$((cw + l + r)) fh=$((ch + t + b))
-  above=0
-  xprop -id "$win" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_ABOVE && above=1
-  return 0
-}
 
 is_compact() { read_frame && [ "$cw" -eq 100 ] && [ "$ch" -eq 60 ]; }
 is_full() { read_frame && [ "$cw" -gt 100 ]; }
@@ -139,6 +130,7 @@ expect_message() {
   local box shown
   wait_until 90 message_box >/dev/null || fail "no message box appeared"
   box=$(message_box)
+  # shellcheck disable=SC2016  # eval expands it at each try
   wait_until 10 eval 'shown=$(/usr/bin/python3 "$here/alerts.py" "$app" close)' || fail "AT-SPI shows no message box"
   wait_until 30 bash -c "! xwininfo -id $box 2>/dev/null | grep -q IsViewable" || fail "the message box did not close"
   [ "$shown" = "$1" ] || fail "the message box does not say \"$1\"; it says: $shown"
