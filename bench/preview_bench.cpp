@@ -57,7 +57,7 @@ void fitAfterResize(benchmark::State &state)
     Preview p(pictureOf(int(state.range(0)), int(state.range(1))));
     int step = 0;
     for (auto _ : state) {
-        p.view.resize(previewSize + QSize(0, ++step % 2));
+        p.view.resize(previewSize + QSize(++step % 2, 0));  // a width that changes the fitted size
         p.paint();
     }
 }

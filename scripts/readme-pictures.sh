@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # readme-pictures.sh BUILD_DIR: takes the README's pictures (docs/window.png,
-# docs/overlay.png) from the built program on a private Xvfb desktop with
-# openbox and the end-to-end test's game map as wallpaper: Take Screen and
-# Find Objects at the window's default size, once plainly and once with
-# "Show on desktop" ticked.
+# docs/finds.png, docs/overlay.png) from the built program on a private Xvfb
+# desktop with openbox and the end-to-end test's game map as wallpaper: Take
+# Screen and Find Objects at the window's default size, once plainly (and
+# then with the second find picked in the list) and once with "Show on
+# desktop" ticked.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$here/build}" && pwd)
@@ -61,9 +62,12 @@ read -r fullW fullH <<<"$(sed -n 's/^opened //p' "$layout")"
 
 shoot false
 "$kit" grab "$here/docs/window.png" "$fx" "$fy" "$fw" "$fh"
+click find-row1
+sleep 0.5
+"$kit" grab "$here/docs/finds.png" "$fx" "$fy" "$fw" "$fh"
 stop
 
 shoot true
 "$kit" grab "$here/docs/overlay.png" 0 0 1400 760
 stop
-echo "readme-pictures: docs/window.png (${fw}x$fh) and docs/overlay.png at the default size ${fullW}x$fullH"
+echo "readme-pictures: docs/window.png, docs/finds.png (${fw}x$fh) and docs/overlay.png at the default size ${fullW}x$fullH"
