@@ -298,6 +298,40 @@ private slots:
             QVERIFY(focus != QString::number(o->windowHandle()->winId()));
     }
 
+    // A find picked in the list gets a thicker circle over the desktop, which
+    // still lets clicks through; the other finds keep theirs.
+    void pickedFindIsThicker()
+    {
+        auto w = start();
+        takeAndFind(*w);
+        const QImage shot = A::screenPixmap(*w).toImage();
+        const QImage work = A::workImage(*w);
+        QTreeView *list = A::ui(*w)->findlist;
+        int row = -1;
+        for (int r = 0; r < list->model()->rowCount(); ++r)
+            if (list->model()->index(r, 1).data().toString() == QLatin1String("150, 150"))
+                row = r;
+        QVERIFY(row >= 0);
+
+        ClickTarget target;
+        target.setWindowFlags(Qt::FramelessWindowHint);
+        target.setGeometry(60, 60, 200, 200);
+        target.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&target));
+        list->setCurrentIndex(list->model()->index(row, 0));
+
+        // Left of the circle, outside its own pen but inside the thicker one.
+        const QPoint thick(150 - 20 - 4, 150);
+        QCOMPARE(work.pixel(thick), shot.pixel(thick));
+        QTRY_COMPARE(QColor(grabDesktop().toImage().pixel(thick)), QColor(Qt::red));
+        const QRect picked(150 - 40, 150 - 40, 81, 81);
+        QCOMPARE(
+            differenceFromExpected(grabDesktop().toImage(), shot, work, {frameOf(*w), picked, target.geometry()}, true),
+            QString());
+        run("xdotool", {"mousemove", QString::number(thick.x()), QString::number(thick.y()), "click", "1"});
+        QTRY_VERIFY(target.clicks.contains(thick));
+    }
+
     // The marks leave the desktop before the first grab of Take Screen: the
     // compact switch unmaps them and waits for the X server, so a grab right
     // after it, with no event handled in between, sees none of them.
