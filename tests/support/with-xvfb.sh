@@ -67,11 +67,16 @@ unset WAYLAND_DISPLAY  # an X11 session, even when the tests run inside a Waylan
 export XDG_RUNTIME_DIR="$tmp/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
+# The window manager's own fonts are pinned: its title bar buttons grow with
+# the font, and with another default sans-serif font installed (Noto Sans,
+# say) a drag by the compact window's title would land on a button.
+sed 's|<name>sans</name>|<name>DejaVu Sans</name>|' /etc/xdg/openbox/rc.xml >"$tmp/openbox-rc.xml"
+
 # A heavily loaded server may turn the window manager's first connection
 # away; start it again then, but never run two.
 start_wm() {
   for _ in 1 2 3; do
-    openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
+    openbox --sm-disable --config-file "$tmp/openbox-rc.xml" >"$tmp/openbox.log" 2>&1 &
     wm=$!
     for _ in $(seq 200); do
       xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
