@@ -1,0 +1,403 @@
+#include "footprintlearner.h"
+
+#include "colorgrid.h"
+#include "pixelfinder.h"
+#include "pixelrows.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr int reach = 3;        // how far a point after the first may be off
+constexpr int alignRadius = 5;  // the window compared when aligning
+// How far an instance's colours may drift from the item's own, per channel;
+// two instances differ by up to twice that.
+constexpr int drift = 6;
+// Examples further apart than this in a channel do not show the same pixel.
+constexpr int agreeSpread = 2 * drift + 4;
+// False positions are counted with the boxes this much wider on each side.
+constexpr int guard = 6;
+// A colour that this share of the picture has nearly is ground, not item.
+constexpr int commonShare = 50;  // 1/50 = 2 %
+constexpr int maxSamples = 16;
+
+// A picture's pixels as 0x00RRGGBB, the way the finder reads them.
+struct Picture {
+    const QImage &image;
+    int w, h;
+
+    explicit Picture(const QImage &image) : image(image), w(image.width()), h(image.height()) {}
+    bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h; }
+    bool scanned(int x, int y) const
+    {
+        return x >= footprintMargin && y >= footprintMargin && x < w - footprintMargin && y < h - footprintMargin;
+    }
+    quint32 at(int x, int y) const { return image.pixel(x, y) & 0xFFFFFFu; }
+};
+
+int channel(quint32 cell, int ch)
+{
+    return int(cell >> (16 - 8 * ch)) & 0xFF;
+}
+
+int colourDistance(quint32 a, quint32 b)
+{
+    int d = 0;
+    for (int ch = 0; ch < 3; ++ch)
+        d = std::max(d, std::abs(channel(a, ch) - channel(b, ch)));
+    return d;
+}
+
+// The shift of at most `reach` pixels that moves `p` onto the place of `first`
+// on its item: the best mean colour match of the windows, nearer shifts first
+// on a tie. Differences are capped so that a differing background counts as
+// one bad pixel, not as many.
+QPoint align(const Picture &pic, QPoint first, QPoint p)
+{
+    QPoint best = p;
+    int bestCost = -1, bestCount = 1;
+    std::vector<QPoint> shifts;
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx)
+            shifts.push_back({dx, dy});
+    std::stable_sort(shifts.begin(), shifts.end(),
+                     [](QPoint a, QPoint b) { return a.x() * a.x() + a.y() * a.y() < b.x() * b.x() + b.y() * b.y(); });
+    for (QPoint s : shifts) {
+        const QPoint q = p + s;
+        if (!pic.scanned(q.x(), q.y()))
+            continue;
+        int cost = 0, count = 0;
+        for (int oy = -alignRadius; oy <= alignRadius; ++oy) {
+            for (int ox = -alignRadius; ox <= alignRadius; ++ox) {
+                const int ax = first.x() + ox, ay = first.y() + oy, bx = q.x() + ox, by = q.y() + oy;
+                if (!pic.inside(ax, ay) || !pic.inside(bx, by))
+                    continue;
+                cost += std::min(colourDistance(pic.at(ax, ay), pic.at(bx, by)), 48);
+                ++count;
+            }
+        }
+        // cost / count < bestCost / bestCount, without rounding
+        if (count > 0 && (bestCost < 0 || qint64(cost) * bestCount < qint64(bestCost) * count)) {
+            bestCost = cost;
+            bestCount = count;
+            best = q;
+        }
+    }
+    return best;
+}
+
+// How many pixels of the picture have nearly the colour of `cell`: a coarse
+// colour histogram, summed over the neighbouring bins.
+class ColourCounts
+{
+public:
+    explicit ColourCounts(const QImage &image)
+    {
+        PixelRows rows(image);
+        for (int y = 0; y < image.height(); ++y) {
+            const QRgb *line = rows.row(y);
+            for (int x = 0; x < image.width(); ++x)
+                ++bins[bin(qRed(line[x]) >> 4, qGreen(line[x]) >> 4, qBlue(line[x]) >> 4)];
+        }
+    }
+    int near(quint32 cell) const
+    {
+        const int r = channel(cell, 0) >> 4, g = channel(cell, 1) >> 4, b = channel(cell, 2) >> 4;
+        int sum = 0;
+        for (int i = std::max(r - 1, 0); i <= std::min(r + 1, 15); ++i)
+            for (int j = std::max(g - 1, 0); j <= std::min(g + 1, 15); ++j)
+                for (int k = std::max(b - 1, 0); k <= std::min(b + 1, 15); ++k)
+                    sum += bins[bin(i, j, k)];
+        return sum;
+    }
+
+private:
+    static int bin(int r, int g, int b) { return (r * 16 + g) * 16 + b; }
+    std::array<int, 4096> bins{};
+};
+
+struct Candidate {
+    int dx, dy;
+    int lo[3], hi[3];  // inclusive colour range of every instance
+    int count = 0;     // pixels of the taught picture inside the guarded range
+};
+
+// Per pixel, the bit set of the candidates whose guarded range holds it. Left
+// uninitialised before the fill: clearing a 1080p picture's masks first costs
+// as much as the fill.
+std::unique_ptr<uint64_t[]> candidateMasks(const QImage &image, const std::vector<Candidate> &cands)
+{
+    uint64_t lut[3][256] = {};
+    for (size_t c = 0; c < cands.size(); ++c)
+        for (int ch = 0; ch < 3; ++ch)
+            for (int v = std::max(cands[c].lo[ch] - guard, 0); v <= std::min(cands[c].hi[ch] + guard, 255); ++v)
+                lut[ch][v] |= uint64_t(1) << c;
+    std::unique_ptr<uint64_t[]> masks(new uint64_t[size_t(image.width()) * size_t(image.height())]);
+    PixelRows rows(image);
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb *line = rows.row(y);
+        uint64_t *out = masks.get() + size_t(y) * size_t(image.width());
+        for (int x = 0; x < image.width(); ++x)
+            out[x] = lut[0][qRed(line[x])] & lut[1][qGreen(line[x])] & lut[2][qBlue(line[x])];
+    }
+    return masks;
+}
+
+struct Position {
+    int pic, x, y;
+};
+
+class Grower
+{
+public:
+    // Ranks the candidates by how often their guarded range occurs in the first picture.
+    Grower(const std::vector<Picture> &pics, std::vector<Candidate> &cands, const std::vector<QPoint> &taught)
+        : pics(pics), cands(cands), taught(taught)
+    {
+        for (const Picture &p : pics)
+            masks.push_back(candidateMasks(p.image, cands));
+        for (Candidate &c : cands)
+            c.count = 0;
+        const uint64_t *m = masks[0].get();
+        for (size_t i = 0, n = size_t(pics[0].w) * size_t(pics[0].h); i < n; ++i)
+            for (uint64_t bits = m[i]; bits; bits &= bits - 1)
+                ++cands[size_t(__builtin_ctzll(bits))].count;
+    }
+
+    bool hit(const Position &p, int c) const
+    {
+        const Picture &pic = pics[size_t(p.pic)];
+        const size_t at = size_t(p.y + cands[size_t(c)].dy) * size_t(pic.w) + size_t(p.x + cands[size_t(c)].dx);
+        return (masks[size_t(p.pic)][at] >> c) & 1;
+    }
+
+    // Every scanned position but the taught ones that misses at most
+    // `allowedMisses` of the samples.
+    std::vector<Position> falsePositions(const std::vector<int> &samples, int allowedMisses) const
+    {
+        std::vector<Position> out;
+        for (int i = 0; i < int(pics.size()); ++i) {
+            const Picture &pic = pics[size_t(i)];
+            for (int y = footprintMargin; y < pic.h - footprintMargin; ++y) {
+                for (int x = footprintMargin; x < pic.w - footprintMargin; ++x) {
+                    const Position p{i, x, y};
+                    int misses = 0;
+                    for (int c : samples)
+                        if (!hit(p, c) && ++misses > allowedMisses)
+                            break;
+                    if (misses <= allowedMisses && !isTaught(p))
+                        out.push_back(p);
+                }
+            }
+        }
+        return out;
+    }
+
+    // Adds candidates to `samples`, each the one that leaves the fewest of
+    // `rest` hit, until none is left. False when no candidate helps any more.
+    bool grow(std::vector<int> &samples, std::vector<Position> &rest) const
+    {
+        while (!rest.empty()) {
+            if (int(samples.size()) >= maxSamples)
+                return false;
+            int best = -1;
+            size_t bestScore = rest.size();
+            for (int c = 0; c < int(cands.size()); ++c) {
+                if (std::find(samples.begin(), samples.end(), c) != samples.end())
+                    continue;
+                size_t score = 0;
+                for (const Position &p : rest)
+                    score += hit(p, c) ? 1 : 0;
+                if (score < bestScore
+                    || (best >= 0 && score == bestScore && cands[size_t(c)].count < cands[size_t(best)].count)) {
+                    best = c;
+                    bestScore = score;
+                }
+            }
+            if (best < 0)
+                return false;
+            samples.push_back(best);
+            rest.erase(std::remove_if(rest.begin(), rest.end(), [&](const Position &p) { return !hit(p, best); }),
+                       rest.end());
+        }
+        return true;
+    }
+
+    int rarest(const std::vector<int> &samples) const
+    {
+        int best = -1;
+        for (int c = 0; c < int(cands.size()); ++c)
+            if (std::find(samples.begin(), samples.end(), c) == samples.end()
+                && (best < 0 || cands[size_t(c)].count < cands[size_t(best)].count))
+                best = c;
+        return best;
+    }
+
+private:
+    bool isTaught(const Position &p) const
+    {
+        return p.pic == 0 && std::find(taught.begin(), taught.end(), QPoint(p.x, p.y)) != taught.end();
+    }
+
+    const std::vector<Picture> &pics;
+    const std::vector<Candidate> &cands;
+    const std::vector<QPoint> &taught;
+    std::vector<std::unique_ptr<uint64_t[]>> masks;
+};
+
+LearnedFootprint failed(LearnFailure why)
+{
+    LearnedFootprint out;
+    out.failure = why;
+    return out;
+}
+
+// Whether the real finder reports the footprint exactly at `taught` on the
+// picture and nowhere on the pictures to avoid.
+bool findsExactly(const LearnedFootprint &learned, const QImage &picture, std::vector<QPoint> taught,
+                  const std::vector<QImage> &avoid)
+{
+    std::vector<Footprint> table(1, Footprint{});
+    table[0].minHits = learned.minHits;
+    table[0].samples = learned.samples;
+    const auto findsIn = [&](const QImage &image) {
+        ColorGrid grid(image.width(), image.height());
+        std::vector<QPoint> at;
+        for (const PixelFind &f : findPixels(image, table, footprintMargin, grid))
+            at.push_back({f.x, f.y});
+        return at;
+    };
+    std::sort(taught.begin(), taught.end(),
+              [](QPoint a, QPoint b) { return a.x() != b.x() ? a.x() < b.x() : a.y() < b.y(); });
+    if (findsIn(picture) != taught)
+        return false;
+    for (const QImage &image : avoid)
+        if (!findsIn(image).empty())
+            return false;
+    return true;
+}
+
+}  // namespace
+
+QString learnFailureText(LearnFailure failure)
+{
+    switch (failure) {
+    case LearnFailure::None:
+        break;
+    case LearnFailure::NoPoints:
+        return QCoreApplication::translate("FootprintLearner", "No point shows the item.");
+    case LearnFailure::NearEdge:
+        return QCoreApplication::translate("FootprintLearner",
+                                           "A point lies outside the picture or less than %1 pixels from its edge.")
+            .arg(footprintMargin);
+    case LearnFailure::SameItem:
+        return QCoreApplication::translate("FootprintLearner", "Two points show the same item.");
+    case LearnFailure::DifferentItems:
+        return QCoreApplication::translate("FootprintLearner", "The points do not show the same item.");
+    case LearnFailure::NotDistinct:
+        return QCoreApplication::translate("FootprintLearner",
+                                           "No footprint tells this item from the rest of the pictures.");
+    }
+    return QString();
+}
+
+LearnedFootprint learnFootprint(const QImage &picture, const std::vector<QPoint> &points,
+                                const std::vector<QImage> &avoid)
+{
+    if (points.empty())
+        return failed(LearnFailure::NoPoints);
+    std::vector<Picture> pics;
+    pics.reserve(1 + avoid.size());  // `pic` stays valid
+    pics.emplace_back(picture);
+    const Picture &pic = pics[0];
+    for (QPoint p : points)
+        if (!pic.scanned(p.x(), p.y()))
+            return failed(LearnFailure::NearEdge);
+
+    std::vector<QPoint> taught{points[0]};
+    for (size_t i = 1; i < points.size(); ++i) {
+        const QPoint q = align(pic, points[0], points[i]);
+        for (QPoint t : taught)
+            if (std::abs(t.x() - q.x()) <= footprintMargin && std::abs(t.y() - q.y()) <= footprintMargin)
+                return failed(LearnFailure::SameItem);
+        taught.push_back(q);
+    }
+
+    // Candidates where the examples agree, on pixels that are not ground.
+    const ColourCounts colours(picture);
+    const int common = std::max(1, int(qint64(pic.w) * pic.h / commonShare));
+    std::vector<Candidate> cands;
+    int itemPixels = 0, agreeing = 0;
+    for (int dy = -footprintMargin; dy <= footprintMargin; ++dy) {
+        for (int dx = -footprintMargin; dx <= footprintMargin; ++dx) {
+            if (colours.near(pic.at(taught[0].x() + dx, taught[0].y() + dy)) > common)
+                continue;
+            ++itemPixels;
+            Candidate c{dx, dy, {255, 255, 255}, {0, 0, 0}};
+            int spread = 0;
+            for (int ch = 0; ch < 3; ++ch) {
+                int lo = 255, hi = 0;
+                for (QPoint t : taught) {
+                    const int v = channel(pic.at(t.x() + dx, t.y() + dy), ch);
+                    lo = std::min(lo, v);
+                    hi = std::max(hi, v);
+                }
+                spread = std::max(spread, hi - lo);
+                // Every colour within `drift` of the item's own, which lies
+                // within `drift` of each example, and a little around the examples.
+                c.lo[ch] = std::max(0, std::min(lo - drift - 2, hi - 2 * drift));
+                c.hi[ch] = std::min(255, std::max(hi + drift + 2, lo + 2 * drift));
+            }
+            if (spread > agreeSpread)
+                continue;
+            ++agreeing;
+            cands.push_back(c);
+        }
+    }
+    if (itemPixels < 2)
+        return failed(LearnFailure::NotDistinct);
+    if (2 * agreeing < itemPixels)
+        return failed(LearnFailure::DifferentItems);
+
+    for (const QImage &image : avoid)
+        pics.emplace_back(image);
+    const Grower grower(pics, cands, taught);
+
+    // Every sample must hit, then every sample but one.
+    std::vector<int> all{grower.rarest({})};
+    std::vector<Position> rest = grower.falsePositions(all, 0);
+    if (!grower.grow(all, rest))
+        return failed(LearnFailure::NotDistinct);
+    std::vector<int> samples = all;
+    int minHits = int(all.size());
+    std::vector<int> allButOne = all;
+    if (allButOne.size() == 1 && grower.rarest(allButOne) >= 0)
+        allButOne.push_back(grower.rarest(allButOne));
+    if (allButOne.size() >= 2) {
+        rest = grower.falsePositions(allButOne, 1);
+        if (grower.grow(allButOne, rest)) {
+            samples = allButOne;
+            minHits = int(allButOne.size()) - 1;
+        }
+    }
+
+    // Rarest first: the finder tests its first samples at every pixel.
+    std::sort(samples.begin(), samples.end(),
+              [&](int a, int b) { return cands[size_t(a)].count < cands[size_t(b)].count; });
+    LearnedFootprint out;
+    out.minHits = minHits;
+    for (int i : samples) {
+        const Candidate &c = cands[size_t(i)];
+        out.samples.push_back(
+            {c.lo[0] - 1, c.hi[0] + 1, c.lo[1] - 1, c.hi[1] + 1, c.lo[2] - 1, c.hi[2] + 1, c.dx, c.dy, false});
+    }
+    if (!findsExactly(out, picture, taught, avoid))
+        return failed(LearnFailure::NotDistinct);
+    return out;
+}
