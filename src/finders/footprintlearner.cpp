@@ -25,6 +25,8 @@ constexpr int agreeSpread = 2 * drift + 4;
 constexpr int guard = 6;
 // A colour that this share of the picture has nearly is ground, not item.
 constexpr int commonShare = 50;  // 1/50 = 2 %
+// Fewer samples would tell the item from this picture only, not from the next.
+constexpr int minSamples = 4;
 constexpr int maxSamples = 16;
 
 // A picture's pixels as 0x00RRGGBB, the way the finder reads them.
@@ -127,6 +129,35 @@ struct Candidate {
     int lo[3], hi[3];  // inclusive colour range of every instance
     int count = 0;     // pixels of the taught picture inside the guarded range
 };
+
+// The range of every instance's colour at one offset, from the examples'
+// colours there: within `drift` of the item's own, which lies within `drift`
+// of each example, and a little around the examples. False when the examples
+// spread too far apart to show one pixel of one item.
+bool rangeOf(const std::vector<quint32> &examples, Candidate &c)
+{
+    for (int ch = 0; ch < 3; ++ch) {
+        int lo = 255, hi = 0;
+        for (quint32 e : examples) {
+            lo = std::min(lo, channel(e, ch));
+            hi = std::max(hi, channel(e, ch));
+        }
+        if (hi - lo > agreeSpread)
+            return false;
+        c.lo[ch] = std::max(0, std::min(lo - drift - 2, hi - 2 * drift));
+        c.hi[ch] = std::min(255, std::max(hi + drift + 2, lo + 2 * drift));
+    }
+    return true;
+}
+
+// How far a colour lies outside a candidate's range, in its furthest channel.
+int distanceOutside(const Candidate &c, quint32 colour)
+{
+    int d = 0;
+    for (int ch = 0; ch < 3; ++ch)
+        d = std::max({d, c.lo[ch] - channel(colour, ch), channel(colour, ch) - c.hi[ch]});
+    return d;
+}
 
 // Per pixel, the bit set of the candidates whose guarded range holds it. Left
 // uninitialised before the fill: clearing a 1080p picture's masks first costs
@@ -251,6 +282,40 @@ private:
     std::vector<std::unique_ptr<uint64_t[]>> masks;
 };
 
+// A veto sample that every remaining false position matches and that no
+// taught example comes near: tells a look-alike apart by a pixel where the
+// item itself lets the ground show through. Its colour must not be common, so
+// that the ground there does not rule out the item itself.
+bool findVeto(const std::vector<Picture> &pics, const std::vector<Position> &rest, const std::vector<QPoint> &taught,
+              const ColourCounts &colours, int common, Candidate &veto)
+{
+    if (rest.empty() || rest.size() > 10000)
+        return false;
+    int bestGap = guard;
+    for (int dy = -footprintMargin; dy <= footprintMargin; ++dy) {
+        for (int dx = -footprintMargin; dx <= footprintMargin; ++dx) {
+            std::vector<quint32> seen;
+            for (const Position &p : rest)
+                seen.push_back(pics[size_t(p.pic)].at(p.x + dx, p.y + dy));
+            Candidate c{dx, dy, {}, {}};
+            if (!rangeOf(seen, c))
+                continue;
+            const quint32 middle =
+                quint32(((c.lo[0] + c.hi[0]) / 2) << 16 | ((c.lo[1] + c.hi[1]) / 2) << 8 | (c.lo[2] + c.hi[2]) / 2);
+            if (colours.near(middle) > common)
+                continue;
+            int gap = 255;
+            for (QPoint t : taught)
+                gap = std::min(gap, distanceOutside(c, pics[0].at(t.x() + dx, t.y() + dy)));
+            if (gap > bestGap) {
+                bestGap = gap;
+                veto = c;
+            }
+        }
+    }
+    return bestGap > guard;
+}
+
 LearnedFootprint failed(LearnFailure why)
 {
     LearnedFootprint out;
@@ -339,22 +404,11 @@ LearnedFootprint learnFootprint(const QImage &picture, const std::vector<QPoint>
             if (colours.near(pic.at(taught[0].x() + dx, taught[0].y() + dy)) > common)
                 continue;
             ++itemPixels;
-            Candidate c{dx, dy, {255, 255, 255}, {0, 0, 0}};
-            int spread = 0;
-            for (int ch = 0; ch < 3; ++ch) {
-                int lo = 255, hi = 0;
-                for (QPoint t : taught) {
-                    const int v = channel(pic.at(t.x() + dx, t.y() + dy), ch);
-                    lo = std::min(lo, v);
-                    hi = std::max(hi, v);
-                }
-                spread = std::max(spread, hi - lo);
-                // Every colour within `drift` of the item's own, which lies
-                // within `drift` of each example, and a little around the examples.
-                c.lo[ch] = std::max(0, std::min(lo - drift - 2, hi - 2 * drift));
-                c.hi[ch] = std::min(255, std::max(hi + drift + 2, lo + 2 * drift));
-            }
-            if (spread > agreeSpread)
+            Candidate c{dx, dy, {}, {}};
+            std::vector<quint32> examples;
+            for (QPoint t : taught)
+                examples.push_back(pic.at(t.x() + dx, t.y() + dy));
+            if (!rangeOf(examples, c))
                 continue;
             ++agreeing;
             cands.push_back(c);
@@ -372,14 +426,17 @@ LearnedFootprint learnFootprint(const QImage &picture, const std::vector<QPoint>
     // Every sample must hit, then every sample but one.
     std::vector<int> all{grower.rarest({})};
     std::vector<Position> rest = grower.falsePositions(all, 0);
-    if (!grower.grow(all, rest))
+    Candidate veto{};
+    const bool vetoed = !grower.grow(all, rest);
+    if (vetoed && !findVeto(pics, rest, taught, colours, common, veto))
         return failed(LearnFailure::NotDistinct);
+    while (int(all.size()) < minSamples && grower.rarest(all) >= 0)
+        all.push_back(grower.rarest(all));
     std::vector<int> samples = all;
     int minHits = int(all.size());
     std::vector<int> allButOne = all;
-    if (allButOne.size() == 1 && grower.rarest(allButOne) >= 0)
-        allButOne.push_back(grower.rarest(allButOne));
-    if (allButOne.size() >= 2) {
+    // A look-alike told apart by a veto alone matches every sample.
+    if (!vetoed && allButOne.size() >= 2) {
         rest = grower.falsePositions(allButOne, 1);
         if (grower.grow(allButOne, rest)) {
             samples = allButOne;
@@ -396,6 +453,10 @@ LearnedFootprint learnFootprint(const QImage &picture, const std::vector<QPoint>
         const Candidate &c = cands[size_t(i)];
         out.samples.push_back(
             {c.lo[0] - 1, c.hi[0] + 1, c.lo[1] - 1, c.hi[1] + 1, c.lo[2] - 1, c.hi[2] + 1, c.dx, c.dy, false});
+    }
+    if (vetoed) {
+        out.samples.push_back({veto.lo[0] - 1, veto.hi[0] + 1, veto.lo[1] - 1, veto.hi[1] + 1, veto.lo[2] - 1,
+                               veto.hi[2] + 1, veto.dx, veto.dy, true});
     }
     if (!findsExactly(out, picture, taught, avoid))
         return failed(LearnFailure::NotDistinct);

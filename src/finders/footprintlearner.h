@@ -19,11 +19,16 @@
 // 3. Grow: starting from the rarest candidate, add the one that rules out most
 //    of the remaining false positions (any other position of the picture and
 //    of the pictures to avoid, the taught items' neighbours included) until
-//    none is left, then keep growing until each false position misses at least
-//    two samples, so that a find may miss one (minHits = samples - 1). The
-//    false positions are counted with the boxes widened by a guard, so that a
-//    few steps of colour drift do not make them match on another screenshot.
-// 4. Check: the real Pixel-Finder must report exactly the taught items on the
+//    none is left, and to at least four samples, so that the footprint tells
+//    the item from more than this one picture. Then keep growing until each
+//    false position misses at least two samples, so that a find may miss one
+//    (minHits = samples - 1). False positions are counted with the boxes
+//    widened by a guard, so that a few steps of colour drift do not make them
+//    match on another screenshot.
+// 4. Veto: a look-alike that matches every candidate (it differs where the
+//    item is transparent) is ruled out by a veto sample with its colour there;
+//    every sample must then hit.
+// 5. Check: the real Pixel-Finder must report exactly the taught items on the
 //    picture and nothing on the pictures to avoid.
 
 enum class LearnFailure {

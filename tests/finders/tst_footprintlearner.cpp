@@ -61,6 +61,7 @@ QPoint groundPoint(const ItemMap &map)
 }  // namespace
 
 Q_DECLARE_METATYPE(LearnFailure)
+Q_DECLARE_METATYPE(Look)
 
 class TestFootprintLearner : public QObject
 {
@@ -82,15 +83,33 @@ void TestFootprintLearner::learnsAnItem_data()
     QTest::addColumn<QPoint>("anchor");           // the first point's place on the item
     QTest::addColumn<QList<QPoint>>("off");       // how far each point is from it
     QTest::addColumn<bool>("lookAlikesInAvoid");  // else on the taught picture
+    QTest::addColumn<Look>("look");
+    QTest::addColumn<bool>("spoilt");  // one pixel of each instance on the other picture
 
     const QPoint o(0, 0);
-    QTest::newRow("two points, centre") << 1u << QPoint(4, 4) << QList<QPoint>{o, QPoint(3, -2)} << false;
-    QTest::newRow("two points, off centre") << 2u << QPoint(3, 5) << QList<QPoint>{o, QPoint(-3, 3)} << false;
-    QTest::newRow("three points") << 3u << QPoint(4, 3) << QList<QPoint>{o, QPoint(1, 2), QPoint(-2, -3)} << false;
-    QTest::newRow("three points, exact") << 4u << QPoint(5, 4) << QList<QPoint>{o, o, o} << false;
+    const Look three = Look::ThreePixels;
+    QTest::newRow("two points, centre") << 1u << QPoint(4, 4) << QList<QPoint>{o, QPoint(3, -2)} << false << three
+                                        << false;
+    QTest::newRow("two points, off centre")
+        << 2u << QPoint(3, 5) << QList<QPoint>{o, QPoint(-3, 3)} << false << three << false;
+    QTest::newRow("three points") << 3u << QPoint(4, 3) << QList<QPoint>{o, QPoint(1, 2), QPoint(-2, -3)} << false
+                                  << three << false;
+    QTest::newRow("three points, exact") << 4u << QPoint(5, 4) << QList<QPoint>{o, o, o} << false << three << false;
     QTest::newRow("look-alikes only on the avoid picture")
-        << 5u << QPoint(4, 4) << QList<QPoint>{o, QPoint(2, 2), QPoint(0, -3)} << true;
-    QTest::newRow("two points, look-alikes to avoid") << 6u << QPoint(4, 5) << QList<QPoint>{o, QPoint(-1, 3)} << true;
+        << 5u << QPoint(4, 4) << QList<QPoint>{o, QPoint(2, 2), QPoint(0, -3)} << true << three << false;
+    QTest::newRow("two points, look-alikes to avoid")
+        << 6u << QPoint(4, 5) << QList<QPoint>{o, QPoint(-1, 3)} << true << three << false;
+    // Told apart by one sample alone, so a find may miss none.
+    QTest::newRow("look-alike differs in one pixel")
+        << 7u << QPoint(4, 4) << QList<QPoint>{o, QPoint(-2, 1), QPoint(3, 3)} << false << Look::OnePixel << false;
+    // Opaque where the item lets the ground through: only a veto tells it.
+    QTest::newRow("look-alike has one pixel more")
+        << 8u << QPoint(4, 4) << QList<QPoint>{o, QPoint(1, -3), QPoint(-3, 0)} << false << Look::ExtraPixel << false;
+    QTest::newRow("one pixel more, on the avoid picture")
+        << 9u << QPoint(3, 4) << QList<QPoint>{o, QPoint(3, 1)} << true << Look::ExtraPixel << false;
+    // A find may miss one sample, so every instance is still found.
+    QTest::newRow("a pixel of every instance spoilt")
+        << 10u << QPoint(4, 4) << QList<QPoint>{o, QPoint(-1, -1), QPoint(2, -3)} << false << three << true;
 }
 
 void TestFootprintLearner::learnsAnItem()
@@ -99,12 +118,14 @@ void TestFootprintLearner::learnsAnItem()
     QFETCH(QPoint, anchor);
     QFETCH(QList<QPoint>, off);
     QFETCH(bool, lookAlikesInAvoid);
+    QFETCH(Look, look);
+    QFETCH(bool, spoilt);
 
     const int taughtCount = int(off.size());
-    const ItemMap taught = makeItemMap(taughtSize, seed, taughtCount, lookAlikesInAvoid ? 0 : 3, 8);
+    const ItemMap taught = makeItemMap(taughtSize, seed, taughtCount, lookAlikesInAvoid ? 0 : 3, 8, look);
     std::vector<QImage> avoid;
     if (lookAlikesInAvoid)
-        avoid.push_back(makeItemMap(taughtSize, seed + 100, 0, 4, 8).image);
+        avoid.push_back(makeItemMap(taughtSize, seed + 100, 0, 4, 8, look).image);
     std::vector<QPoint> points;
     for (int i = 0; i < taughtCount; ++i)
         points.push_back(taught.items[size_t(i)] + anchor + off[i]);
@@ -118,7 +139,7 @@ void TestFootprintLearner::learnsAnItem()
     QCOMPARE(describe(findsOf(learned, taught.image)), describe(placesOf(taught.items, anchor)));
     for (const QImage &image : avoid)
         QCOMPARE(describe(findsOf(learned, image)), QString());
-    const ItemMap other = makeItemMap(otherSize, seed + 1000, 10, 4, 12);
+    const ItemMap other = makeItemMap(otherSize, seed + 1000, 10, 4, 12, look, spoilt);
     QCOMPARE(describe(findsOf(learned, other.image)), describe(placesOf(other.items, anchor)));
 }
 

@@ -3,8 +3,8 @@
 // A made game map for teaching footprints: tiles of grass in several shades,
 // paths and water, each pixel a little noisy; instances of a made-up item with
 // transparent pixels (the tile shows through), each with colours drifting up
-// to 6 steps per channel from the item's own; a look-alike that differs from
-// it in three pixels; and some built-in items.
+// to 6 steps per channel from the item's own; look-alikes that differ from
+// it in a few pixels; and some built-in items.
 #include "plantfootprint.h"
 
 #include <QImage>
@@ -23,19 +23,43 @@ struct ItemMap {
 
 constexpr int itemSize = 9;
 
+enum class Look {
+    Item,
+    ThreePixels,  // the centre, one pixel of the ring and one gone transparent
+    OnePixel,     // the centre only
+    ExtraPixel,   // one pixel where the item lets the ground show through
+};
+
 // '.' is transparent.
-inline const char *const *itemRows(bool lookAlike)
+inline const char *const *itemRows(Look look)
 {
     static const char *const item[itemSize] = {
         "...aaa...", "..abbba..", ".abcccba.", "gbcdddcbg", "..cdedc..",
         "gbcdddcbg", ".abcccba.", "..abbba..", "...a.a...",
     };
-    // The centre, one pixel of the ring and one gone transparent.
-    static const char *const other[itemSize] = {
+    static const char *const threePixels[itemSize] = {
         "...aaa...", "..abbba..", ".abcccba.", "gbcdd.cbg", "..edadc..",
         "gbcdddcbg", ".abcccba.", "..abbba..", "...a.a...",
     };
-    return lookAlike ? other : item;
+    static const char *const onePixel[itemSize] = {
+        "...aaa...", "..abbba..", ".abcccba.", "gbcdddcbg", "..cdadc..",
+        "gbcdddcbg", ".abcccba.", "..abbba..", "...a.a...",
+    };
+    static const char *const extraPixel[itemSize] = {
+        "...aaa...", "..abbba..", ".abcccba.", "gbcdddcbg", ".ecdedc..",
+        "gbcdddcbg", ".abcccba.", "..abbba..", "...a.a...",
+    };
+    switch (look) {
+    case Look::Item:
+        break;
+    case Look::ThreePixels:
+        return threePixels;
+    case Look::OnePixel:
+        return onePixel;
+    case Look::ExtraPixel:
+        return extraPixel;
+    }
+    return item;
 }
 
 inline QRgb itemColour(char c)
@@ -56,12 +80,14 @@ inline QRgb itemColour(char c)
     }
 }
 
-inline void paintItem(QImage &image, QPoint at, bool lookAlike, QRandomGenerator &rng)
+// `spoil`: one opaque pixel near the middle half way to the ground's colour,
+// as scaling or compression leaves it now and then.
+inline void paintItem(QImage &image, QPoint at, Look look, bool spoil, QRandomGenerator &rng)
 {
     const auto step = [&](int range) { return int(rng.bounded(2 * range + 1)) - range; };
     // Drift of the whole instance and of every pixel: together at most 6.
     const int shift[3] = {step(4), step(4), step(4)};
-    const char *const *rows = itemRows(lookAlike);
+    const char *const *rows = itemRows(look);
     for (int y = 0; y < itemSize; ++y) {
         for (int x = 0; x < itemSize; ++x) {
             if (rows[y][x] == '.')
@@ -73,9 +99,20 @@ inline void paintItem(QImage &image, QPoint at, bool lookAlike, QRandomGenerator
                      qBound(0, qBlue(c) + shift[2] + step(2), 255)));
         }
     }
+    while (spoil) {
+        const int x = 1 + int(rng.bounded(itemSize - 2)), y = 1 + int(rng.bounded(itemSize - 2));
+        if (rows[y][x] == '.')
+            continue;
+        const QRgb c = image.pixel(at.x() + x, at.y() + y), ground = qRgb(70, 130, 40);
+        image.setPixel(
+            at.x() + x, at.y() + y,
+            qRgb((qRed(c) + qRed(ground)) / 2, (qGreen(c) + qGreen(ground)) / 2, (qBlue(c) + qBlue(ground)) / 2));
+        spoil = false;
+    }
 }
 
-inline ItemMap makeItemMap(QSize size, quint32 seed, int items, int lookAlikes, int builtins)
+inline ItemMap makeItemMap(QSize size, quint32 seed, int items, int lookAlikes, int builtins,
+                           Look lookAlike = Look::ThreePixels, bool spoil = false)
 {
     QRandomGenerator rng(seed);
     constexpr int tile = 16;
@@ -110,11 +147,11 @@ inline ItemMap makeItemMap(QSize size, quint32 seed, int items, int lookAlikes, 
     };
     for (int i = 0; i < items; ++i) {
         map.items.push_back(place());
-        paintItem(map.image, map.items.back(), false, rng);
+        paintItem(map.image, map.items.back(), Look::Item, spoil, rng);
     }
     for (int i = 0; i < lookAlikes; ++i) {
         map.lookAlikes.push_back(place());
-        paintItem(map.image, map.lookAlikes.back(), true, rng);
+        paintItem(map.image, map.lookAlikes.back(), lookAlike, spoil, rng);
     }
     const std::vector<Footprint> table = builtinFootprints();
     for (int i = 0; i < builtins; ++i) {
