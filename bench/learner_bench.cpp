@@ -1,6 +1,6 @@
 // Learning a footprint from three examples on a 1080p made map (tiles, the
 // made-up item with drifting colours, look-alikes, built-in items), one seed
-// per run. The counters say how the learned footprint does on another 1080p
+// per run, with none or two 1080p pictures to avoid. The counters say how the learned footprint does on another 1080p
 // map of the same kind: instances found and missed, and false finds.
 #include "itemmap.h"
 
@@ -21,11 +21,14 @@ void learn(benchmark::State &state)
 {
     const quint32 seed = quint32(state.range(0));
     const ItemMap taught = makeItemMap(size, seed, 3, 40, 300);
+    std::vector<QImage> avoid;
+    for (int i = 0; i < int(state.range(1)); ++i)
+        avoid.push_back(makeItemMap(size, seed + 100 + quint32(i), 0, 40, 300).image);
     const std::vector<QPoint> points{taught.items[0] + anchor, taught.items[1] + anchor + QPoint(2, -3),
                                      taught.items[2] + anchor + QPoint(-3, 1)};
     LearnedFootprint learned;
     for (auto _ : state) {
-        learned = learnFootprint(taught.image, points);
+        learned = learnFootprint(taught.image, points, avoid);
         benchmark::DoNotOptimize(learned.samples.data());
     }
     if (!learned.ok()) {
@@ -52,6 +55,6 @@ void learn(benchmark::State &state)
 
 }  // namespace
 
-BENCHMARK(learn)->DenseRange(1, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(learn)->ArgsProduct({{1, 2, 3, 4, 5}, {0, 2}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -102,9 +102,10 @@ public:
     explicit ColourCounts(const QImage &image)
     {
         PixelRows rows(image);
-        for (int y = 0; y < image.height(); ++y) {
+        const int w = image.width(), h = image.height();
+        for (int y = 0; y < h; ++y) {
             const QRgb *line = rows.row(y);
-            for (int x = 0; x < image.width(); ++x)
+            for (int x = 0; x < w; ++x)
                 ++bins[bin(qRed(line[x]) >> 4, qGreen(line[x]) >> 4, qBlue(line[x]) >> 4)];
         }
     }
@@ -159,22 +160,51 @@ int distanceOutside(const Candidate &c, quint32 colour)
     return d;
 }
 
-// Per pixel, the bit set of the candidates whose guarded range holds it. Left
-// uninitialised before the fill: clearing a 1080p picture's masks first costs
-// as much as the fill.
-std::unique_ptr<uint64_t[]> candidateMasks(const QImage &image, const std::vector<Candidate> &cands)
+// Per channel and value, the bit set of the candidates whose guarded range holds it.
+template<typename Mask>
+void rangeTables(const std::vector<Candidate> &cands, Mask (&lut)[3][256])
 {
-    uint64_t lut[3][256] = {};
     for (size_t c = 0; c < cands.size(); ++c)
         for (int ch = 0; ch < 3; ++ch)
             for (int v = std::max(cands[c].lo[ch] - guard, 0); v <= std::min(cands[c].hi[ch] + guard, 255); ++v)
-                lut[ch][v] |= uint64_t(1) << c;
-    std::unique_ptr<uint64_t[]> masks(new uint64_t[size_t(image.width()) * size_t(image.height())]);
+                lut[ch][v] |= Mask(1) << c;
+}
+
+// Sets each candidate's count: the pixels of the picture in its guarded range.
+void countMatches(const QImage &image, std::vector<Candidate> &cands)
+{
+    uint64_t lut[3][256] = {};
+    rangeTables(cands, lut);
+    for (Candidate &c : cands)
+        c.count = 0;
     PixelRows rows(image);
-    for (int y = 0; y < image.height(); ++y) {
+    const int w = image.width(), h = image.height();
+    for (int y = 0; y < h; ++y) {
         const QRgb *line = rows.row(y);
-        uint64_t *out = masks.get() + size_t(y) * size_t(image.width());
-        for (int x = 0; x < image.width(); ++x)
+        for (int x = 0; x < w; ++x)
+            for (uint64_t bits = lut[0][qRed(line[x])] & lut[1][qGreen(line[x])] & lut[2][qBlue(line[x])]; bits;
+                 bits &= bits - 1)
+                ++cands[size_t(qCountTrailingZeroBits(bits))].count;
+    }
+}
+
+// The grower keeps one bit per candidate for every pixel of every picture:
+// the rarest candidates that fit in 32 bits. Fresh memory is slow to touch,
+// so the masks stay small and are left uninitialised before the fill.
+using Mask = uint32_t;
+constexpr int maxCandidates = 32;
+
+std::unique_ptr<Mask[]> candidateMasks(const QImage &image, const std::vector<Candidate> &cands)
+{
+    Mask lut[3][256] = {};
+    rangeTables(cands, lut);
+    const int w = image.width(), h = image.height();
+    std::unique_ptr<Mask[]> masks(new Mask[size_t(w) * size_t(h)]);
+    PixelRows rows(image);
+    for (int y = 0; y < h; ++y) {
+        const QRgb *line = rows.row(y);
+        Mask *out = masks.get() + size_t(y) * size_t(w);
+        for (int x = 0; x < w; ++x)
             out[x] = lut[0][qRed(line[x])] & lut[1][qGreen(line[x])] & lut[2][qBlue(line[x])];
     }
     return masks;
@@ -187,18 +217,12 @@ struct Position {
 class Grower
 {
 public:
-    // Ranks the candidates by how often their guarded range occurs in the first picture.
-    Grower(const std::vector<Picture> &pics, std::vector<Candidate> &cands, const std::vector<QPoint> &taught)
+    // At most maxCandidates candidates, counted in the first picture.
+    Grower(const std::vector<Picture> &pics, const std::vector<Candidate> &cands, const std::vector<QPoint> &taught)
         : pics(pics), cands(cands), taught(taught)
     {
         for (const Picture &p : pics)
             masks.push_back(candidateMasks(p.image, cands));
-        for (Candidate &c : cands)
-            c.count = 0;
-        const uint64_t *m = masks[0].get();
-        for (size_t i = 0, n = size_t(pics[0].w) * size_t(pics[0].h); i < n; ++i)
-            for (uint64_t bits = m[i]; bits; bits &= bits - 1)
-                ++cands[size_t(__builtin_ctzll(bits))].count;
     }
 
     bool hit(const Position &p, int c) const
@@ -279,7 +303,7 @@ private:
     const std::vector<Picture> &pics;
     const std::vector<Candidate> &cands;
     const std::vector<QPoint> &taught;
-    std::vector<std::unique_ptr<uint64_t[]>> masks;
+    std::vector<std::unique_ptr<Mask[]>> masks;
 };
 
 // A veto sample that every remaining false position matches and that no
@@ -419,6 +443,11 @@ LearnedFootprint learnFootprint(const QImage &picture, const std::vector<QPoint>
     if (2 * agreeing < itemPixels)
         return failed(LearnFailure::DifferentItems);
 
+    countMatches(picture, cands);
+    std::stable_sort(cands.begin(), cands.end(),
+                     [](const Candidate &a, const Candidate &b) { return a.count < b.count; });
+    if (int(cands.size()) > maxCandidates)
+        cands.resize(size_t(maxCandidates));
     for (const QImage &image : avoid)
         pics.emplace_back(image);
     const Grower grower(pics, cands, taught);
