@@ -4,8 +4,6 @@
 #include "pixelfinder.h"
 #include "pixelrows.h"
 
-#include <QCoreApplication>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -380,18 +378,16 @@ QString learnFailureText(LearnFailure failure)
     case LearnFailure::None:
         break;
     case LearnFailure::NoPoints:
-        return QCoreApplication::translate("FootprintLearner", "No point shows the item.");
+        return QStringLiteral("No point shows the item.");
     case LearnFailure::NearEdge:
-        return QCoreApplication::translate("FootprintLearner",
-                                           "A point lies outside the picture or less than %1 pixels from its edge.")
+        return QStringLiteral("A point lies outside the picture or less than %1 pixels from its edge.")
             .arg(footprintMargin);
     case LearnFailure::SameItem:
-        return QCoreApplication::translate("FootprintLearner", "Two points show the same item.");
+        return QStringLiteral("Two points show the same item.");
     case LearnFailure::DifferentItems:
-        return QCoreApplication::translate("FootprintLearner", "The points do not show the same item.");
+        return QStringLiteral("The points do not show the same item.");
     case LearnFailure::NotDistinct:
-        return QCoreApplication::translate("FootprintLearner",
-                                           "No footprint tells this item from the rest of the pictures.");
+        return QStringLiteral("No footprint tells this item from the rest of the pictures.");
     }
     return QString();
 }

@@ -132,9 +132,12 @@ void TestFootprintLearner::learnsAnItem()
 
     const LearnedFootprint learned = learnFootprint(taught.image, points, avoid);
     QVERIFY2(learned.ok(), qPrintable(learnFailureText(learned.failure)));
-    QVERIFY(learned.minHits >= 1 && learned.minHits <= int(learned.samples.size()));
-    for (const FootprintSample &s : learned.samples)
+    int counted = 0;
+    for (const FootprintSample &s : learned.samples) {
         QVERIFY(qAbs(s.dx) <= footprintMargin && qAbs(s.dy) <= footprintMargin);
+        counted += s.veto ? 0 : 1;
+    }
+    QVERIFY(learned.minHits >= 1 && learned.minHits <= counted);
 
     QCOMPARE(describe(findsOf(learned, taught.image)), describe(placesOf(taught.items, anchor)));
     for (const QImage &image : avoid)
