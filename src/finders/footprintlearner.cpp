@@ -282,6 +282,15 @@ public:
         return true;
     }
 
+    // Whether the position matches every candidate: the item itself, untaught.
+    bool matchesAll(const Position &p) const
+    {
+        for (int c = 0; c < int(cands.size()); ++c)
+            if (!hit(p, c))
+                return false;
+        return true;
+    }
+
     int rarest(const std::vector<int> &samples) const
     {
         int best = -1;
@@ -386,6 +395,12 @@ QString learnFailureText(LearnFailure failure)
         return QStringLiteral("Two points show the same item.");
     case LearnFailure::DifferentItems:
         return QStringLiteral("The points do not show the same item.");
+    case LearnFailure::Untaught:
+        return QStringLiteral(
+            "More places of the picture look just like the points: point at every one of them, "
+            "or at another place on the item.");
+    case LearnFailure::ShownOnAvoided:
+        return QStringLiteral("A picture to avoid shows this item.");
     case LearnFailure::NotDistinct:
         return QStringLiteral("No footprint tells this item from the rest of the pictures.");
     }
@@ -453,8 +468,12 @@ LearnedFootprint learnFootprint(const QImage &picture, const std::vector<QPoint>
     std::vector<Position> rest = grower.falsePositions(all, 0);
     Candidate veto{};
     const bool vetoed = !grower.grow(all, rest);
-    if (vetoed && !findVeto(pics, rest, taught, colours, common, veto))
+    if (vetoed && !findVeto(pics, rest, taught, colours, common, veto)) {
+        for (const Position &p : rest)
+            if (grower.matchesAll(p))
+                return failed(p.pic == 0 ? LearnFailure::Untaught : LearnFailure::ShownOnAvoided);
         return failed(LearnFailure::NotDistinct);
+    }
     while (int(all.size()) < minSamples && grower.rarest(all) >= 0)
         all.push_back(grower.rarest(all));
     std::vector<int> samples = all;

@@ -37,6 +37,8 @@ enum class LearnFailure {
     NearEdge,        // a point outside the picture or in the border the finder leaves out
     SameItem,        // two points on one item
     DifferentItems,  // the points do not show the same item
+    Untaught,        // the picture shows the item (as far as the border reaches) where no point is
+    ShownOnAvoided,  // a picture to avoid shows the item
     NotDistinct,     // nothing tells the item from the rest of the pictures
 };
 

@@ -174,10 +174,15 @@ void TestFootprintLearner::refuses_data()
     QTest::newRow("two points on one item")
         << map.image << QList<QPoint>{a, a + QPoint(2, -1)} << QImage() << LearnFailure::SameItem;
     QTest::newRow("avoid picture shows the item")
-        << map.image << QList<QPoint>{a, b} << makeItemMap(taughtSize, 9, 1, 0, 0).image << LearnFailure::NotDistinct;
+        << map.image << QList<QPoint>{a, b} << makeItemMap(taughtSize, 9, 1, 0, 0).image
+        << LearnFailure::ShownOnAvoided;
     QTest::newRow("an instance left untaught")
         << three.image << QList<QPoint>{three.items[0] + anchor, three.items[1] + anchor} << QImage()
-        << LearnFailure::NotDistinct;
+        << LearnFailure::Untaught;
+    // Seen from its top-left corner, the look-alike differs nowhere.
+    QTest::newRow("look-alike differs only beyond the border")
+        << map.image << QList<QPoint>{map.items[0] + QPoint(1, 0), map.items[1] + QPoint(1, 0)} << QImage()
+        << LearnFailure::Untaught;
 }
 
 void TestFootprintLearner::refuses()
