@@ -14,7 +14,7 @@ namespace {
 int indexOf(const std::vector<Footprint> &table, const char *name)
 {
     for (size_t i = 0; i < table.size(); ++i)
-        if (qstrcmp(table[i].name, name) == 0)
+        if (qstrcmp(table[i].name.c_str(), name) == 0)
             return int(i);
     return -1;
 }
@@ -148,7 +148,7 @@ void TestPixelFinder::builtinTable()
     QStringList dotted;
     for (const Footprint &f : table)
         if (f.penStyle == Qt::DotLine)
-            dotted << QString::fromLatin1(f.name);
+            dotted << QString::fromStdString(f.name);
     QCOMPARE(dotted, QStringList({"Foodcart", "Kessel", "Banner"}));
 }
 
@@ -205,7 +205,10 @@ void TestPixelFinder::cases()
         image.setPixel(pixelAt, pixel);
     QStringList got;
     for (const PixelFind &f : find(image))
-        got << QStringLiteral("%1,%2:%3").arg(f.x).arg(f.y).arg(QLatin1String(table[size_t(f.footprint)].name));
+        got << QStringLiteral("%1,%2:%3")
+                   .arg(f.x)
+                   .arg(f.y)
+                   .arg(QString::fromStdString(table[size_t(f.footprint)].name));
     QCOMPARE(got, expected);
 }
 
