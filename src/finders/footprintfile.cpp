@@ -260,7 +260,9 @@ FootprintFileResult readFootprintFile(const QByteArray &text, const std::vector<
 {
     FootprintFileResult result;
     Reader reader(existing, result);
-    const QList<QByteArray> lines = text.split('\n');
+    // Some editors start a UTF-8 file with a byte order mark.
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const QList<QByteArray> lines = (text.startsWith(bom) ? text.mid(bom.size()) : text).split('\n');
     for (int i = 0; i < lines.size(); ++i)
         reader.line(i + 1, lines[i]);
     reader.finish();

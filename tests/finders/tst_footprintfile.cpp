@@ -66,7 +66,7 @@ private slots:
 void TestFootprintFile::readsEveryField()
 {
     const QByteArray text =
-        "# new items of the spring event\r\n"
+        "\xEF\xBB\xBF# new items of the spring event, saved with a byte order mark\r\n"
         "\r\n"
         "  item   Pumpkin lantern (lit)  \r\n"
         "hits 2\r\n"
