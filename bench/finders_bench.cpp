@@ -86,11 +86,10 @@ void read2Write1Floor(benchmark::State &state)
     setBytes(state, w, h);
 }
 
-void pixelSearch(benchmark::State &state)
+void searchWith(benchmark::State &state, const std::vector<Footprint> &table)
 {
     const int w = int(state.range(0)), h = int(state.range(1));
     const QImage &image = mapOf(w, h).screen;
-    const std::vector<Footprint> table = builtinFootprints();
     ColorGrid grid(w, h);
     size_t finds = 0;
     for (auto _ : state) {
@@ -139,6 +138,38 @@ void windowSiteFind(benchmark::State &state)
     windowFind(state, 1);
 }
 
+void pixelSearch(benchmark::State &state)
+{
+    searchWith(state, builtinFootprints());
+}
+
+// More entries, as a footprint file adds them: the built-in ones under other
+// names, so that their colours occur on the map as often as the originals'
+// and every one of them is found.
+std::vector<Footprint> withCopies(int copies)
+{
+    std::vector<Footprint> table = builtinFootprints();
+    const size_t builtin = table.size();
+    for (int copy = 1; copy <= copies; ++copy) {
+        for (size_t i = 0; i < builtin; ++i) {
+            table.push_back(table[i]);
+            table.back().name += " (copy " + std::to_string(copy) + ")";
+        }
+    }
+    return table;
+}
+
+void pixelSearch24(benchmark::State &state)
+{
+    searchWith(state, withCopies(1));
+}
+
+// Past 64 gate samples, where the gates share one bit per offset.
+void pixelSearch48(benchmark::State &state)
+{
+    searchWith(state, withCopies(3));
+}
+
 void sizes(benchmark::internal::Benchmark *b)
 {
     b->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -147,6 +178,8 @@ void sizes(benchmark::internal::Benchmark *b)
 BENCHMARK(readFloor)->Apply(sizes);
 BENCHMARK(read2Write1Floor)->Apply(sizes);
 BENCHMARK(pixelSearch)->Apply(sizes);
+BENCHMARK(pixelSearch24)->Apply(sizes);
+BENCHMARK(pixelSearch48)->Apply(sizes);
 BENCHMARK(siteSearch)->Apply(sizes);
 BENCHMARK(windowPixelFind)->Apply(sizes);
 BENCHMARK(windowSiteFind)->Apply(sizes);
@@ -182,6 +215,20 @@ public:
                 size, read, r2w1, get("pixelSearch"), get("pixelSearch") / read, get("siteSearch"),
                 get("siteSearch") / r2w1, get("windowPixelFind"), get("windowPixelFind") / read, get("windowSiteFind"),
                 get("windowSiteFind") / r2w1);
+        }
+        std::printf(
+            "\nPixel-Finder search with more entries against the built-in 12:\n"
+            "| size | 12 entries | 24 entries | 48 entries |\n|---|---|---|---|\n");
+        for (const char *size : {"1920/1080", "3840/2160"}) {
+            const auto get = [&](const char *name) {
+                auto it = medians.find(std::string(name) + "/" + size + "/real_time");
+                return it == medians.end() ? -1.0 : it->second;
+            };
+            const double twelve = get("pixelSearch");
+            if (twelve > 0)
+                std::printf("| %s | %.2f ms | %.2f ms = %.2f x | %.2f ms = %.2f x |\n", size, twelve,
+                            get("pixelSearch24"), get("pixelSearch24") / twelve, get("pixelSearch48"),
+                            get("pixelSearch48") / twelve);
         }
     }
 

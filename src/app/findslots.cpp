@@ -15,13 +15,19 @@ void VekFinder::on_findButton_clicked()
         showMessage(Texts::noImageToSearch);
         return;
     }
+    const FindMethod method = currentMethod();
+    if (method == FindMethod::Pixel) {
+        // Said before the run starts, so the time shown is the search's own.
+        const QString footprintFaults = refreshFootprints();
+        if (!footprintFaults.isEmpty())
+            showMessage(footprintFaults);
+    }
     workImage = screenPixmap.toImage();
     resultsFile.open(QStringLiteral("results.dat"));
     discovered = 0;
     timer.start();
     beginMarking(painter, pen, workImage);
 
-    const FindMethod method = currentMethod();
     bool canRun = true;
     if (method == FindMethod::Pixel) {
         if (!colorGrid || gridWidth != workImage.width() || gridHeight != workImage.height())

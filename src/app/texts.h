@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The texts the player reads, each written once: the window takes them from
 // here, and so do the tests and the scripts that look for them.
@@ -35,5 +36,28 @@ inline QString noImage(const QString &file)
 }
 inline const QString noImageToSearch =
     QStringLiteral("Nothing was searched: there is no screen image yet, hit Take Screen first.");
+
+// The note on the Pixel-Finder tab; the built-in table holds 9 items (the
+// herb's three states count once), each entry of footprints.txt adds one.
+inline QString pixelNote(int fileItems)
+{
+    return QStringLiteral("using footprints of %1 items\n(halloween & christmas included)").arg(9 + fileItems);
+}
+
+inline const QString footprintFile = QStringLiteral("footprints.txt");
+
+// footprints.txt could not be read at all; the built-in items still work.
+inline QString unreadableFootprints(const QString &reason)
+{
+    return QStringLiteral("%1 could not be read: %2\nOnly the built-in items are searched for.")
+        .arg(footprintFile, reason);
+}
+
+// One line per fault, "line N: reason"; the other items of the file still work.
+inline QString badFootprints(const QStringList &faults)
+{
+    return QStringLiteral("These lines of %1 are wrong, their items are left out:\n%2")
+        .arg(footprintFile, faults.join(QLatin1Char('\n')));
+}
 
 }  // namespace Texts

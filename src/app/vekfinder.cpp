@@ -72,13 +72,6 @@ VekFinder::~VekFinder()
     ui = nullptr;
 }
 
-void VekFinder::initFootprints()
-{
-    margin = footprintMargin;
-    footprints = builtinFootprints();
-    footprintCount = int(footprints.size());
-}
-
 FindMethod VekFinder::currentMethod() const
 {
     return methodOfTab(ui->methodtab->currentIndex());

@@ -87,6 +87,7 @@ private:
     void saveSettings();
     // footprints and colour grid
     void initFootprints();
+    QString refreshFootprints();
     void applyGridRule();
     // find run
     void markSpot(int x, int y, const QColor &color, Qt::PenStyle style);
@@ -133,4 +134,9 @@ private:
 
     std::unique_ptr<DesktopCapture> desktopCapture;  // the session's way of reading the desktop
     bool capturing = false;                          // a Take Screen is under way
+
+    // footprints.txt as it was when last read: read again when any of these differ
+    bool footprintFileExists = false;
+    qint64 footprintFileSize = -1;
+    qint64 footprintFileTime = -1;  // last modification, in ms since the epoch
 };

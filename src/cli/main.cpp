@@ -1,12 +1,14 @@
 // vekfind: the finders of the window, run over saved screenshots.
 #include "capture/imagefiles.h"
 #include "finders/findrun.h"
+#include "finders/footprintfile.h"
 #include "finders/footprints.h"
 #include "finders/marks.h"
 #include "finders/resultswriter.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 
 #include <cstdio>
 #include <cstring>
@@ -24,6 +26,8 @@ struct Request {
     std::optional<QString> results;  // none: standard output
     std::optional<QString> marked;
     std::optional<QString> diff;
+    std::optional<QString> footprints;  // a footprint file to add to the built-in table
+    bool listFootprints = false;
 };
 
 void complain(const QString &file, const QString &reason)
@@ -48,7 +52,7 @@ std::optional<int> parseCommandLine(Request &request)
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
     const QCommandLineOption methodOption(QStringLiteral("method"),
-                                          QStringLiteral("pixel: match the built-in item footprints (default); "
+                                          QStringLiteral("pixel: match the item footprints (default); "
                                                          "site: compare with the background image."),
                                           QStringLiteral("pixel|site"), QStringLiteral("pixel"));
     const QCommandLineOption backgroundOption(
@@ -63,7 +67,16 @@ std::optional<int> parseCommandLine(Request &request)
     const QCommandLineOption diffOption(
         QStringLiteral("diff"), QStringLiteral("Write the difference image with its blue squares to FILE (site only)."),
         QStringLiteral("FILE"));
-    parser.addOptions({methodOption, backgroundOption, resultsOption, markedOption, diffOption});
+    const QCommandLineOption footprintsOption(
+        QStringLiteral("footprints"),
+        QStringLiteral("Also match the items of the footprint file FILE, after the built-in ones (pixel only)."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption listOption(
+        QStringLiteral("list-footprints"),
+        QStringLiteral("Print every item footprint (built-in and --footprints) in the footprint file's format "
+                       "and exit."));
+    parser.addOptions(
+        {methodOption, backgroundOption, resultsOption, markedOption, diffOption, footprintsOption, listOption});
     parser.addPositionalArgument(QStringLiteral("IMAGE"), QStringLiteral("The screenshot to search."));
 
     if (!parser.parse(QCoreApplication::arguments()))
@@ -77,6 +90,14 @@ std::optional<int> parseCommandLine(Request &request)
         return Ran;
     }
     const QStringList positional = parser.positionalArguments();
+    if (parser.isSet(footprintsOption))
+        request.footprints = parser.value(footprintsOption);
+    if (parser.isSet(listOption)) {
+        if (!positional.isEmpty())
+            return usageError(QStringLiteral("--list-footprints takes no IMAGE"));
+        request.listFootprints = true;
+        return std::nullopt;
+    }
     if (positional.size() != 1)
         return usageError(positional.isEmpty() ? QStringLiteral("no IMAGE given")
                                                : QStringLiteral("only one IMAGE can be searched at a time"));
@@ -88,6 +109,8 @@ std::optional<int> parseCommandLine(Request &request)
         return usageError(QStringLiteral("--diff needs --method site"));
     if (!site && parser.isSet(backgroundOption))
         return usageError(QStringLiteral("--background needs --method site"));
+    if (site && parser.isSet(footprintsOption))
+        return usageError(QStringLiteral("--footprints needs --method pixel"));
 
     request.method = site ? FindMethod::Site : FindMethod::Pixel;
     request.image = positional.first();
@@ -100,6 +123,41 @@ std::optional<int> parseCommandLine(Request &request)
     request.marked = given(markedOption);
     request.diff = given(diffOption);
     return std::nullopt;
+}
+
+// The built-in table plus the entries of the footprint file, if one is given.
+// Entries that cannot be used are named on standard error and left out; a
+// file that cannot be read is an input error.
+bool loadFootprints(const Request &request, std::vector<Footprint> &footprints)
+{
+    footprints = builtinFootprints();
+    if (!request.footprints)
+        return true;
+    QFile file(*request.footprints);
+    if (!file.open(QIODevice::ReadOnly)) {
+        complain(file.fileName(), file.errorString());
+        return false;
+    }
+    const QByteArray text = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        complain(file.fileName(), file.errorString());
+        return false;
+    }
+    FootprintFileResult read = readFootprintFile(text, footprints);
+    for (const FootprintFileError &e : read.errors)
+        std::fprintf(stderr, "%s:%d: %s\n", qUtf8Printable(file.fileName()), e.line, qUtf8Printable(e.reason));
+    for (Footprint &f : read.footprints)
+        footprints.push_back(std::move(f));
+    return true;
+}
+
+int listFootprints(const std::vector<Footprint> &footprints)
+{
+    QByteArray text;
+    for (const Footprint &f : footprints)
+        text += (text.isEmpty() ? "" : "\n") + footprintEntryText(f);
+    std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+    return std::fflush(stdout) == 0 ? Ran : BadInput;
 }
 
 bool hasTranslucentPixel(const QImage &image)
@@ -170,12 +228,12 @@ bool openResults(const Request &request, ResultsWriter &results)
 // Runs the find, writes its lines and closes results; circles the finds on
 // work when a marked image is asked for. False when the lines could not all
 // be written.
-bool search(const Request &request, ResultsWriter &results, QImage &work, const QImage &background, QImage &diff)
+bool search(const Request &request, const std::vector<Footprint> &footprints, ResultsWriter &results, QImage &work,
+            const QImage &background, QImage &diff)
 {
     QPainter painter;
     QPen pen;
     const bool marking = request.marked && beginMarking(painter, pen, work);
-    const std::vector<Footprint> footprints = builtinFootprints();
     FindTools tools{footprints, footprintMargin, nullptr, background, diff};
     for (const Find &f : runFind(request.method, work, tools)) {
         results.write(f);
@@ -213,6 +271,12 @@ int main(int argc, char *argv[])
     if (const std::optional<int> answered = parseCommandLine(request))
         return *answered;
 
+    std::vector<Footprint> footprints;
+    if (!loadFootprints(request, footprints))
+        return BadInput;
+    if (request.listFootprints)
+        return listFootprints(footprints);
+
     QImage work;
     QImage background;
     if (!readInputs(request, work, background))
@@ -221,7 +285,7 @@ int main(int argc, char *argv[])
     if (!openResults(request, results))
         return BadInput;
     QImage diff;
-    bool ok = search(request, results, work, background, diff);
+    bool ok = search(request, footprints, results, work, background, diff);
     if (request.marked)
         ok = writeImage(*request.marked, work) && ok;
     if (request.diff)

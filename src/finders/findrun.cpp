@@ -33,7 +33,7 @@ std::vector<Find> runFind(FindMethod method, const QImage &work, FindTools &tool
         ColorGrid &grid = tools.grid ? *tools.grid : *own;
         for (const PixelFind &f : findPixels(work, tools.footprints, tools.margin, grid)) {
             const Footprint &fp = tools.footprints[size_t(f.footprint)];
-            finds.push_back({f.x, f.y, fp.name, fp.markColor, Qt::PenStyle(fp.penStyle)});
+            finds.push_back({f.x, f.y, fp.name.c_str(), fp.markColor, Qt::PenStyle(fp.penStyle)});
         }
         break;
     }

@@ -16,7 +16,7 @@ enum class FindMethod { Pixel, Site };
 struct Find {
     int x;
     int y;
-    const char *item;  // the footprint's name; null for a building site
+    const char *item;  // the footprint's name, kept by the table the find ran with; null for a building site
     QColor markColor;
     Qt::PenStyle markStyle;
 };

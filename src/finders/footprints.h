@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <string>
 #include <vector>
 
 // One sample point of a footprint: a colour box with exclusive bounds, at an
@@ -15,11 +16,11 @@ struct FootprintSample {
 
 // The colour footprint of one collectible item and how its finds are marked.
 struct Footprint {
-    const char *name;
-    int minHits;
+    std::string name;  // UTF-8, as written into the results line
+    int minHits = 1;
     std::vector<FootprintSample> samples;
     QColor markColor;
-    int penStyle;  // a Qt::PenStyle
+    int penStyle = Qt::SolidLine;  // a Qt::PenStyle
 
     int sampleCount() const { return int(samples.size()); }
 };

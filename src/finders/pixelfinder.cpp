@@ -138,29 +138,38 @@ void compile(Compiled &c, const std::vector<Footprint> &footprints)
     for (auto &g : c.gateLut)
         std::fill(std::begin(g), std::end(g), 0);
 
-    int gateBits = 0;
-    for (const Footprint &f : footprints) {
-        const int first = int(c.samples.size());
+    // The gate samples of every footprint: any nonVeto - minHits + 1 of its
+    // non-veto samples hold at least one match of a find.
+    std::vector<std::vector<int>> gateSamples(footprints.size());
+    size_t gateCount = 0;
+    for (size_t e = 0; e < footprints.size(); ++e) {
+        const Footprint &f = footprints[e];
         int nonVeto = 0;
-        for (int i = 0; i < f.sampleCount(); ++i)
-            nonVeto += f.samples[size_t(i)].veto ? 0 : 1;
-        // Any nonVeto - minHits + 1 non-veto samples hold at least one match of a find.
-        int gatesWanted = f.minHits <= 0 ? 0 : nonVeto - f.minHits + 1;
+        for (const FootprintSample &s : f.samples)
+            nonVeto += s.veto ? 0 : 1;
+        const int gatesWanted = f.minHits <= 0 ? 0 : nonVeto - f.minHits + 1;
         if (f.minHits <= 0)
             c.gateAll = true;
-        std::vector<int> gateSamples;
-        for (int pass = 0; pass < 2 && int(gateSamples.size()) < gatesWanted; ++pass) {
+        for (int pass = 0; pass < 2 && int(gateSamples[e].size()) < gatesWanted; ++pass) {
             // Prefer samples at the position itself: fewer offsets to expand.
-            for (int i = 0; i < f.sampleCount() && int(gateSamples.size()) < gatesWanted; ++i) {
+            for (int i = 0; i < f.sampleCount() && int(gateSamples[e].size()) < gatesWanted; ++i) {
                 const FootprintSample &s = f.samples[size_t(i)];
                 const bool atOrigin = s.dx == 0 && s.dy == 0;
                 if (!s.veto && atOrigin == (pass == 0))
-                    gateSamples.push_back(i);
+                    gateSamples[e].push_back(i);
             }
         }
-        if (gateBits + int(gateSamples.size()) > 64)
-            c.gateAll = true;
+        gateCount += gateSamples[e].size();
+    }
+    // One bit per gate sample while they fit in 64; past that, one bit per
+    // offset, its boxes merged channel by channel. A merged bit accepts a
+    // superset of its samples' colours: more candidates, the same finds.
+    const bool bitPerOffset = gateCount > 64;
 
+    int gateBits = 0;
+    for (size_t e = 0; e < footprints.size(); ++e) {
+        const Footprint &f = footprints[e];
+        const int first = int(c.samples.size());
         for (int i = 0; i < f.sampleCount(); ++i) {
             const FootprintSample &s = f.samples[size_t(i)];
             const int index = int(c.samples.size());
@@ -176,24 +185,28 @@ void compile(Compiled &c, const std::vector<Footprint> &footprints)
                 if (inOpenRange(v, s.bMin, s.bMax))
                     c.lut[2][at] |= bit;
             }
-            const bool isGate = std::find(gateSamples.begin(), gateSamples.end(), i) != gateSamples.end();
-            if (isGate && gateBits < 64) {
-                const uint64_t gbit = uint64_t(1) << gateBits++;
-                for (int v = 0; v < 256; ++v) {
-                    if (inOpenRange(v, s.rMin, s.rMax))
-                        c.gateLut[0][v] |= gbit;
-                    if (inOpenRange(v, s.gMin, s.gMax))
-                        c.gateLut[1][v] |= gbit;
-                    if (inOpenRange(v, s.bMin, s.bMax))
-                        c.gateLut[2][v] |= gbit;
-                }
-                auto g = std::find_if(c.gates.begin(), c.gates.end(),
-                                      [&](const GateOffset &o) { return o.dx == s.dx && o.dy == s.dy; });
-                if (g == c.gates.end())
-                    c.gates.push_back({s.dx, s.dy, gbit});
-                else
-                    g->bits |= gbit;
+            if (std::find(gateSamples[e].begin(), gateSamples[e].end(), i) == gateSamples[e].end())
+                continue;
+            auto g = std::find_if(c.gates.begin(), c.gates.end(),
+                                  [&](const GateOffset &o) { return o.dx == s.dx && o.dy == s.dy; });
+            const bool shared = bitPerOffset && g != c.gates.end();
+            if (!shared && gateBits == 64) {
+                c.gateAll = true;  // offsets far beyond any margin: no bit left
+                continue;
             }
+            const uint64_t gbit = shared ? g->bits : uint64_t(1) << gateBits++;
+            for (int v = 0; v < 256; ++v) {
+                if (inOpenRange(v, s.rMin, s.rMax))
+                    c.gateLut[0][v] |= gbit;
+                if (inOpenRange(v, s.gMin, s.gMax))
+                    c.gateLut[1][v] |= gbit;
+                if (inOpenRange(v, s.bMin, s.bMax))
+                    c.gateLut[2][v] |= gbit;
+            }
+            if (g == c.gates.end())
+                c.gates.push_back({s.dx, s.dy, gbit});
+            else
+                g->bits |= gbit;
         }
         c.entries.push_back({first, f.sampleCount(), f.minHits});
     }

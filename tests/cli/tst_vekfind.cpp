@@ -1,3 +1,4 @@
+#include "finders/footprintfile.h"
 #include "plantfootprint.h"
 #include "sitescreen.h"
 #include "workingfolder.h"
@@ -48,6 +49,18 @@ QImage screenWithItems()
     return image;
 }
 
+// The built-in Bell under another name: found where Bell is, reported after it.
+QByteArray bellEntry(const char *name)
+{
+    for (Footprint f : builtinFootprints()) {
+        if (f.name == "Bell") {
+            f.name = name;
+            return footprintEntryText(f);
+        }
+    }
+    return QByteArray();
+}
+
 const QByteArray pixelLines = "Possible Bell found at 8 30\nPossible Kessel found at 20 10\n";
 const QByteArray siteLines = "Found something near 17 14\n";
 
@@ -65,6 +78,9 @@ private slots:
     void failures_data();
     void failures();
     void helpAndVersion();
+    void footprintFile();
+    void listFootprints_data();
+    void listFootprints();
 
 private:
     WorkingFolder folder;
@@ -86,6 +102,11 @@ void TestVekfind::initTestCase()
     QVERIFY(QFile::setPermissions("secret.png", QFileDevice::WriteOwner));
     // Lets nobody into the folder, to meet the file's own permission.
     QVERIFY(QFile::setPermissions(".", QFile::permissions(".") | QFileDevice::ExeOther));
+    QFile footprints("bells.txt");
+    QVERIFY(footprints.open(QIODevice::WriteOnly));
+    footprints.write("# a good bell, a bad one and a good one\n" + bellEntry("Brass bell")
+                     + "item Bad bell\nhits 1\nmark #ff0000 solid\nsample 0 9 1 5 1 5 1 5\n" + bellEntry("Kessel")
+                     + bellEntry("Tin bell"));
 }
 
 void TestVekfind::searches_data()
@@ -170,6 +191,13 @@ void TestVekfind::failures_data()
     QTest::newRow("two images") << QStringList{"items.png", "site.png"} << 2 << "vekfind: " << false;
     QTest::newRow("unknown method") << QStringList{"--method", "blob", "items.png"} << 2 << "vekfind: " << false;
     QTest::newRow("unknown option") << QStringList{"--frobnicate", "items.png"} << 2 << "vekfind: " << false;
+    QTest::newRow("missing footprint file")
+        << QStringList{"--footprints", "nofile.txt", "items.png"} << 1 << "vekfind: nofile.txt: " << false;
+    QTest::newRow("footprint file is a folder")
+        << QStringList{"--footprints", "folder.png", "items.png"} << 1 << "vekfind: folder.png: " << false;
+    QTest::newRow("footprints with site")
+        << QStringList{"--method", "site", "--footprints", "bells.txt", "site.png"} << 2 << "vekfind: " << false;
+    QTest::newRow("list with an image") << QStringList{"--list-footprints", "items.png"} << 2 << "vekfind: " << false;
     QTest::newRow("diff without site") << QStringList{"--diff", "d.png", "items.png"} << 2 << "vekfind: " << false;
 }
 
@@ -200,8 +228,51 @@ void TestVekfind::helpAndVersion()
     r = vekfind({"--help"});
     QCOMPARE(r.exitCode, 0);
     QVERIFY(r.out.startsWith("Usage: "));
-    for (const char *option : {"--method", "--background", "--results", "--marked", "--diff"})
+    for (const char *option :
+         {"--method", "--background", "--results", "--marked", "--diff", "--footprints", "--list-footprints"})
         QVERIFY2(r.out.contains(option), option);
+}
+
+// The good entries are searched after the built-in ones; each fault is one
+// "FILE:LINE: reason" line, and the search still runs.
+void TestVekfind::footprintFile()
+{
+    const Run r = vekfind({"--footprints", "bells.txt", "items.png"});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QByteArray("Possible Bell found at 8 30\nPossible Brass bell found at 8 30\n"
+                               "Possible Tin bell found at 8 30\nPossible Kessel found at 20 10\n"));
+    const QList<QByteArray> lines = r.err.trimmed().split('\n');
+    QCOMPARE(lines.size(), 2);
+    // An offset beyond the border, and a built-in name.
+    QVERIFY2(lines[0].startsWith("bells.txt:11: ") && lines[1].startsWith("bells.txt:12: "), r.err.constData());
+}
+
+void TestVekfind::listFootprints_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QStringList>("fileItems");
+    QTest::newRow("built-in only") << QStringList{"--list-footprints"} << QStringList();
+    QTest::newRow("with a file") << QStringList{"--list-footprints", "--footprints", "bells.txt"}
+                                 << QStringList{"Brass bell", "Tin bell"};
+}
+
+// The listing reads back as the table that vekfind searches with.
+void TestVekfind::listFootprints()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QStringList, fileItems);
+    const Run r = vekfind(args);
+    QCOMPARE(r.exitCode, 0);
+    const FootprintFileResult read = readFootprintFile(r.out, {});
+    QVERIFY(read.errors.empty());
+    std::vector<Footprint> expected = builtinFootprints();
+    for (const QString &name : fileItems) {
+        expected.push_back(expected[11]);
+        expected.back().name = name.toStdString();
+    }
+    QCOMPARE(read.footprints.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        QCOMPARE(footprintEntryText(read.footprints[i]), footprintEntryText(expected[i]));
 }
 
 QTEST_APPLESS_MAIN(TestVekfind)

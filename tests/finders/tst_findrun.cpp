@@ -1,3 +1,4 @@
+#include "finders/footprintfile.h"
 #include "messageboxes.h"
 #include "plantfootprint.h"
 #include "sitescreen.h"
@@ -20,6 +21,25 @@ QImage field(int w, int h)
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(qRgb(3, 3, 3));
     return image;
+}
+
+// The built-in Bell under another name and mark, as a file entry.
+QByteArray bellEntry(const char *name)
+{
+    for (Footprint f : builtinFootprints()) {
+        if (f.name == "Bell") {
+            f.name = name;
+            f.markColor = QColor(0, 128, 255);
+            return footprintEntryText(f);
+        }
+    }
+    return QByteArray();
+}
+
+bool writeFile(const QString &name, const QByteArray &bytes)
+{
+    QFile f(name);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
 QByteArray results()
@@ -47,6 +67,7 @@ private slots:
     void unwritableResults();
     void noScreenYet_data();
     void noScreenYet();
+    void footprintFile();
 
 private:
     std::optional<WorkingFolder> folder;
@@ -209,6 +230,59 @@ void TestFindRun::noScreenYet()
     QCOMPARE(A::ui(w)->countlabel->text(), QStringLiteral("1"));
     QVERIFY(A::workImage(w).isNull());
     QVERIFY(!A::resultsOpen(w));
+}
+
+// footprints.txt is read at start and again before a Pixel-Finder run once it
+// changed: its faults in one message per change, its good entries after the
+// built-in ones, and the file itself left as the player wrote it.
+void TestFindRun::footprintFile()
+{
+    const QString file = Texts::footprintFile;
+    const QByteArray first = "# two bells\n" + bellEntry("Brass bell")
+                             + "item Broken bell\nhits 1\nmark #ff0000 wavy\nsample 0 0 1 5 1 5 1 5\n" + "hits 2\n";
+    QVERIFY(writeFile(file, first));
+    const int badStyleLine = 1 + 6 + 3, secondHitsLine = badStyleLine + 2;
+
+    MessageCatcher modals;
+    TestWindow window;
+    VekFinder &w = window.w;
+    QTRY_COMPARE(modals.texts.size(), 1);  // said once the window is up
+    QVERIFY2(modals.texts[0].contains(QStringLiteral("line %1:").arg(badStyleLine))
+                 && modals.texts[0].contains(QStringLiteral("line %1:").arg(secondHitsLine)),
+             qPrintable(modals.texts[0]));
+    modals.take();
+    QCOMPARE(A::ui(w)->pixel_label->text(), Texts::pixelNote(1));
+
+    QImage screen = field(40, 30);
+    QVERIFY(plantFootprint(screen, "Bell", 12, 12));
+    A::setScreen(w, screen);
+    A::setMethod(w, 0);
+    A::find(w);
+    QCOMPARE(results(), QByteArray("Possible Bell found at 12 12\nPossible Brass bell found at 12 12\n"));
+    QCOMPARE(modals.take(), QStringList());  // unchanged since start: not said again
+
+    QVERIFY(writeFile(file, bellEntry("Tin bell")));
+    A::find(w);
+    QCOMPARE(results(), QByteArray("Possible Bell found at 12 12\nPossible Tin bell found at 12 12\n"));
+    QCOMPARE(modals.take(), QStringList());
+    QCOMPARE(A::ui(w)->pixel_label->text(), Texts::pixelNote(1));
+
+    QVERIFY(writeFile(file, "item Tin bell\nhits 9\n"));
+    A::find(w);
+    QCOMPARE(results(), QByteArray("Possible Bell found at 12 12\n"));
+    QCOMPARE(modals.take().size(), 1);
+    QCOMPARE(A::ui(w)->pixel_label->text(),
+             QStringLiteral("using footprints of 9 items\n(halloween & christmas included)"));
+
+    QVERIFY(writeFile(file, bellEntry("Tin bell") + bellEntry("Iron bell")));
+    A::find(w);
+    QCOMPARE(A::ui(w)->pixel_label->text(), Texts::pixelNote(2));
+    QVERIFY(QFile::remove(file));
+    A::find(w);
+    QCOMPARE(results(), QByteArray("Possible Bell found at 12 12\n"));
+    QCOMPARE(A::ui(w)->pixel_label->text(), Texts::pixelNote(0));
+    QVERIFY(!QFile::exists(file));  // never written back
+    QCOMPARE(modals.take(), QStringList());
 }
 
 QTEST_MAIN(TestFindRun)

@@ -14,7 +14,7 @@ namespace {
 int indexOf(const std::vector<Footprint> &table, const char *name)
 {
     for (size_t i = 0; i < table.size(); ++i)
-        if (qstrcmp(table[i].name, name) == 0)
+        if (qstrcmp(table[i].name.c_str(), name) == 0)
             return int(i);
     return -1;
 }
@@ -148,7 +148,7 @@ void TestPixelFinder::builtinTable()
     QStringList dotted;
     for (const Footprint &f : table)
         if (f.penStyle == Qt::DotLine)
-            dotted << QString::fromLatin1(f.name);
+            dotted << QString::fromStdString(f.name);
     QCOMPARE(dotted, QStringList({"Foodcart", "Kessel", "Banner"}));
 }
 
@@ -205,7 +205,10 @@ void TestPixelFinder::cases()
         image.setPixel(pixelAt, pixel);
     QStringList got;
     for (const PixelFind &f : find(image))
-        got << QStringLiteral("%1,%2:%3").arg(f.x).arg(f.y).arg(QLatin1String(table[size_t(f.footprint)].name));
+        got << QStringLiteral("%1,%2:%3")
+                   .arg(f.x)
+                   .arg(f.y)
+                   .arg(QString::fromStdString(table[size_t(f.footprint)].name));
     QCOMPARE(got, expected);
 }
 
@@ -277,38 +280,48 @@ void TestPixelFinder::vetoRulesOut()
 void TestPixelFinder::matchesReference_data()
 {
     QTest::addColumn<QImage>("image");
-    QTest::addColumn<bool>("vetoTable");
+    QTest::addColumn<int>("tableKind");  // see tableOf
     QTest::addColumn<int>("level");
     const std::vector<Footprint> table = builtinFootprints();
     struct Case {
         QString name;
         QImage image;
-        bool vetoTable;
+        int tableKind;
     };
     std::vector<Case> cases;
     const QSize sizes[] = {{1, 1}, {6, 6}, {7, 7}, {7, 30}, {8, 9}, {33, 17}, {64, 48}, {97, 61}};
     quint32 seed = 1;
     for (const QSize &s : sizes) {
         cases.push_back({QStringLiteral("box noise %1x%2").arg(s.width()).arg(s.height()),
-                         boxNoise(s.width(), s.height(), table, seed++, QImage::Format_ARGB32), false});
+                         boxNoise(s.width(), s.height(), table, seed++, QImage::Format_ARGB32), 0});
     }
-    cases.push_back({"planted items 120x90", plantedItems(120, 90, table, 7), false});
-    cases.push_back(
-        {"premultiplied with alpha", boxNoise(50, 40, table, 11, QImage::Format_ARGB32_Premultiplied), false});
-    cases.push_back({"24-bit format", boxNoise(50, 40, table, 12, QImage::Format_RGB888), false});
-    cases.push_back({"veto table", boxNoise(60, 50, table, 13, QImage::Format_RGB32), true});
+    cases.push_back({"planted items 120x90", plantedItems(120, 90, table, 7), 0});
+    cases.push_back({"premultiplied with alpha", boxNoise(50, 40, table, 11, QImage::Format_ARGB32_Premultiplied), 0});
+    cases.push_back({"24-bit format", boxNoise(50, 40, table, 12, QImage::Format_RGB888), 0});
+    cases.push_back({"veto table", boxNoise(60, 50, table, 13, QImage::Format_RGB32), 1});
+    cases.push_back({"more gate samples than bits", boxNoise(60, 50, table, 14, QImage::Format_RGB32), 2});
     for (const Case &c : cases)
         for (CpuLevel level : cpuLevels())
-            QTest::addRow("%s, %s", qPrintable(c.name), cpuLevelName(level)) << c.image << c.vetoTable << int(level);
+            QTest::addRow("%s, %s", qPrintable(c.name), cpuLevelName(level)) << c.image << c.tableKind << int(level);
 }
 
 void TestPixelFinder::matchesReference()
 {
     QFETCH(QImage, image);
-    QFETCH(bool, vetoTable);
+    QFETCH(int, tableKind);
     QFETCH(int, level);
     std::vector<Footprint> table = builtinFootprints();
-    if (vetoTable) {
+    if (tableKind == 2) {
+        // Copies that any one sample finds: every sample gates, far more than 64.
+        for (int copy = 0; copy < 3; ++copy) {
+            for (size_t i = 0; i < 12; ++i) {
+                table.push_back(table[i]);
+                table.back().minHits = 1;
+                table.back().name += std::to_string(copy);
+            }
+        }
+    }
+    if (tableKind == 1) {
         // Turn some samples into vetoes and loosen minHits: every decision path.
         for (size_t i = 0; i < table.size(); ++i) {
             Footprint &f = table[i];

@@ -17,7 +17,7 @@ inline void plantFootprint(QImage &image, const Footprint &f, int x, int y)
 inline bool plantFootprint(QImage &image, const char *name, int x, int y)
 {
     for (const Footprint &f : builtinFootprints()) {
-        if (qstrcmp(f.name, name) == 0) {
+        if (qstrcmp(f.name.c_str(), name) == 0) {
             plantFootprint(image, f, x, y);
             return true;
         }

@@ -1,0 +1,290 @@
+#include "footprintfile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+namespace {
+
+struct StyleName {
+    const char *word;
+    Qt::PenStyle style;
+};
+
+constexpr StyleName styleNames[] = {
+    {"solid", Qt::SolidLine},           {"dash", Qt::DashLine}, {"dot", Qt::DotLine}, {"dashdot", Qt::DashDotLine},
+    {"dashdotdot", Qt::DashDotDotLine},
+};
+
+// The bounds are exclusive, so -1 and 256 are the widest a channel can take.
+constexpr int lowestBound = -1;
+constexpr int highestBound = 256;
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+QList<QByteArray> words(const QByteArray &line)
+{
+    QList<QByteArray> out;
+    int i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && isBlank(line[i]))
+            ++i;
+        const int start = i;
+        while (i < line.size() && !isBlank(line[i]))
+            ++i;
+        if (i > start)
+            out.append(line.mid(start, i - start));
+    }
+    return out;
+}
+
+// A decimal integer with an optional sign, nothing else.
+bool toInteger(const QByteArray &word, int &value)
+{
+    bool ok = false;
+    value = word.toInt(&ok, 10);
+    return ok && !word.startsWith('+');
+}
+
+class Reader
+{
+public:
+    Reader(const std::vector<Footprint> &existing, FootprintFileResult &result) : result(result)
+    {
+        for (const Footprint &f : existing)
+            names.push_back(f.name);
+    }
+
+    void line(int number, const QByteArray &raw)
+    {
+        const QByteArray text = raw.trimmed();
+        if (text.isEmpty() || text.startsWith('#'))
+            return;
+        const QList<QByteArray> w = words(text);
+        const QByteArray &keyword = w.first();
+        if (keyword == "item") {
+            finishEntry();
+            startEntry(number, text.mid(keyword.size()).trimmed());
+            return;
+        }
+        if (keyword != "hits" && keyword != "mark" && keyword != "sample") {
+            fault(number, FootprintFault::UnknownKeyword,
+                  QStringLiteral("unknown keyword '%1' (use item, hits, mark or sample)")
+                      .arg(QString::fromUtf8(keyword)));
+            return;
+        }
+        if (!inEntry) {
+            fault(number, FootprintFault::OutsideEntry,
+                  QStringLiteral("%1 line before the first item line").arg(QString::fromUtf8(keyword)));
+            return;
+        }
+        const QList<QByteArray> args = w.mid(1);
+        if (keyword == "hits")
+            hitsLine(number, args);
+        else if (keyword == "mark")
+            markLine(number, args);
+        else
+            sampleLine(number, args);
+    }
+
+    void finish() { finishEntry(); }
+
+private:
+    void fault(int number, FootprintFault kind, const QString &reason)
+    {
+        result.errors.push_back({number, kind, reason});
+        entryBad = true;
+    }
+
+    void startEntry(int number, const QByteArray &name)
+    {
+        inEntry = true;
+        entryBad = false;
+        entryLine = number;
+        hitsSeen = markSeen = sampleSeen = false;
+        entry = Footprint();
+        entry.name = name.toStdString();
+        if (name.isEmpty()) {
+            fault(number, FootprintFault::EmptyName, QStringLiteral("item line without a name"));
+        } else if (std::find(names.begin(), names.end(), entry.name) != names.end()) {
+            fault(number, FootprintFault::DuplicateName,
+                  QStringLiteral("there is already an item named '%1'").arg(QString::fromUtf8(name)));
+        } else {
+            names.push_back(entry.name);
+        }
+    }
+
+    bool repeated(int number, bool &seen, const char *keyword)
+    {
+        if (seen) {
+            fault(number, FootprintFault::RepeatedField,
+                  QStringLiteral("second %1 line in this item").arg(QLatin1String(keyword)));
+            return true;
+        }
+        seen = true;
+        return false;
+    }
+
+    void hitsLine(int number, const QList<QByteArray> &args)
+    {
+        if (repeated(number, hitsSeen, "hits"))
+            return;
+        int n = 0;
+        if (args.size() != 1 || !toInteger(args[0], n)) {
+            fault(number, FootprintFault::BadNumber, QStringLiteral("hits needs one whole number"));
+            return;
+        }
+        if (n < 1) {
+            fault(number, FootprintFault::OutOfRange, QStringLiteral("hits must be at least 1"));
+            return;
+        }
+        entry.minHits = n;
+        hitsLineNumber = number;
+    }
+
+    void markLine(int number, const QList<QByteArray> &args)
+    {
+        if (repeated(number, markSeen, "mark"))
+            return;
+        if (args.size() != 2) {
+            fault(number, FootprintFault::MissingField, QStringLiteral("mark needs a colour and a line style"));
+            return;
+        }
+        const QByteArray &color = args[0];
+        bool ok = color.size() == 7 && color.startsWith('#');
+        for (int i = 1; ok && i < color.size(); ++i)
+            ok = std::isxdigit(static_cast<unsigned char>(color[i])) != 0;
+        if (!ok) {
+            fault(number, FootprintFault::BadColor,
+                  QStringLiteral("colour '%1' is not of the form #rrggbb").arg(QString::fromUtf8(color)));
+        } else {
+            const uint rgb = color.mid(1).toUInt(nullptr, 16);
+            entry.markColor.setRgb(int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF), 255);
+        }
+        const auto style = std::find_if(std::begin(styleNames), std::end(styleNames),
+                                        [&](const StyleName &s) { return args[1] == s.word; });
+        if (style == std::end(styleNames)) {
+            fault(number, FootprintFault::BadStyle,
+                  QStringLiteral("unknown line style '%1' (use solid, dash, dot, dashdot or dashdotdot)")
+                      .arg(QString::fromUtf8(args[1])));
+        } else {
+            entry.penStyle = style->style;
+        }
+    }
+
+    void sampleLine(int number, const QList<QByteArray> &args)
+    {
+        sampleSeen = true;
+        const bool veto = args.size() == 9 && args[8] == "veto";
+        int v[8];
+        bool ok = args.size() == 8 || veto;
+        for (int i = 0; ok && i < 8; ++i)
+            ok = toInteger(args[i], v[i]);
+        if (!ok) {
+            fault(number, FootprintFault::BadNumber,
+                  QStringLiteral("sample needs eight whole numbers DX DY RMIN RMAX GMIN GMAX BMIN BMAX, "
+                                 "then optionally veto"));
+            return;
+        }
+        if (std::abs(v[0]) > footprintMargin || std::abs(v[1]) > footprintMargin) {
+            fault(number, FootprintFault::BeyondMargin,
+                  QStringLiteral("offset %1 %2 lies beyond the border of %3 pixels")
+                      .arg(v[0])
+                      .arg(v[1])
+                      .arg(footprintMargin));
+            return;
+        }
+        static const char *const channels[] = {"red", "green", "blue"};
+        for (int c = 0; c < 3; ++c) {
+            const int lo = v[2 + 2 * c], hi = v[3 + 2 * c];
+            if (lo < lowestBound || lo > highestBound || hi < lowestBound || hi > highestBound) {
+                fault(number, FootprintFault::OutOfRange,
+                      QStringLiteral("%1 bounds %2 %3 must lie from %4 to %5")
+                          .arg(QLatin1String(channels[c]))
+                          .arg(lo)
+                          .arg(hi)
+                          .arg(lowestBound)
+                          .arg(highestBound));
+                return;
+            }
+            if (hi - lo < 2) {
+                fault(number, FootprintFault::EmptyBox,
+                      QStringLiteral("%1 bounds %2 %3 leave no value between them (the bounds are exclusive)")
+                          .arg(QLatin1String(channels[c]))
+                          .arg(lo)
+                          .arg(hi));
+                return;
+            }
+        }
+        entry.samples.push_back({v[2], v[3], v[4], v[5], v[6], v[7], v[0], v[1], veto});
+    }
+
+    void finishEntry()
+    {
+        if (!inEntry)
+            return;
+        inEntry = false;
+        if (!hitsSeen)
+            fault(entryLine, FootprintFault::MissingField, QStringLiteral("item without a hits line"));
+        if (!markSeen)
+            fault(entryLine, FootprintFault::MissingField, QStringLiteral("item without a mark line"));
+        if (!sampleSeen)
+            fault(entryLine, FootprintFault::MissingField, QStringLiteral("item without a sample line"));
+        const int counting = int(std::count_if(entry.samples.begin(), entry.samples.end(),
+                                               [](const FootprintSample &s) { return !s.veto; }));
+        if (!entryBad && entry.minHits > counting)
+            fault(hitsLineNumber, FootprintFault::OutOfRange,
+                  QStringLiteral("hits %1 is more than the %2 samples without veto").arg(entry.minHits).arg(counting));
+        if (!entryBad)
+            result.footprints.push_back(std::move(entry));
+    }
+
+    FootprintFileResult &result;
+    std::vector<std::string> names;
+    Footprint entry;
+    bool inEntry = false;
+    bool entryBad = false;
+    bool hitsSeen = false;
+    bool markSeen = false;
+    bool sampleSeen = false;  // a faulty line counts: its own fault says what is wrong
+    int entryLine = 0;
+    int hitsLineNumber = 0;
+};
+
+}  // namespace
+
+FootprintFileResult readFootprintFile(const QByteArray &text, const std::vector<Footprint> &existing)
+{
+    FootprintFileResult result;
+    Reader reader(existing, result);
+    // Some editors start a UTF-8 file with a byte order mark.
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const QList<QByteArray> lines = (text.startsWith(bom) ? text.mid(bom.size()) : text).split('\n');
+    for (int i = 0; i < lines.size(); ++i)
+        reader.line(i + 1, lines[i]);
+    reader.finish();
+    std::stable_sort(result.errors.begin(), result.errors.end(),
+                     [](const FootprintFileError &a, const FootprintFileError &b) { return a.line < b.line; });
+    return result;
+}
+
+QByteArray footprintEntryText(const Footprint &f)
+{
+    const auto style = std::find_if(std::begin(styleNames), std::end(styleNames),
+                                    [&](const StyleName &s) { return s.style == f.penStyle; });
+    QByteArray out;
+    out += "item " + QByteArray::fromStdString(f.name) + '\n';
+    out += "hits " + QByteArray::number(f.minHits) + '\n';
+    out += "mark " + f.markColor.name(QColor::HexRgb).toLatin1() + ' '
+           + (style == std::end(styleNames) ? "solid" : style->word) + '\n';
+    for (const FootprintSample &s : f.samples) {
+        out += "sample";
+        for (int v : {s.dx, s.dy, s.rMin, s.rMax, s.gMin, s.gMax, s.bMin, s.bMax})
+            out += ' ' + QByteArray::number(v);
+        out += s.veto ? " veto\n" : "\n";
+    }
+    return out;
+}

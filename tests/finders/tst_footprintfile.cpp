@@ -1,0 +1,221 @@
+#include "finders/footprintfile.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(FootprintFault)
+
+namespace {
+
+// Every field, so that a comparison of two descriptions compares footprints.
+QString describe(const Footprint &f)
+{
+    QString out = QStringLiteral("%1 hits=%2 mark=%3/%4 style=%5:")
+                      .arg(QString::fromStdString(f.name))
+                      .arg(f.minHits)
+                      .arg(f.markColor.name(QColor::HexArgb))
+                      .arg(f.markColor.spec())
+                      .arg(f.penStyle);
+    for (const FootprintSample &s : f.samples)
+        out += QStringLiteral(" [%1 %2 %3 %4 %5 %6 %7 %8%9]")
+                   .arg(s.dx)
+                   .arg(s.dy)
+                   .arg(s.rMin)
+                   .arg(s.rMax)
+                   .arg(s.gMin)
+                   .arg(s.gMax)
+                   .arg(s.bMin)
+                   .arg(s.bMax)
+                   .arg(s.veto ? QStringLiteral(" veto") : QString());
+    return out;
+}
+
+QStringList describe(const std::vector<Footprint> &table)
+{
+    QStringList out;
+    for (const Footprint &f : table)
+        out << describe(f);
+    return out;
+}
+
+QString describe(const std::vector<FootprintFileError> &errors)
+{
+    QStringList out;
+    for (const FootprintFileError &e : errors)
+        out << QStringLiteral("%1: %2 (%3)").arg(e.line).arg(int(e.fault)).arg(e.reason);
+    return out.join(QLatin1Char('\n'));
+}
+
+// Four lines that make one usable entry.
+const QByteArray goodEntry = "item Good\nhits 1\nmark #ff0000 solid\nsample 0 0 -1 256 -1 256 -1 256\n";
+
+}  // namespace
+
+class TestFootprintFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readsEveryField();
+    void faults_data();
+    void faults();
+    void everyFaultOfAnEntryIsNamed();
+    void builtinTableRoundTrips();
+    void stylesAndVetoRoundTrip();
+};
+
+void TestFootprintFile::readsEveryField()
+{
+    const QByteArray text =
+        "\xEF\xBB\xBF# new items of the spring event, saved with a byte order mark\r\n"
+        "\r\n"
+        "  item   Pumpkin lantern (lit)  \r\n"
+        "hits 2\r\n"
+        "mark #DcAa28 dashdot\r\n"
+        "sample 0 0 199 256 99 151 -1 41\r\n"
+        "\tsample  -3  3 0 2 10 20 30 40 veto\r\n"
+        "sample 1 -2 10 60 10 60 10 60\r\n"
+        "item Egg\n"
+        "sample 0 1 100 120 100 120 100 120\n"
+        "mark #000000 dot\n"
+        "hits 1";
+    const FootprintFileResult read = readFootprintFile(text);
+    QCOMPARE(describe(read.errors), QString());
+
+    Footprint lantern;
+    lantern.name = "Pumpkin lantern (lit)";
+    lantern.minHits = 2;
+    lantern.markColor = QColor(220, 170, 40);
+    lantern.penStyle = Qt::DashDotLine;
+    lantern.samples = {
+        {199, 256, 99, 151, -1, 41, 0, 0}, {0, 2, 10, 20, 30, 40, -3, 3, true}, {10, 60, 10, 60, 10, 60, 1, -2}};
+    Footprint egg;
+    egg.name = "Egg";
+    egg.minHits = 1;
+    egg.markColor = QColor(0, 0, 0);
+    egg.penStyle = Qt::DotLine;
+    egg.samples = {{100, 120, 100, 120, 100, 120, 0, 1}};
+    QCOMPARE(describe(read.footprints), describe(std::vector<Footprint>{lantern, egg}));
+}
+
+void TestFootprintFile::faults_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<int>("line");  // counted from the entry's first line
+    QTest::addColumn<FootprintFault>("fault");
+
+    const QByteArray head = "item Bad\nhits 1\nmark #ff0000 solid\n";
+    const QByteArray sample = "sample 0 0 -1 256 -1 256 -1 256\n";
+    struct Row {
+        const char *name;
+        QByteArray entry;
+        int line;
+        FootprintFault fault;
+    };
+    const Row rows[] = {
+        {"unknown keyword", head + sample + "colour red\n", 5, FootprintFault::UnknownKeyword},
+        {"keyword in capitals", head + sample + "Sample 1 0 -1 256 -1 256 -1 256\n", 5, FootprintFault::UnknownKeyword},
+        {"name missing", "item  \nhits 1\nmark #ff0000 solid\n" + sample, 1, FootprintFault::EmptyName},
+        {"name of a built-in item", "item Kuerbis\nhits 1\nmark #ff0000 solid\n" + sample, 1,
+         FootprintFault::DuplicateName},
+        {"name earlier in the file", "item Good\nhits 1\nmark #ff0000 solid\n" + sample, 1,
+         FootprintFault::DuplicateName},
+        {"second hits line", head + sample + "hits 1\n", 5, FootprintFault::RepeatedField},
+        {"second mark line", head + "mark #00ff00 dot\n" + sample, 4, FootprintFault::RepeatedField},
+        {"hits missing", "item Bad\nmark #ff0000 solid\n" + sample, 1, FootprintFault::MissingField},
+        {"mark missing", "item Bad\nhits 1\n" + sample, 1, FootprintFault::MissingField},
+        {"samples missing", head, 1, FootprintFault::MissingField},
+        {"mark without style", "item Bad\nhits 1\nmark #ff0000\n" + sample, 3, FootprintFault::MissingField},
+        {"hits not a number", "item Bad\nhits two\nmark #ff0000 solid\n" + sample, 2, FootprintFault::BadNumber},
+        {"hits with a plus", "item Bad\nhits +1\nmark #ff0000 solid\n" + sample, 2, FootprintFault::BadNumber},
+        {"sample too short", head + "sample 0 0 -1 256 -1 256 -1\n", 4, FootprintFault::BadNumber},
+        {"sample too long", head + "sample 0 0 -1 256 -1 256 -1 256 7\n", 4, FootprintFault::BadNumber},
+        {"sample with a fraction", head + "sample 0 0 -1 25.5 -1 256 -1 256\n", 4, FootprintFault::BadNumber},
+        {"hits 0", "item Bad\nhits 0\nmark #ff0000 solid\n" + sample, 2, FootprintFault::OutOfRange},
+        {"hits above the samples", "item Bad\nhits 2\nmark #ff0000 solid\n" + sample, 2, FootprintFault::OutOfRange},
+        {"hits counting a veto", "item Bad\nhits 2\nmark #ff0000 solid\n" + sample + "sample 1 0 0 9 0 9 0 9 veto\n", 2,
+         FootprintFault::OutOfRange},
+        {"red above 256", head + "sample 0 0 -1 257 -1 256 -1 256\n", 4, FootprintFault::OutOfRange},
+        {"blue below -1", head + "sample 0 0 -1 256 -1 256 -2 256\n", 4, FootprintFault::OutOfRange},
+        {"dx beyond the border", head + "sample 4 0 -1 256 -1 256 -1 256\n", 4, FootprintFault::BeyondMargin},
+        {"dy beyond the border", head + "sample 0 -4 -1 256 -1 256 -1 256\n", 4, FootprintFault::BeyondMargin},
+        {"green box empty", head + "sample 0 0 -1 256 10 11 -1 256\n", 4, FootprintFault::EmptyBox},
+        {"red bounds reversed", head + "sample 0 0 200 100 -1 256 -1 256\n", 4, FootprintFault::EmptyBox},
+        {"colour too short", "item Bad\nhits 1\nmark #ff000 solid\n" + sample, 3, FootprintFault::BadColor},
+        {"colour by name", "item Bad\nhits 1\nmark red solid\n" + sample, 3, FootprintFault::BadColor},
+        {"colour not hex", "item Bad\nhits 1\nmark #ff00zz solid\n" + sample, 3, FootprintFault::BadColor},
+        {"unknown style", "item Bad\nhits 1\nmark #ff0000 dotted\n" + sample, 3, FootprintFault::BadStyle},
+    };
+    for (const Row &r : rows)
+        QTest::newRow(r.name) << r.entry << r.line << r.fault;
+}
+
+// Each fault after a good entry and before another: only the faulty entry is
+// lost, and its one error names the line in the whole file.
+void TestFootprintFile::faults()
+{
+    QFETCH(QByteArray, entry);
+    QFETCH(int, line);
+    QFETCH(FootprintFault, fault);
+
+    const QByteArray after = "item After\nhits 1\nmark #0000ff dash\nsample 0 0 -1 256 -1 256 -1 256\n";
+    const FootprintFileResult read = readFootprintFile("# comment\n" + goodEntry + entry + after);
+    QCOMPARE(int(read.errors.size()), 1);
+    QCOMPARE(read.errors[0].line, 1 + 4 + line);
+    QCOMPARE(read.errors[0].fault, fault);
+    QVERIFY(!read.errors[0].reason.isEmpty());
+    QCOMPARE(int(read.footprints.size()), 2);
+    QCOMPARE(read.footprints[0].name, std::string("Good"));
+    QCOMPARE(read.footprints[1].name, std::string("After"));
+}
+
+// Each fault once: a faulty sample line is not also said as a missing one.
+void TestFootprintFile::everyFaultOfAnEntryIsNamed()
+{
+    const FootprintFileResult read = readFootprintFile(
+        "hits 1\n"
+        "item Bad\n"
+        "mark #ff0000 wavy\n"
+        "sample 9 0 -1 256 -1 256 -1 256\n");
+    QVERIFY(read.footprints.empty());
+    QStringList got;
+    for (const FootprintFileError &e : read.errors)
+        got << QStringLiteral("%1:%2").arg(e.line).arg(int(e.fault));
+    QCOMPARE(got, QStringList({QStringLiteral("1:%1").arg(int(FootprintFault::OutsideEntry)),
+                               QStringLiteral("2:%1").arg(int(FootprintFault::MissingField)),
+                               QStringLiteral("3:%1").arg(int(FootprintFault::BadStyle)),
+                               QStringLiteral("4:%1").arg(int(FootprintFault::BeyondMargin))}));
+}
+
+void TestFootprintFile::builtinTableRoundTrips()
+{
+    const std::vector<Footprint> table = builtinFootprints();
+    QByteArray text;
+    for (const Footprint &f : table)
+        text += footprintEntryText(f) + '\n';
+    const FootprintFileResult read = readFootprintFile(text, {});
+    QCOMPARE(describe(read.errors), QString());
+    QCOMPARE(describe(read.footprints), describe(table));
+}
+
+void TestFootprintFile::stylesAndVetoRoundTrip()
+{
+    std::vector<Footprint> made;
+    for (Qt::PenStyle style : {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine, Qt::DashDotDotLine}) {
+        Footprint f;
+        f.name = "Lantern (" + std::to_string(int(style)) + ") of the hall";
+        f.minHits = 1;
+        f.markColor = QColor(1, 2, 254);
+        f.penStyle = style;
+        f.samples = {{-1, 256, 0, 255, 17, 19, -3, 3}, {5, 60, 5, 60, 5, 60, 3, -3, true}};
+        made.push_back(f);
+    }
+    QByteArray text;
+    for (const Footprint &f : made)
+        text += footprintEntryText(f);
+    const FootprintFileResult read = readFootprintFile(text);
+    QCOMPARE(describe(read.errors), QString());
+    QCOMPARE(describe(read.footprints), describe(made));
+}
+
+QTEST_GUILESS_MAIN(TestFootprintFile)
+#include "tst_footprintfile.moc"
