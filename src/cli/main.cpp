@@ -2,13 +2,16 @@
 #include "capture/imagefiles.h"
 #include "finders/findrun.h"
 #include "finders/footprintfile.h"
+#include "finders/footprintlearner.h"
 #include "finders/footprints.h"
 #include "finders/marks.h"
 #include "finders/resultswriter.h"
 
+#include <QColor>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QPoint>
 
 #include <cstdio>
 #include <cstring>
@@ -28,6 +31,10 @@ struct Request {
     std::optional<QString> diff;
     std::optional<QString> footprints;  // a footprint file to add to the built-in table
     bool listFootprints = false;
+    std::optional<QString> learn;  // the name of an item to learn from IMAGE at the points
+    std::vector<QPoint> points;
+    QStringList avoid;
+    QColor mark = QColor(255, 0, 0);
 };
 
 void complain(const QString &file, const QString &reason)
@@ -39,6 +46,37 @@ int usageError(const QString &text)
 {
     std::fprintf(stderr, "vekfind: %s\nTry 'vekfind --help' for more information.\n", qUtf8Printable(text));
     return Usage;
+}
+
+// The learning part of the command line; a usage error's exit status, or none.
+std::optional<int> parseLearning(const QCommandLineParser &parser, const QCommandLineOption &learn,
+                                 const QCommandLineOption &at, const QCommandLineOption &avoid,
+                                 const QCommandLineOption &mark, const QString &image, Request &request)
+{
+    request.learn = parser.value(learn).trimmed();
+    if (request.learn->isEmpty() || request.learn->contains(QLatin1Char('\n')))
+        return usageError(QStringLiteral("--learn needs an item name"));
+    const QStringList points = parser.values(at);
+    if (points.isEmpty())
+        return usageError(QStringLiteral("--learn needs at least one --at X,Y"));
+    for (const QString &p : points) {
+        const QStringList xy = p.split(QLatin1Char(','));
+        bool okX = false, okY = false;
+        const int x = xy.size() == 2 ? xy[0].trimmed().toInt(&okX) : 0;
+        const int y = xy.size() == 2 ? xy[1].trimmed().toInt(&okY) : 0;
+        if (!okX || !okY)
+            return usageError(QStringLiteral("--at takes X,Y, not '%1'").arg(p));
+        request.points.emplace_back(x, y);
+    }
+    request.avoid = parser.values(avoid);
+    if (parser.isSet(mark)) {
+        request.mark = QColor::fromString(parser.value(mark));
+        if (!request.mark.isValid())
+            return usageError(
+                QStringLiteral("--mark takes a colour such as #dcaa28, not '%1'").arg(parser.value(mark)));
+    }
+    request.image = image;
+    return std::nullopt;
 }
 
 // Fills request from the command line, or answers --help and --version and
@@ -75,8 +113,24 @@ std::optional<int> parseCommandLine(Request &request)
         QStringLiteral("list-footprints"),
         QStringLiteral("Print every item footprint (built-in and --footprints) in the footprint file's format "
                        "and exit."));
-    parser.addOptions(
-        {methodOption, backgroundOption, resultsOption, markedOption, diffOption, footprintsOption, listOption});
+    const QCommandLineOption learnOption(
+        QStringLiteral("learn"),
+        QStringLiteral("Learn the footprint of the item NAME shown at the --at points of IMAGE and print it "
+                       "in the footprint file's format."),
+        QStringLiteral("NAME"));
+    const QCommandLineOption atOption(
+        QStringLiteral("at"),
+        QStringLiteral("With --learn: a point X,Y on one example of the item; the first is where every find is "
+                       "reported, the others may be up to 3 pixels off."),
+        QStringLiteral("X,Y"));
+    const QCommandLineOption avoidOption(QStringLiteral("avoid"),
+                                         QStringLiteral("With --learn: a picture where the item must not be found."),
+                                         QStringLiteral("IMAGE"));
+    const QCommandLineOption markOption(QStringLiteral("mark"),
+                                        QStringLiteral("With --learn: the mark colour (default #ff0000)."),
+                                        QStringLiteral("#RRGGBB"));
+    parser.addOptions({methodOption, backgroundOption, resultsOption, markedOption, diffOption, footprintsOption,
+                       listOption, learnOption, atOption, avoidOption, markOption});
     parser.addPositionalArgument(QStringLiteral("IMAGE"), QStringLiteral("The screenshot to search."));
 
     if (!parser.parse(QCoreApplication::arguments()))
@@ -101,6 +155,11 @@ std::optional<int> parseCommandLine(Request &request)
     if (positional.size() != 1)
         return usageError(positional.isEmpty() ? QStringLiteral("no IMAGE given")
                                                : QStringLiteral("only one IMAGE can be searched at a time"));
+    if (parser.isSet(learnOption))
+        return parseLearning(parser, learnOption, atOption, avoidOption, markOption, positional.first(), request);
+    for (const QCommandLineOption *o : {&atOption, &avoidOption, &markOption})
+        if (parser.isSet(*o))
+            return usageError(QStringLiteral("--%1 needs --learn").arg(o->names().first()));
     const QString methodName = parser.value(methodOption);
     if (methodName != QLatin1String("pixel") && methodName != QLatin1String("site"))
         return usageError(QStringLiteral("unknown method '%1' (use pixel or site)").arg(methodName));
@@ -258,6 +317,35 @@ bool writeImage(const QString &file, const QImage &image)
     return false;
 }
 
+// Prints the learned entry, or says in one line why there is none.
+int learnItem(const Request &request, const std::vector<Footprint> &footprints)
+{
+    const std::string name = request.learn->toStdString();
+    for (const Footprint &f : footprints) {
+        if (f.name == name) {
+            complain(*request.learn, QStringLiteral("an item of that name is already known"));
+            return BadInput;
+        }
+    }
+    QImage picture;
+    if (!readImage(request.image, picture))
+        return BadInput;
+    std::vector<QImage> avoid;
+    for (const QString &file : request.avoid) {
+        if (!readImage(file, avoid.emplace_back()))
+            return BadInput;
+    }
+    const LearnedFootprint learned = learnFootprint(picture, request.points, avoid);
+    if (!learned.ok()) {
+        complain(request.image, learnFailureText(learned.failure));
+        return BadInput;
+    }
+    const Footprint f{name, learned.minHits, learned.samples, request.mark, int(Qt::SolidLine)};
+    const QByteArray text = footprintEntryText(f);
+    std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+    return std::fflush(stdout) == 0 ? Ran : BadInput;
+}
+
 }  // namespace
 
 int main(int argc, char *argv[])
@@ -276,6 +364,8 @@ int main(int argc, char *argv[])
         return BadInput;
     if (request.listFootprints)
         return listFootprints(footprints);
+    if (request.learn)
+        return learnItem(request, footprints);
 
     QImage work;
     QImage background;

@@ -1,4 +1,5 @@
 #include "finders/footprintfile.h"
+#include "itemmap.h"
 #include "plantfootprint.h"
 #include "sitescreen.h"
 #include "workingfolder.h"
@@ -81,6 +82,9 @@ private slots:
     void footprintFile();
     void listFootprints_data();
     void listFootprints();
+    void learn();
+    void learnRefused_data();
+    void learnRefused();
 
 private:
     WorkingFolder folder;
@@ -273,6 +277,72 @@ void TestVekfind::listFootprints()
     QCOMPARE(read.footprints.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i)
         QCOMPARE(footprintEntryText(read.footprints[i]), footprintEntryText(expected[i]));
+}
+
+// An item taught at two points, one a few pixels off, on one map: the
+// printed entry reads back and, added with --footprints, finds every
+// instance on another map and nothing else of its name.
+void TestVekfind::learn()
+{
+    const ItemMap taught = makeItemMap(QSize(400, 300), 11, 2, 3, 8);
+    const ItemMap other = makeItemMap(QSize(400, 300), 12, 6, 4, 8);
+    QVERIFY(taught.image.save("taught.png") && other.image.save("other.png"));
+    const QPoint anchor(4, 4);
+    const QPoint first = taught.items[0] + anchor, second = taught.items[1] + anchor + QPoint(2, -3);
+    const Run r = vekfind({"--learn", "Lantern", "--at", QStringLiteral("%1,%2").arg(first.x()).arg(first.y()), "--at",
+                           QStringLiteral("%1,%2").arg(second.x()).arg(second.y()), "--mark", "#dcaa28", "taught.png"});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.err, QByteArray());
+    const FootprintFileResult read = readFootprintFile(r.out);
+    QVERIFY(read.errors.empty());
+    QCOMPARE(read.footprints.size(), size_t(1));
+    QCOMPARE(read.footprints[0].name, std::string("Lantern"));
+    QCOMPARE(read.footprints[0].markColor, QColor(0xdc, 0xaa, 0x28));
+
+    QFile file(QStringLiteral("lantern.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(r.out) == r.out.size());
+    file.close();
+    const Run found = vekfind({"--footprints", "lantern.txt", "other.png"});
+    QCOMPARE(found.exitCode, 0);
+    QStringList lanterns;
+    for (const QByteArray &line : found.out.split('\n'))
+        if (line.startsWith("Possible Lantern found at "))
+            lanterns << QString::fromUtf8(line);
+    QStringList expected;
+    for (const QPoint &item : other.items)
+        expected
+            << QStringLiteral("Possible Lantern found at %1 %2").arg(item.x() + anchor.x()).arg(item.y() + anchor.y());
+    lanterns.sort();
+    expected.sort();
+    QCOMPARE(lanterns, expected);
+}
+
+void TestVekfind::learnRefused_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("a point on the grass") << QStringList{"--learn", "Lantern", "--at", "200,2", "taught.png"} << 1;
+    QTest::newRow("a known name") << QStringList{"--learn", "Bell", "--at", "60,60", "taught.png"} << 1;
+    QTest::newRow("no point") << QStringList{"--learn", "Lantern", "taught.png"} << 2;
+    QTest::newRow("a point without a comma") << QStringList{"--learn", "Lantern", "--at", "60", "taught.png"} << 2;
+    QTest::newRow("--at without --learn") << QStringList{"--at", "60,60", "taught.png"} << 2;
+    QTest::newRow("a bad mark colour") << QStringList{"--learn", "Lantern", "--at",      "60,60",
+                                                      "--mark",  "reddish", "taught.png"}
+                                       << 2;
+}
+
+// Refusals and usage errors say why in one line.
+void TestVekfind::learnRefused()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QVERIFY(makeItemMap(QSize(400, 300), 11, 2, 3, 8).image.save("taught.png"));
+    const Run r = vekfind(args);
+    QCOMPARE(r.exitCode, exitCode);
+    QCOMPARE(r.out, QByteArray());
+    QVERIFY2(r.err.startsWith("vekfind: "), r.err.constData());
+    if (exitCode == 1)
+        QCOMPARE(r.err.count('\n'), 1);
 }
 
 QTEST_APPLESS_MAIN(TestVekfind)
