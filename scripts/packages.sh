@@ -18,6 +18,8 @@ TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils x11-xserver-utils feh
   util-linux
   # The package's desktop entry, metadata and manual pages go through their validators.
   desktop-file-utils appstream man-db
+  # lintian checks the Debian package as Debian's archive would.
+  lintian
   # A headless sway desktop with its screenshot portal: xdg-desktop-portal offers
   # screenshots only with an Access backend (-gtk) beside -wlr, and -wlr needs a
   # running pipewire.
