@@ -77,6 +77,17 @@ zcat "$root/usr/share/doc/vekfinder/changelog.gz" | head -n 1 | grep -q "^vekfin
 grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/$appId.metainfo.xml" \
   || fail "the metadata names no release $version"
 
+# apt installs the Recommends of what the package depends on (libqt6gui6's
+# GTK platform theme gives Qt a GNOME session's look): the program here runs
+# with them, as on a player's machine.
+while read -r package; do
+  while read -r recommended; do
+    [ -n "$recommended" ] || continue
+    dpkg-query -W -f='${Status}' "$recommended" 2>/dev/null | grep -q 'install ok installed' \
+      || fail "$recommended, recommended by $package, is not installed (scripts/packages.sh installs the test packages)"
+  done < <(dpkg-query -W -f='${Recommends}\n' "$package" 2>/dev/null | sed 's/([^)]*)//g; s/|[^,]*//g' | tr ',' '\n' | tr -d ' ')
+done < <(sed 's/([^)]*)//g; s/|[^,]*//g' <<<"$depends" | tr ',' '\n' | tr -d ' ')
+
 # ---- desktop entry, metadata, manual pages ----
 
 desktop="$root/usr/share/applications/$appId.desktop"
