@@ -3,7 +3,7 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vekfinder)
 set(CPACK_PACKAGE_VENDOR "VekFinder developers")
-set(CPACK_PACKAGE_CONTACT "VekFinder developers")
+set(CPACK_PACKAGE_CONTACT "VekFinder developers <vekfinder@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "find the collectible items on the VEK game map")
 set(CPACK_PACKAGE_DESCRIPTION
   "VekFinder grabs the desktop while the browser game VEK shows its map, looks
@@ -13,7 +13,9 @@ on saved screenshots.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# A helper for a game's players, not a game: Debian's games section is for
+# games, with their programs in /usr/games. The menu still lists it under Games.
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 # The computed dependencies also bring the X11 platform plugin the window
 # needs: Debian 12 ships it in libqt6gui6 itself (qt6-qpa-plugins holds only
 # the VNC and touch plugins). The package test checks that the package which

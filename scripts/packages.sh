@@ -18,6 +18,14 @@ TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils x11-xserver-utils feh
   util-linux
   # The package's desktop entry, metadata and manual pages go through their validators.
   desktop-file-utils appstream man-db
+  # lintian checks the Debian package as Debian's archive would.
+  lintian
+  # What apt brings a player beside the package's dependencies, their
+  # Recommends (the package test checks they are here): libqt6gui6's GTK
+  # platform theme gives Qt GNOME's look and font. The form tests run under it
+  # with GNOME's font (Cantarell) and under KDE's settings with its font
+  # (Noto Sans).
+  qt6-gtk-platformtheme qt6-translations-l10n fonts-cantarell fonts-noto-core
   # A headless sway desktop with its screenshot portal: xdg-desktop-portal offers
   # screenshots only with an Access backend (-gtk) beside -wlr, and -wlr needs a
   # running pipewire.

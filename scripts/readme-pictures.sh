@@ -45,7 +45,8 @@ shoot() {
   printf '[USER-SETTINGS]\npos_x=30\npos_y=40\noverlay=%s\n' "$1" >config.cfg
   "$vekfinder" >/dev/null 2>&1 &
   app=$!
-  wait_until 30 is_size 100 60 || fail "no compact window"
+  # shellcheck disable=SC2046  # the width and the height, two words
+  wait_until 30 is_size $(compact_size) || fail "no compact window"
   sleep 1  # a click on a window that has only just been mapped can go astray
   click take
   wait_until 30 is_size "$fullW" "$fullH" || fail "no full window after Take Screen"

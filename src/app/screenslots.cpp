@@ -55,7 +55,7 @@ void VekFinder::on_takeButton_clicked()
     timing.since = &timer;
     timing.settleMillis = grabMillis;
     timing.waitMillis = compactWaitMillis;
-    timing.windowReady = [this] { return shownAtSizeOnServer(windowHandle(), compactSize); };
+    timing.windowReady = [this] { return shownAtSizeOnServer(windowHandle(), compactFitted); };
     const CaptureResult shot = desktopCapture->take(timing);
 
     // No picture changes nothing: the last screen image, its grid and its

@@ -50,19 +50,37 @@ int countRoom(const QLabel *label)
     return std::max(0, widestCount(label) - textSize(label, label->text()).width());
 }
 
+// Fixed widths (minimum = maximum) stay fixed; maxima stay maxima.
+void growToText(QPushButton *b)
+{
+    const int need = buttonWidthFor(b);
+    if (b->maximumWidth() >= need)
+        return;
+    if (b->minimumWidth() == b->maximumWidth())
+        b->setMinimumWidth(need);
+    b->setMaximumWidth(need);
+}
+
+// Measured afresh: widgets were just shown, hidden or grown.
+QSize layoutMinimum(QMainWindow &window, Ui::VekFinder &ui)
+{
+    ui.gridLayout->activate();
+    window.layout()->invalidate();
+    return window.layout()->totalMinimumSize();
+}
+
 }  // namespace
+
+QSize fitCompactWindow(Ui::VekFinder &ui, QSize formSize, int formButtonWidth)
+{
+    growToText(ui.takeButton);
+    return formSize + QSize(std::max(0, ui.takeButton->minimumWidth() - formButtonWidth), 0);
+}
 
 QSize fitFullWindow(QMainWindow &window, Ui::VekFinder &ui)
 {
-    // Fixed widths (minimum = maximum) stay fixed; maxima stay maxima.
-    for (QPushButton *b : {ui.takeButton, ui.findButton, ui.resizeButton, ui.showbgButton, ui.savebgButton}) {
-        const int need = buttonWidthFor(b);
-        if (b->maximumWidth() >= need)
-            continue;
-        if (b->minimumWidth() == b->maximumWidth())
-            b->setMinimumWidth(need);
-        b->setMaximumWidth(need);
-    }
+    for (QPushButton *b : {ui.takeButton, ui.findButton, ui.resizeButton, ui.showbgButton, ui.savebgButton})
+        growToText(b);
     QLabel *note = ui.pixel_label;
     const QSize noteNeed = textSize(note, note->text()) + note->size() - note->contentsRect().size()
                            + QSize(2 * note->margin(), 2 * note->margin());
@@ -74,10 +92,7 @@ QSize fitFullWindow(QMainWindow &window, Ui::VekFinder &ui)
     // and a window smaller than that would squeeze the rows instead of it.
     ui.screenlabel->setMinimumSize(1, 1);
 
-    // Measured afresh: widgets were just shown, hidden or grown.
-    ui.gridLayout->activate();
-    window.layout()->invalidate();
-    QSize minimum = window.layout()->totalMinimumSize();
+    QSize minimum = layoutMinimum(window, ui);
 
     // Counts grow to six digits after a find, and their rows with them.
     const int top = ui.horizontalLayout_2->minimumSize().width();

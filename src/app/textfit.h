@@ -14,3 +14,10 @@ class VekFinder;
 // the top and bottom rows whole, with room for counts of up to six digits.
 // The preview takes whatever is left.
 QSize fitFullWindow(QMainWindow &window, Ui::VekFinder &ui);
+
+// The compact window's share of the same: "Take Screen" grows until its text
+// fits, and the window of formSize (made for a button formButtonWidth wide)
+// grows by what the button grew beyond that. Its height stays: the button's
+// letters fit it in any font a desktop offers (its line, with the room for
+// accents and descenders, may not).
+QSize fitCompactWindow(Ui::VekFinder &ui, QSize formSize, int formButtonWidth);

@@ -44,8 +44,11 @@ public:
 
     static constexpr QPoint defaultPos{20, 100};
     static constexpr QSize defaultSize{660, 560};
+    // The compact window's size where "Take Screen" fits the form's button;
+    // compactWindowSize() is the size it has in this font and style.
     static constexpr QSize compactSize{100, 60};
     static constexpr QSize compactMinimumSize{100, 55};
+    QSize compactWindowSize() const { return compactFitted; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -123,9 +126,11 @@ private:
     bool onTopSetting = false;
     Ui::VekFinder *ui = nullptr;
 
-    bool placementPending = false;  // moveToSavedPos waits for the frame to be reported
-    QSize placementSize;            // the size the window had when it was placed
-    int placementCount = 0;         // tells a stale correction from a current one
+    bool placementPending = false;      // moveToSavedPos waits for the frame to be reported
+    QSize placementSize;                // the size the window had when it was placed
+    QSize compactFitted = compactSize;  // compactSize, grown where the font needs it
+    int formTakeWidth = 0;              // "Take Screen" as wide as the form makes it
+    int placementCount = 0;             // tells a stale correction from a current one
 
     bool overlaySetting = false;              // "Show on desktop", saved as "overlay"
     bool listSetting = true;                  // the list of finds shows, saved as "findlist"

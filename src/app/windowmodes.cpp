@@ -50,8 +50,12 @@ void VekFinder::setCompactMode(bool compact, bool debug)
                      ui->fixlabel, ui->fixlabel2, ui->timelabel, ui->countlabel, ui->ontopcheckbox, ui->overlaycheckbox,
                      ui->screenlabel, ui->methodtab, ui->listcheckbox, ui->findlist})
             w->hide();
+        // Where the desktop's font is larger than the form's, the window grows
+        // only as much as "Take Screen" needs.
         setMinimumSize(compactMinimumSize);
-        resize(compactSize);
+        compactFitted = fitCompactWindow(*ui, compactSize, formTakeWidth);
+        setMinimumSize(compactMinimumSize.expandedTo(compactFitted - (compactSize - compactMinimumSize)));
+        resize(compactFitted);
         moveToSavedPos();
         show();
         watchPlacement();

@@ -1,5 +1,5 @@
 #include "portalcapture.h"
-#include "failuretext.h"
+#include "capturetexts.h"
 #include "imagefiles.h"
 
 #include <QCoreApplication>
@@ -9,6 +9,7 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
@@ -24,10 +25,12 @@ const QString requestInterface = QStringLiteral("org.freedesktop.portal.Request"
 
 constexpr int loopDone = 1;  // any other exit code comes from the application quitting
 
-QString portalFailure(const QString &what, const QString &todo)
+// Whether the session is GNOME's: XDG_CURRENT_DESKTOP lists the desktop's
+// names, most specific first ("ubuntu:GNOME").
+bool isGnome()
 {
-    return failedText(QStringLiteral("The desktop could not be captured"),
-                      QStringLiteral("%1. %2, or log into an X11 session").arg(what, todo));
+    const QStringList names = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'));
+    return names.contains(QStringLiteral("GNOME"), Qt::CaseInsensitive);
 }
 
 // Receives the Request's Response signal. Anyone on the bus may send a signal
@@ -121,31 +124,29 @@ QString callFailure(const QDBusError &error)
     case QDBusError::UnknownObject:
     case QDBusError::UnknownInterface:
     case QDBusError::UnknownMethod:
-        return portalFailure(QStringLiteral("this Wayland session has no screenshot portal"),
-                             QStringLiteral("Install the screenshot portal for your desktop (xdg-desktop-portal with "
-                                            "xdg-desktop-portal-gnome, -kde or -wlr)"));
+        return CaptureTexts::noPortal();
     case QDBusError::AccessDenied:
-        return portalFailure(QStringLiteral("the desktop did not allow this program to take a screenshot"),
-                             QStringLiteral("Allow screenshots for it"));
+        return CaptureTexts::refused(isGnome());
     default:
-        return portalFailure(QStringLiteral("the screenshot portal failed (%1)").arg(error.message()),
-                             QStringLiteral("Check that the screenshot portal for your desktop works"));
+        return CaptureTexts::portalFailed(error.message());
     }
 }
 
-}  // namespace
+// One Screenshot request and how it ended.
+struct Asked {
+    bool finished = true;  // false: the program is quitting
+    bool answered = false;
+    uint response = 2;
+    QVariantMap results;
+    QDBusError callError;
+    qint64 millis = 0;  // from the call to the answer
+};
 
-CaptureResult PortalCapture::take(const CaptureTiming &timing)
+Asked askPortal(QDBusConnection &bus, const QString &token, int answerMillis)
 {
-    if (!waitToSettle(timing))
-        return {};  // the program is quitting
-
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return {QPixmap(), portalFailure(QStringLiteral("there is no session bus to reach the screenshot portal"),
-                                         QStringLiteral("Start the program from within the desktop session"))};
-
-    const QString token = QStringLiteral("vekfinder%1_%2").arg(QCoreApplication::applicationPid()).arg(++requests);
+    Asked asked;
+    QElapsedTimer clock;
+    clock.start();
     const QString request = requestPath(bus, token);
     QEventLoop loop;
     ResponseCatcher catcher(loop);
@@ -158,10 +159,9 @@ CaptureResult PortalCapture::take(const CaptureTiming &timing)
         portalService, portalPath, QStringLiteral("org.freedesktop.portal.Screenshot"), QStringLiteral("Screenshot"));
     call << QString() << QVariantMap{{QStringLiteral("handle_token"), token}, {QStringLiteral("interactive"), false}};
     QDBusPendingCallWatcher watcher(bus.asyncCall(call, answerMillis));
-    QDBusError callError;
     QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, [&] {
         if (watcher.isError()) {
-            callError = watcher.error();
+            asked.callError = watcher.error();
             loop.exit(loopDone);
         } else {
             catcher.portalIs(watcher.reply().service());
@@ -171,40 +171,64 @@ CaptureResult PortalCapture::take(const CaptureTiming &timing)
     deadline.setSingleShot(true);
     QObject::connect(&deadline, &QTimer::timeout, &loop, [&] { loop.exit(loopDone); });
     deadline.start(answerMillis);
-    const bool finished = loop.exec() == loopDone;
+    asked.finished = loop.exec() == loopDone;
+    asked.millis = clock.elapsed();
     bus.disconnect(QString(), request, requestInterface, QStringLiteral("Response"), &catcher,
                    SLOT(onResponse(uint, QVariantMap, QDBusMessage)));
-
-    if (!catcher.answered && !callError.isValid()) {
+    asked.answered = catcher.answered;
+    asked.response = catcher.response;
+    asked.results = catcher.results;
+    if (!asked.answered && !asked.callError.isValid()) {
         // Takes a pending permission dialog off the screen.
         bus.call(QDBusMessage::createMethodCall(portalService, request, requestInterface, QStringLiteral("Close")),
                  QDBus::NoBlock);
-        if (!finished)
-            return {};
-        return {QPixmap(),
-                portalFailure(
-                    QStringLiteral("the screenshot portal gave no answer within %1 seconds").arg(answerMillis / 1000.0),
-                    QStringLiteral("Answer the desktop's screenshot question if it asks one, "
-                                   "check that the screenshot portal for your desktop runs"))};
     }
-    if (callError.isValid())
-        return {QPixmap(), callFailure(callError)};
-    if (catcher.response != 0)
-        return {QPixmap(), portalFailure(QStringLiteral("the desktop did not allow this program to take a screenshot"),
-                                         QStringLiteral("Allow screenshots for it (GNOME asks once, and remembers a "
-                                                        "refusal: the README says how to undo it)"))};
+    return asked;
+}
 
-    const QUrl uri(catcher.results.value(QStringLiteral("uri")).toString());
+}  // namespace
+
+CaptureResult PortalCapture::take(const CaptureTiming &timing)
+{
+    if (!waitToSettle(timing))
+        return {};  // the program is quitting
+
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return {QPixmap(), CaptureTexts::noSessionBus()};
+
+    // A "cancelled" that comes at once was no player's answer to a dialog:
+    // the desktop broke the shot off (KDE's portal does so now and then when
+    // the picture is large), and asking again works.
+    Asked asked;
+    int tries = 0;
+    do {
+        const QString token = QStringLiteral("vekfinder%1_%2").arg(QCoreApplication::applicationPid()).arg(++requests);
+        asked = askPortal(bus, token, answerMillis);
+        ++tries;
+    } while (asked.answered && asked.response == cancelledResponse && asked.millis < quickCancelMillis
+             && tries < cancelTries);
+
+    if (!asked.finished)
+        return {};
+    if (asked.callError.isValid())
+        return {QPixmap(), callFailure(asked.callError)};
+    if (!asked.answered)
+        return {QPixmap(), CaptureTexts::noAnswer(answerMillis / 1000.0)};
+    if (asked.response == cancelledResponse)
+        return {QPixmap(), CaptureTexts::cancelled(tries, isGnome())};
+    // GNOME answers "other" when its player, now or before, said no.
+    if (asked.response != 0)
+        return {QPixmap(), isGnome() ? CaptureTexts::refused(true) : CaptureTexts::portalFailed(QString())};
+
+    const QUrl uri(asked.results.value(QStringLiteral("uri")).toString());
     if (!uri.isLocalFile())
-        return {QPixmap(), portalFailure(QStringLiteral("the screenshot portal gave no picture file"),
-                                         QStringLiteral("Check that the screenshot portal for your desktop works"))};
+        return {QPixmap(), CaptureTexts::noPictureFile()};
     const QString file = uri.toLocalFile();
     QImage image;
     const QString error = readImageFile(file, &image);
     if (!error.isEmpty())
-        return {QPixmap(),
-                portalFailure(QStringLiteral("the screenshot portal's picture could not be read (%1)").arg(error),
-                              QStringLiteral("Check that the screenshot portal for your desktop works"))};
+        return {QPixmap(), CaptureTexts::unreadablePicture(error)};
     QFile::remove(file);  // the portal leaves every shot behind
     image = image.convertToFormat(QImage::Format_RGB32);
     image.setDevicePixelRatio(1.0);

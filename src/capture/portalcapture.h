@@ -13,6 +13,12 @@ public:
     // dialog: a minute leaves time to read it, and the dialog is closed when
     // the minute is up.
     static constexpr int defaultAnswerMillis = 60000;
+    // The portal's answer "cancelled"; within quickCancelMillis of the call no
+    // player answered a dialog, so the request is made again, up to
+    // cancelTries requests in all.
+    static constexpr uint cancelledResponse = 1;
+    static constexpr qint64 quickCancelMillis = 2000;
+    static constexpr int cancelTries = 4;
 
     explicit PortalCapture(int answerMillis = defaultAnswerMillis) : answerMillis(answerMillis) {}
     CaptureResult take(const CaptureTiming &timing) override;

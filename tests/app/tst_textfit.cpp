@@ -7,6 +7,7 @@
 #include "workingfolder.h"
 
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
@@ -223,6 +224,12 @@ private slots:
         background.fill(Qt::darkGreen);
         QVERIFY(background.save(QStringLiteral("background.png")));
         platformFont = QApplication::font();
+        // Set where the run stands for a desktop's look: without its theme
+        // or font the run would test the plain look once more.
+        const QString expected = qEnvironmentVariable("VEK_EXPECT_FONT");
+        if (!expected.isEmpty())
+            QCOMPARE(QStringLiteral("%1 %2").arg(QFontInfo(platformFont).family()).arg(platformFont.pointSizeF()),
+                     expected);
     }
 
     void init() { QFile::remove(QStringLiteral("config.cfg")); }  // each window starts as a new user's
@@ -233,6 +240,63 @@ private slots:
     {
         auto w = fullWindow();
         check(*w);
+    }
+
+    // The window as it starts and as it is during each Take Screen: the form's
+    // size where "Take Screen" fits its button, wider by no more than the text
+    // needs where it does not.
+    void compactWindow_data()
+    {
+        QTest::addColumn<bool>("debug");
+        QTest::addColumn<int>("fontGrowth");
+        for (bool debug : {false, true})
+            for (int fontGrowth : {0, 2})
+                QTest::addRow("%s font+%d", debug ? "-d" : "plain", fontGrowth) << debug << fontGrowth;
+    }
+
+    void compactWindow()
+    {
+        QFETCH(bool, debug);
+        QFETCH(int, fontGrowth);
+        QFont font = platformFont;
+        font.setPointSizeF(platformFont.pointSizeF() + fontGrowth);
+        QApplication::setFont(font);
+        auto w = newWindow(debug ? QList<QByteArray>{"-d"} : QList<QByteArray>{});
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        settle(*w);
+        QVERIFY(A::compactMode(*w));
+        QPushButton *take = A::ui(*w)->takeButton;
+        // Fitted to a window of the form's size first, as a player would see
+        // the button without the fit.
+        const QSize form = VekFinder::compactSize;
+        const int formButton = 75;
+        take->setFixedWidth(formButton);
+        const bool fitsTheForm = qCeil(textSize(take, take->text()).width()) <= buttonTextRect(take).width();
+
+        A::setCompactMode(*w, true);
+        settle(*w);
+
+        QTRY_COMPARE(w->size(), w->compactWindowSize());
+        QVERIFY(take->isVisible());
+        // The text's line, with its room for accents and descenders, may be
+        // taller than the button: its letters are what must show.
+        const QRect room = buttonTextRect(take);
+        const QSizeF text = textSize(take, take->text());
+        const QRectF letters = QFontMetricsF(take->font()).tightBoundingRect(take->text());
+        QVERIFY2(qCeil(text.width()) <= room.width() && qCeil(letters.height()) <= room.height(),
+                 qPrintable(fits(QStringLiteral("takeButton"), QSizeF(text.width(), letters.height()), room)));
+        QCOMPARE(whole(take, QStringLiteral("takeButton")), QString());
+        QCOMPARE(w->height(), form.height());
+        if (fitsTheForm) {
+            QCOMPARE(w->width(), form.width());
+            QCOMPARE(take->width(), formButton);
+        } else {
+            // Wider by what the button needs, and the button by what its text needs.
+            QCOMPARE(room.width(), qCeil(text.width()));
+            QVERIFY2(w->width() <= form.width() + take->width() - formButton,
+                     qPrintable(QStringLiteral("%1 wide for a button of %2").arg(w->width()).arg(take->width())));
+        }
     }
 
     // The smallest window the user can drag the border to.

@@ -5,7 +5,9 @@
 // their message and change nothing; a click while the answer is awaited starts
 // no second capture; the portal is asked no sooner than 300 ms after the click;
 // an answer from anyone but the portal is ignored, and only a picture read is
-// deleted.
+// deleted; a quick "cancelled" is asked again with the window still compact,
+// and each failure's message names what happened, GNOME's words only on GNOME.
+#include "capture/capturetexts.h"
 #include "capture/portalcapture.h"
 #include "windowwithscreen.h"
 
@@ -25,8 +27,12 @@ class FakePortal : public QObject
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Screenshot")
 
 public:
-    enum Answer { Picture, Refuse, Never };
+    enum Answer { Picture, Refuse, Cancel, Never };
     Answer answer = Picture;
+    // The first calls are answered "cancelled" whatever answer says, as KDE's
+    // portal does with a picture its compositor cut short.
+    int cancelsFirst = 0;
+    std::function<void()> onCall;
     QString pictureFile;
     // Another process on the bus answers first, with a picture of its own,
     // once before the portal's reply and once after it.
@@ -43,6 +49,8 @@ public slots:
     {
         ++calls;
         calledAtMillis = sinceClick.elapsed();
+        if (onCall)
+            onCall();
         QString sender = call.service().mid(1);
         sender.replace(QLatin1Char('.'), QLatin1Char('_'));
         const QString path = QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2")
@@ -51,13 +59,14 @@ public slots:
             forge(path);
             QTimer::singleShot(answerDelayMillis / 2, this, [this, path] { forge(path); });
         }
-        if (answer != Never) {
-            QTimer::singleShot(answerDelayMillis, this, [this, path] {
+        const Answer now = calls <= cancelsFirst ? Cancel : answer;
+        if (now != Never) {
+            QTimer::singleShot(answerDelayMillis, this, [this, path, now] {
                 QDBusMessage response = QDBusMessage::createSignal(path, "org.freedesktop.portal.Request", "Response");
                 QVariantMap results;
-                if (answer == Picture)
+                if (now == Picture)
                     results.insert("uri", QUrl::fromLocalFile(pictureFile).toString());
-                response << uint(answer == Picture ? 0 : 2) << results;
+                response << uint(now == Picture ? 0 : now == Cancel ? 1 : 2) << results;
                 bus.send(response);
             });
         }
@@ -110,6 +119,9 @@ private slots:
         portal->calls = 0;
         portal->answerDelayMillis = 100;
         portal->forgedFile.clear();
+        portal->cancelsFirst = 0;
+        portal->onCall = nullptr;
+        qputenv("XDG_CURRENT_DESKTOP", "KDE");
     }
 
     void pictureFromThePortal_data()
@@ -149,24 +161,81 @@ private slots:
         QCOMPARE(QFile::exists(portal->forgedFile), forged);
     }
 
+    // Cut pictures, then the picture: asked again at once, compact all along.
+    void cancelledIsAskedAgain_data()
+    {
+        QTest::addColumn<int>("cancels");
+        QTest::newRow("once") << 1;
+        QTest::newRow("twice") << 2;
+        QTest::newRow("all but the last try") << PortalCapture::cancelTries - 1;
+    }
+
+    void cancelledIsAskedAgain()
+    {
+        QFETCH(int, cancels);
+        WorkingFolder folder;
+        QVERIFY(folder.isValid());
+        const QImage desktop = noiseImage(QSize(64, 48), 5);
+        portal->answer = FakePortal::Picture;
+        portal->cancelsFirst = cancels;
+        portal->pictureFile = folder.filePath("shot.png");
+        QVERIFY(desktop.save(portal->pictureFile));
+        MessageCatcher messages;
+        TestWindow window;
+        VekFinder &w = window.w;
+        QList<bool> compactAtCalls;
+        portal->onCall = [&] { compactAtCalls.append(A::compactMode(w)); };
+
+        A::ui(w)->takeButton->click();
+
+        QCOMPARE(messages.texts, QStringList());
+        QCOMPARE(portal->calls, cancels + 1);
+        QCOMPARE(compactAtCalls, QList<bool>(cancels + 1, true));
+        QCOMPARE(A::screenPixmap(w).toImage().convertToFormat(QImage::Format_RGB32), desktop);
+        QVERIFY(!A::compactMode(w));
+        QVERIFY(!QFile::exists(portal->pictureFile));
+    }
+
     void noPictureChangesNothing_data()
     {
         QTest::addColumn<int>("answer");
+        QTest::addColumn<QByteArray>("desktop");  // XDG_CURRENT_DESKTOP
+        QTest::addColumn<int>("delayMillis");
+        QTest::addColumn<int>("calls");
         QTest::addColumn<QString>("said");
         QTest::addColumn<QStringList>("left");  // in the working folder
-        QTest::newRow("refused") << int(FakePortal::Refuse) << "did not allow this program" << QStringList();
-        QTest::newRow("no answer") << int(FakePortal::Never) << "gave no answer within 2 seconds" << QStringList();
+        const int tries = PortalCapture::cancelTries;
+        QTest::newRow("refused on GNOME") << int(FakePortal::Refuse) << QByteArray("ubuntu:GNOME") << 100 << 1
+                                          << CaptureTexts::refused(true) << QStringList();
+        QTest::newRow("failed on KDE") << int(FakePortal::Refuse) << QByteArray("KDE") << 100 << 1
+                                       << CaptureTexts::portalFailed(QString()) << QStringList();
+        QTest::newRow("cancelled at every try on KDE") << int(FakePortal::Cancel) << QByteArray("KDE") << 100 << tries
+                                                       << CaptureTexts::cancelled(tries, false) << QStringList();
+        QTest::newRow("cancelled at every try on GNOME")
+            << int(FakePortal::Cancel) << QByteArray("GNOME") << 100 << tries << CaptureTexts::cancelled(tries, true)
+            << QStringList();
+        // A player who took this long answered a dialog: not asked again.
+        QTest::newRow("cancelled slowly")
+            << int(FakePortal::Cancel) << QByteArray("GNOME") << int(PortalCapture::quickCancelMillis) + 100 << 1
+            << CaptureTexts::cancelled(1, true) << QStringList();
+        QTest::newRow("no answer") << int(FakePortal::Never) << QByteArray("sway") << 100 << 1
+                                   << CaptureTexts::noAnswer(2) << QStringList();
         // Kept: what it holds is unknown.
         QTest::newRow("unreadable picture")
-            << int(FakePortal::Picture) << "picture could not be read" << QStringList{"shot.png"};
+            << int(FakePortal::Picture) << QByteArray("KDE") << 100 << 1 << QString() << QStringList{"shot.png"};
     }
 
     void noPictureChangesNothing()
     {
         QFETCH(int, answer);
+        QFETCH(QByteArray, desktop);
+        QFETCH(int, delayMillis);
+        QFETCH(int, calls);
         QFETCH(QString, said);
         QFETCH(QStringList, left);
         portal->answer = FakePortal::Answer(answer);
+        portal->answerDelayMillis = delayMillis;
+        qputenv("XDG_CURRENT_DESKTOP", desktop);
         WindowWithScreen s(9);
         QVERIFY(s.folder.isValid());
         portal->pictureFile = s.folder.filePath("shot.png");
@@ -175,14 +244,21 @@ private slots:
             QVERIFY(junk.open(QIODevice::WriteOnly));
             QVERIFY(junk.write("not a picture") > 0);
         }
-        A::desktopCapture(s.w) = std::make_unique<PortalCapture>(2000);
+        A::desktopCapture(s.w) = std::make_unique<PortalCapture>(delayMillis + 2000);
+        if (portal->answer == FakePortal::Never)
+            A::desktopCapture(s.w) = std::make_unique<PortalCapture>(2000);
 
         takeScreen(s.w);
 
         QCOMPARE(s.messages.texts.size(), 1);
-        QVERIFY2(s.messages.texts[0].contains(said) && s.messages.texts[0].contains("X11 session"),
-                 qPrintable(s.messages.texts[0]));
-        QCOMPARE(portal->calls, 1);
+        if (said.isEmpty())  // the reader's own words follow
+            QVERIFY2(s.messages.texts[0].startsWith(CaptureTexts::unreadablePicture(QString()).section('(', 0, 0)),
+                     qPrintable(s.messages.texts[0]));
+        else
+            QCOMPARE(s.messages.texts[0], said);
+        QVERIFY2(s.messages.texts[0].contains("X11 session"), qPrintable(s.messages.texts[0]));
+        QCOMPARE(s.messages.texts[0].contains("GNOME"), desktop.contains("GNOME") && answer != FakePortal::Never);
+        QCOMPARE(portal->calls, calls);
         s.verifyUnchanged();
         QCOMPARE(QDir().entryList(QDir::Files), left);
     }

@@ -15,7 +15,8 @@
 //   e2ekit bare W H MAP RESULTS      a point of the fitted W x H preview far from every find
 //   e2ekit layout [-d] WxH|opened... click points of the window's controls, client-relative,
 //                                    compact and in the full mode at each size ("opened":
-//                                    the size the full window opens at, printed first)
+//                                    the size the full window opens at, and "compact": the
+//                                    compact window's size in this session's font, first)
 //   e2ekit boxsize help|nobg         client size of the message box with that text
 //   e2ekit released                  waits (up to 30 s) until no client holds the
 //                                    pointer grab, e.g. the window manager's move
@@ -259,8 +260,9 @@ int layout(int argc, char **argv, const QList<QSize> &sizes)
     }
     VekFinder w(argc, argv);
     w.show();
-    if (!waitExposed(w) || !waitForSize(w, VekFinder::compactSize))
+    if (!waitExposed(w) || !waitForSize(w, w.compactWindowSize()))
         return 1;
+    std::printf("compact %d %d\n", w.width(), w.height());
     Ui::VekFinder *ui = VekFinderTestAccess::ui(w);
     prefix = "compact";
     printCentre("take", w, ui->takeButton);

@@ -57,7 +57,7 @@ in_mode() {
   [ "$fx" -eq "$posX" ] && [ "$fy" -eq "$posY" ] || return 1
   [ "$above" -eq "${2:-0}" ] || return 1
   if [ "$1" = compact ]; then
-    [ "$cw" -eq 100 ] && [ "$ch" -eq 60 ]
+    [ "$cw" -eq "$compactW" ] && [ "$ch" -eq "$compactH" ]
   else
     [ "$cw" -eq "$fullW" ] && [ "$ch" -eq "$fullH" ]
   fi
@@ -188,14 +188,17 @@ play() {
   posX=20; posY=100
   # The default 660 x 560, widened to what the top row needs in this font.
   read -r fullW fullH <<<"$(sed -n 's/^opened //p' "$layout")"
+  read -r compactW compactH <<<"$(compact_size)"
   expect_mode compact
 
   note "move the compact window onto the lake"
   # Dragged by its title bar; the window manager starts a move only after
-  # the pointer has travelled a little with the button down.
-  xdotool mousemove --sync $((fx + 50)) $((fy + 8)) mousedown 1 sleep 0.2 \
-    mousemove --sync $((fx + 70)) $((fy + 20)) sleep 0.1 \
-    mousemove --sync $((fx + 110)) $((fy + 58)) sleep 0.2 mouseup 1
+  # the pointer has travelled a little with the button down. Near the left:
+  # with the title font Noto Sans, a press at the narrow frame's middle
+  # starts no move in openbox.
+  xdotool mousemove --sync $((fx + 30)) $((fy + 8)) mousedown 1 sleep 0.2 \
+    mousemove --sync $((fx + 50)) $((fy + 20)) sleep 0.1 \
+    mousemove --sync $((fx + 90)) $((fy + 58)) sleep 0.2 mouseup 1
   "$kit" released || fail "the window manager still holds the pointer after the drag"
   posX=$((fx + 60)); posY=$((fy + 50))
   expect_mode compact
@@ -286,7 +289,7 @@ play() {
   wait_until 15 bash -c "xprop -id $win -f _VEK_WATCHED 8s -set _VEK_WATCHED 1 && grep -q PropertyNotify '$work/sizes'" \
     || fail "xev does not watch the window"
   click take
-  wait_until 30 grep -q "width 100, height 60," "$work/sizes" || {
+  wait_until 30 grep -q "width $compactW, height $compactH," "$work/sizes" || {
     kill "$watcher"
     fail "the window did not go compact for the grab: $(grep -o 'width [0-9]*, height [0-9]*' "$work/sizes" | tr '\n' ' ')"
   }

@@ -3,8 +3,9 @@
 #
 # Makes the Debian package from an already built BUILD_DIR, unpacks it into a
 # scratch root and checks what a player gets from it: exactly the expected
-# files, library dependencies that bring the X11 platform plugin, a desktop
-# entry, metadata and manual pages that their own validators accept, and the
+# files, library dependencies that bring the X11 platform plugin, no error or
+# warning from lintian but those its overrides explain, a desktop entry,
+# metadata and manual pages that their own validators accept, and the
 # installed programs working. The window is started by the desktop entry's own
 # Exec line (run inside with-xvfb.sh) with a scratch home, and must keep its
 # files in its own folder there, not in the home folder.
@@ -51,6 +52,41 @@ for package in "$xcbPlugin" libqt6widgets6 libc6; do
   grep -Eq "(^|, )$package( |,|$)" <<<"$depends" \
     || fail "Depends does not name $package: $depends"
 done
+
+# Debian's own checks of a package. An override (usr/share/lintian/overrides)
+# says why a tag does not apply; lintian then reports it as overridden, and
+# an override without its reason on the line before is no explanation.
+lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 \
+  || fail "lintian finds faults in the package: $(grep -v 'with root privileges' "$work/lintian.log")"
+overrides="$root/usr/share/lintian/overrides/vekfinder"
+if [ -f "$overrides" ]; then
+  awk '!/^#/ && NF && prev !~ /^#/ { print "line " NR ": " $0 } { prev = $0 }' "$overrides" >"$work/unexplained.txt"
+  [ ! -s "$work/unexplained.txt" ] || fail "lintian overrides without a reason: $(cat "$work/unexplained.txt")"
+fi
+# What Debian asks of every package's documentation: a copyright file in the
+# machine-readable format (lintian reads it as such when it says so).
+head -n 1 "$root/usr/share/doc/vekfinder/copyright" \
+  | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+  || fail "the copyright file is not in the machine-readable format"
+maintainer=$(dpkg-deb -f "$deb" Maintainer)
+[[ $maintainer =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] || fail "the Maintainer field has no name and address: $maintainer"
+# The release the package is, in the changelog and in the software centre's metadata.
+version=$(dpkg-deb -f "$deb" Version)
+zcat "$root/usr/share/doc/vekfinder/changelog.gz" | head -n 1 | grep -q "^vekfinder ($version)" \
+  || fail "the changelog's latest entry is not version $version"
+grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/$appId.metainfo.xml" \
+  || fail "the metadata names no release $version"
+
+# apt installs the Recommends of what the package depends on (libqt6gui6's
+# GTK platform theme gives Qt a GNOME session's look): the program here runs
+# with them, as on a player's machine.
+while read -r package; do
+  while read -r recommended; do
+    [ -n "$recommended" ] || continue
+    dpkg-query -W -f='${Status}' "$recommended" 2>/dev/null | grep -q 'install ok installed' \
+      || fail "$recommended, recommended by $package, is not installed (scripts/packages.sh installs the test packages)"
+  done < <(dpkg-query -W -f='${Recommends}\n' "$package" 2>/dev/null | sed 's/([^)]*)//g; s/|[^,]*//g' | tr ',' '\n' | tr -d ' ')
+done < <(sed 's/([^)]*)//g; s/|[^,]*//g' <<<"$depends" | tr ',' '\n' | tr -d ' ')
 
 # ---- desktop entry, metadata, manual pages ----
 

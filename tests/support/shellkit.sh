@@ -81,10 +81,16 @@ read_frame() {
   return 0
 }
 
+# compact_size [SEP]: the compact window's width and height in this session's
+# font, as the layout (e2ekit layout) gives them, joined by SEP (a space).
+compact_size() {
+  sed -n 's/^compact \([0-9]*\) \([0-9]*\)$/\1'"${1:- }"'\2/p' "${layout:?}"
+}
+
 # place CONTROL: where the control sits in the client window at its current size.
 place() {
   local size="${cw}x$ch"
-  [ "$size" = 100x60 ] && size=compact
+  [ "$size" = "$(compact_size x)" ] && size=compact
   grep "^$size $1 " "${layout:?}" | cut -d" " -f3-
 }
 

@@ -94,7 +94,7 @@ show_wallpaper() {
 
 # ---- the window, as X sees it ----
 
-is_compact() { read_frame && [ "$cw" -eq 100 ] && [ "$ch" -eq 60 ]; }
+is_compact() { read_frame && [ "${cw}x$ch" = "$(compact_size x)" ]; }
 is_full() { read_frame && [ "$cw" -gt 100 ]; }
 
 # GNOME places the window where config.cfg says (the frame's top-left), and
