@@ -9,11 +9,11 @@ namespace {
 // Every field, so that a comparison of two descriptions compares footprints.
 QString describe(const Footprint &f)
 {
-    QString out = QStringLiteral("%1 hits=%2 mark=%3/%4 style=%5:")
+    QString out = QStringLiteral("%1 hits=%2 mark=%3 (%4) style=%5:")
                       .arg(QString::fromStdString(f.name))
                       .arg(f.minHits)
                       .arg(f.markColor.name(QColor::HexArgb))
-                      .arg(f.markColor.spec())
+                      .arg(f.markColor.isValid() ? "valid" : "invalid")
                       .arg(f.penStyle);
     for (const FootprintSample &s : f.samples)
         out += QStringLiteral(" [%1 %2 %3 %4 %5 %6 %7 %8%9]")
