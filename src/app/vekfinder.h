@@ -85,6 +85,7 @@ private:
     // the finds over the desktop
     void showOverlay();
     void hideOverlay();
+    void overlayFailed(const QString &why);
     // settings
     void loadSettings();
     void saveSettings();
@@ -136,6 +137,7 @@ private:
     bool listSetting = true;                  // the list of finds shows, saved as "findlist"
     FindListModel *findModel = nullptr;       // the finds of the last run, for the list
     std::unique_ptr<DesktopOverlay> overlay;  // made only while the box is ticked
+    OverlayWay overlayWay = OverlayWay::X11;  // how this session shows the marks, chosen at start
 
     std::unique_ptr<DesktopCapture> desktopCapture;  // the session's way of reading the desktop
     bool capturing = false;                          // a Take Screen is under way
