@@ -342,8 +342,9 @@ bool LayerShellOverlay::show(const std::vector<FoundMark> &marks, const QPixmap 
         wl_surface_commit(layer->surface);  // without a buffer: asks for the first configure
         layers.push_back(std::move(layer));
     }
-    // Each configure puts its buffer up; the round trip brings them all.
-    if (wl_display_roundtrip(display) < 0 || !healthy())
+    // Each configure puts its buffer up; the round trip brings them all, and
+    // what their handlers asked for is sent at once.
+    if (wl_display_roundtrip(display) < 0 || wl_display_flush(display) < 0 || !healthy())
         return false;
     return !layers.empty();
 }
@@ -374,9 +375,9 @@ void LayerShellOverlay::readEvents()
         return;
     while (wl_display_prepare_read(display) != 0)
         wl_display_dispatch_pending(display);
-    wl_display_flush(display);
     if (wl_display_read_events(display) == 0)
         wl_display_dispatch_pending(display);
+    wl_display_flush(display);  // what the handlers asked for
     healthy();
 }
 
