@@ -13,6 +13,7 @@
 #include "noiseimage.h"
 #include "plantfootprint.h"
 #include "workingfolder.h"
+#include "xwindow.h"
 
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 #include <wayland-client.h>
@@ -375,6 +376,120 @@ private slots:
         QCOMPARE(differenceFromExpected(grim("HEADLESS-2"), before2, none,
                                         QRect(QPoint(3840, 0), secondOutput.size() * 2), 2),
                  QString());
+    }
+
+    // The program itself: with the box ticked, a find on the portal's
+    // screenshot puts its marks over the desktop, exactly as the find drew
+    // them; Take Screen, "<<" and unticking take them away, and the portal's
+    // next screenshot holds none of them.
+    void programShowsTheFinds()
+    {
+        // A map with items on the scale-2 output, shown there pixel for pixel,
+        // away from the native window.
+        QTemporaryDir wallpaperDir;
+        QVERIFY(wallpaperDir.isValid());
+        QVERIFY(QFile::setPermissions(wallpaperDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                               | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                                               | QFileDevice::ExeOther));
+        QImage map = noiseImage(secondOutput.size() * 2, 23);
+        const std::vector<Footprint> table = builtinFootprints();
+        const QList<QPoint> items{{1200, 200}, {1500, 700}, {300, 900}, {1700, 950}, {1000, 950}};
+        for (int i = 0; i < items.size(); ++i)
+            plantFootprint(map, table[size_t(i) % table.size()], items[i].x(), items[i].y());
+        const QString file = wallpaperDir.filePath("map.png");
+        QVERIFY(map.save(file));
+        QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadOther));
+        sway(QStringLiteral("output HEADLESS-2 bg %1 stretch").arg(file));
+        const QRect nativeInShot((native->place.topLeft() - secondOutput.topLeft()) * 2, native->place.size() * 2);
+        const auto showsMap = [&] {
+            const QImage now = grim("HEADLESS-2");
+            for (int y = 0; y < map.height(); ++y)
+                for (int x = 0; x < map.width(); ++x)
+                    if (!nativeInShot.contains(x, y) && now.pixel(x, y) != map.pixel(x, y))
+                        return false;
+            return true;
+        };
+        QVERIFY2(QTest::qWaitFor(showsMap, 10000), "sway does not show the map");
+
+        WorkingFolder folder;
+        QVERIFY(folder.isValid());
+        {
+            QFile config("config.cfg");
+            QVERIFY(config.open(QIODevice::WriteOnly));
+            config.write("[USER-SETTINGS]\noverlay=true\n");
+        }
+        auto w = newWindow();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(A::ui(*w)->overlaycheckbox->isEnabled());
+        QVERIFY(A::ui(*w)->overlaycheckbox->isChecked());
+
+        // The output of the map as the compositor shows it, and as it must
+        // show it: the program's window (in the layout's coordinates on
+        // XWayland) is no part of the comparison.
+        const QRect second(QPoint(3840, 0), secondOutput.size() * 2);
+        const auto differenceOnMap = [&](const QImage &expected) {
+            const QImage seen = grim("HEADLESS-2");
+            // Where X has it and where Qt has it: the two can differ while sway places it.
+            const QRect onX(xwindow::framePos(*w), xwindow::clientSize(*w));
+            const QRect logical = onX | w->frameGeometry();
+            const QRect window(logical.topLeft() * 2, logical.size() * 2);
+            for (int y = 0; y < seen.height(); ++y)
+                for (int x = 0; x < seen.width(); ++x) {
+                    const QPoint p = second.topLeft() + QPoint(x, y);
+                    if (window.adjusted(-4, -4, 4, 4).contains(p))
+                        continue;
+                    if ((seen.pixel(x, y) ^ expected.pixel(p)) & 0xFFFFFFu)
+                        return QStringLiteral("pixel %1,%2 of HEADLESS-2 is %3, expected %4")
+                            .arg(x)
+                            .arg(y)
+                            .arg(QColor(seen.pixel(x, y)).name(), QColor(expected.pixel(p)).name());
+                }
+            return QString();
+        };
+        const auto takeAndFind = [&] {
+            A::ui(*w)->takeButton->click();
+            QVERIFY(!A::compactMode(*w));
+            QCOMPARE(A::screenPixmap(*w).size(), layoutSize * shotScale);
+            A::ui(*w)->findButton->click();
+            QVERIFY2(A::discovered(*w) >= items.size(), qPrintable(QString::number(A::discovered(*w))));
+            QVERIFY(A::overlay(*w) && A::overlay(*w)->isVisible());
+        };
+        QString difference;
+
+        takeAndFind();
+        const QImage shot = A::screenPixmap(*w).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage work = A::workImage(*w).convertToFormat(QImage::Format_RGB32);
+        QVERIFY(work != shot);
+        QVERIFY2(QTest::qWaitFor([&] { return (difference = differenceOnMap(work)).isEmpty(); }, 5000),
+                 qPrintable(difference));
+
+        // "<<" takes them away before anything else.
+        QTest::mouseClick(A::ui(*w)->resizeButton, Qt::LeftButton);
+        QVERIFY(!A::overlay(*w) || !A::overlay(*w)->isVisible());
+        QCOMPARE(differenceOnMap(shot), QString());
+
+        // Back with the next find; Take Screen's picture holds none of them.
+        A::setCompactMode(*w, false);
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        A::ui(*w)->findButton->click();
+        QVERIFY2(QTest::qWaitFor([&] { return (difference = differenceOnMap(work)).isEmpty(); }, 5000),
+                 qPrintable(difference));
+        takeAndFind();
+        const QImage again = A::screenPixmap(*w).toImage().convertToFormat(QImage::Format_RGB32);
+        for (const QPoint &item : items) {
+            const QPoint at = second.topLeft() + item;
+            QCOMPARE(again.copy(at.x() - 40, at.y() - 40, 81, 81), shot.copy(at.x() - 40, at.y() - 40, 81, 81));
+        }
+        QVERIFY2(QTest::qWaitFor([&] { return (difference = differenceOnMap(work)).isEmpty(); }, 5000),
+                 qPrintable(difference));
+
+        // Unticked: gone.
+        QTest::mouseClick(A::ui(*w)->overlaycheckbox, Qt::LeftButton);
+        QVERIFY(!A::overlaySetting(*w));
+        QCOMPARE(differenceOnMap(shot), QString());
+        w.reset();
+        sway("output * bg #203040 solid_color");
     }
 
     // Moves and clicks on a ring, in a circle's middle and on a bare spot
