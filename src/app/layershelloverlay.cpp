@@ -388,15 +388,13 @@ bool LayerShellOverlay::healthy()
     const int error = wl_display_get_error(display);
     if (error == 0)
         return true;
-    QString why;
-    if (error == EPROTO) {
-        const wl_interface *interface = nullptr;
-        uint32_t id = 0;
-        const uint32_t code = wl_display_get_protocol_error(display, &interface, &id);
-        why = QStringLiteral("protocol error %1 on %2").arg(code).arg(interface ? interface->name : "an object");
-    } else {
-        why = QString::fromLocal8Bit(strerror(error));
-    }
+    // A protocol error names the object it was raised on; one on wl_display
+    // itself comes with an errno-like code, any other with EPROTO.
+    const wl_interface *interface = nullptr;
+    uint32_t id = 0;
+    const uint32_t code = wl_display_get_protocol_error(display, &interface, &id);
+    const QString why = interface ? QStringLiteral("protocol error %1 on %2").arg(code).arg(interface->name)
+                                  : QString::fromLocal8Bit(strerror(error));
     end(Texts::overlayEnded(why));
     emit failed(ended);
     return false;
