@@ -36,14 +36,46 @@ struct LayerShellOverlay::Output {
     }
 };
 
-// One output's share of the marks: the surface, its role and its buffer.
-struct LayerShellOverlay::Layer {
-    const Output *output = nullptr;
-    wl_surface *surface = nullptr;
-    zwlr_layer_surface_v1 *role = nullptr;
+// A shared-memory buffer as large as an output, kept for the next marks: the
+// kernel hands out a page when it is first written, and on some machines
+// that costs more than all the drawing. Transparent but for the marks.
+struct LayerShellOverlay::Buffer {
+    QSize size;
     wl_buffer *buffer = nullptr;
     void *pixels = MAP_FAILED;
     size_t bytes = 0;
+    bool busy = false;         // attached, until the compositor releases it
+    std::vector<QRect> drawn;  // where the marks went, cleared before the next
+
+    ~Buffer()
+    {
+        if (buffer)
+            wl_buffer_destroy(buffer);
+        if (pixels != MAP_FAILED)
+            munmap(pixels, bytes);
+    }
+    QImage image()
+    {
+        return QImage(static_cast<uchar *>(pixels), size.width(), size.height(), size.width() * 4,
+                      QImage::Format_ARGB32_Premultiplied);
+    }
+    void clear()
+    {
+        auto *bits = static_cast<uchar *>(pixels);
+        for (const QRect &r : drawn)
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                std::memset(bits + (size_t(y) * size_t(size.width()) + size_t(r.left())) * 4, 0, size_t(r.width()) * 4);
+        drawn.clear();
+    }
+};
+
+// One output's share of the marks: the surface and its role, and the buffer
+// it shows.
+struct LayerShellOverlay::Layer {
+    const Output *output = nullptr;
+    Buffer *buffer = nullptr;
+    wl_surface *surface = nullptr;
+    zwlr_layer_surface_v1 *role = nullptr;
     bool configured = false;
 
     ~Layer()
@@ -52,10 +84,6 @@ struct LayerShellOverlay::Layer {
             zwlr_layer_surface_v1_destroy(role);
         if (surface)
             wl_surface_destroy(surface);
-        if (buffer)
-            wl_buffer_destroy(buffer);
-        if (pixels != MAP_FAILED)
-            munmap(pixels, bytes);
     }
 };
 
@@ -111,7 +139,8 @@ void layerConfigure(void *data, zwlr_layer_surface_v1 *role, uint32_t serial, ui
         return;
     layer->configured = true;
     wl_surface_set_buffer_scale(layer->surface, layer->output->scale);
-    wl_surface_attach(layer->surface, layer->buffer, 0, 0);
+    wl_surface_attach(layer->surface, layer->buffer->buffer, 0, 0);
+    layer->buffer->busy = true;
     wl_surface_damage_buffer(layer->surface, 0, 0, INT32_MAX, INT32_MAX);
     wl_surface_commit(layer->surface);
 }
@@ -145,26 +174,40 @@ void registryGlobalRemove(void *data, wl_registry *, uint32_t name)
 }
 const wl_registry_listener registryListener = {registryGlobal, registryGlobalRemove};
 
-// A shared-memory buffer of size, zero-filled (transparent) as the kernel
-// hands out its pages: only the pages that a mark touches are ever written.
-bool makeBuffer(wl_shm *shm, QSize size, Overlay::Layer &layer)
+void bufferRelease(void *data, wl_buffer *)
 {
+    static_cast<Overlay::Buffer *>(data)->busy = false;
+}
+const wl_buffer_listener bufferListener = {bufferRelease};
+
+// A shared-memory buffer of size, zero-filled (transparent) as the kernel
+// hands out its pages.
+std::unique_ptr<Overlay::Buffer> makeBuffer(wl_shm *shm, QSize size)
+{
+    auto b = std::make_unique<Overlay::Buffer>();
+    b->size = size;
     const int stride = size.width() * 4;
-    layer.bytes = size_t(stride) * size_t(size.height());
-    if (layer.bytes == 0 || layer.bytes > size_t(INT32_MAX))
-        return false;
+    b->bytes = size_t(stride) * size_t(size.height());
+    if (b->bytes == 0 || b->bytes > size_t(INT32_MAX))
+        return nullptr;
     const int fd = memfd_create("vekfinder-marks", MFD_CLOEXEC);
     if (fd < 0)
-        return false;
-    if (ftruncate(fd, off_t(layer.bytes)) == 0)
-        layer.pixels = mmap(nullptr, layer.bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    if (layer.pixels != MAP_FAILED) {
-        wl_shm_pool *pool = wl_shm_create_pool(shm, fd, int32_t(layer.bytes));
-        layer.buffer = wl_shm_pool_create_buffer(pool, 0, size.width(), size.height(), stride, WL_SHM_FORMAT_ARGB8888);
+        return nullptr;
+    if (ftruncate(fd, off_t(b->bytes)) == 0)
+        b->pixels = mmap(nullptr, b->bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (b->pixels != MAP_FAILED) {
+#ifdef MADV_POPULATE_WRITE
+        // One call for all the pages rather than a fault for each page that a
+        // mark touches first; a kernel before 5.14 just faults them in.
+        madvise(b->pixels, b->bytes, MADV_POPULATE_WRITE);
+#endif
+        wl_shm_pool *pool = wl_shm_create_pool(shm, fd, int32_t(b->bytes));
+        b->buffer = wl_shm_pool_create_buffer(pool, 0, size.width(), size.height(), stride, WL_SHM_FORMAT_ARGB8888);
         wl_shm_pool_destroy(pool);
+        wl_buffer_add_listener(b->buffer, &bufferListener, b.get());
     }
     close(fd);
-    return layer.buffer != nullptr;
+    return b->buffer ? std::move(b) : nullptr;
 }
 
 // The screenshot's pixels that a buffer pixel p covers along one axis, where
@@ -177,34 +220,57 @@ std::pair<int, int> shotSpan(int p, int own, int shot, int limit)
 }
 
 // Draws the marks of place (screenshot pixels) into an output's buffer image.
-// At the screenshot's own scale they go in pixel for pixel; at a lower one a
+// At the screenshot's own scale they go in pixel for pixel. At a lower one a
 // buffer pixel shows a mark where any screenshot pixel it covers has one, so
-// no thin ring breaks up.
-bool drawOutput(QImage &buffer, int scale, int shotScale, const QRect &place, const std::vector<FoundMark> &marks,
-                int highlighted)
+// no thin ring breaks up: each mark is drawn on its own into a small picture
+// in screenshot pixels and carried over. The last mark is on top, so they go
+// in from the last one, never over a pixel that is set already.
+bool drawOutput(Overlay::Buffer &target, int scale, int shotScale, const QRect &place,
+                const std::vector<FoundMark> &marks, int highlighted)
 {
-    if (scale == shotScale)
+    QImage buffer = target.image();
+    if (scale == shotScale) {
+        for (const FoundMark &m : marks) {
+            const QRect area = (markArea(m) & place).translated(-place.topLeft());
+            if (!area.isEmpty())
+                target.drawn.push_back(area);
+        }
         return !paintMarks(buffer, place, marks, highlighted).isEmpty();
-    QImage shot(place.size(), QImage::Format_ARGB32_Premultiplied);
-    shot.fill(Qt::transparent);
-    const QRect touched = paintMarks(shot, place, marks, highlighted);
-    if (touched.isEmpty())
-        return false;
-    const int left = touched.left() * scale / shotScale, right = touched.right() * scale / shotScale;
-    const int top = touched.top() * scale / shotScale, bottom = touched.bottom() * scale / shotScale;
-    for (int y = top; y <= std::min(bottom, buffer.height() - 1); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(buffer.scanLine(y));
-        const auto [sy0, sy1] = shotSpan(y, scale, shotScale, shot.height());
-        for (int x = left; x <= std::min(right, buffer.width() - 1); ++x) {
-            const auto [sx0, sx1] = shotSpan(x, scale, shotScale, shot.width());
-            for (int sy = sy0; sy <= sy1 && qAlpha(line[x]) == 0; ++sy) {
-                const auto *from = reinterpret_cast<const QRgb *>(shot.constScanLine(sy));
-                for (int sx = sx0; sx <= sx1 && qAlpha(line[x]) == 0; ++sx)
-                    line[x] = from[sx];
+    }
+    bool drawn = false;
+    for (size_t i = marks.size(); i-- > 0;) {
+        const QRect area = (markArea(marks[i]) & place).translated(-place.topLeft());
+        if (area.isEmpty())
+            continue;
+        const int left = area.left() * scale / shotScale;
+        const int right = std::min(area.right() * scale / shotScale, buffer.width() - 1);
+        const int top = area.top() * scale / shotScale;
+        const int bottom = std::min(area.bottom() * scale / shotScale, buffer.height() - 1);
+        const QRect piece(QPoint(shotSpan(left, scale, shotScale, place.width()).first,
+                                 shotSpan(top, scale, shotScale, place.height()).first),
+                          QPoint(shotSpan(right, scale, shotScale, place.width()).second,
+                                 shotSpan(bottom, scale, shotScale, place.height()).second));
+        QImage drawing(piece.size(), QImage::Format_ARGB32_Premultiplied);
+        drawing.fill(Qt::transparent);
+        if (paintMarks(drawing, piece.translated(place.topLeft()), {marks[i]}, int(i) == highlighted ? 0 : -1)
+                .isEmpty())
+            continue;
+        drawn = true;
+        target.drawn.emplace_back(QPoint(left, top), QPoint(right, bottom));
+        for (int y = top; y <= bottom; ++y) {
+            auto *line = reinterpret_cast<QRgb *>(buffer.scanLine(y));
+            const auto [sy0, sy1] = shotSpan(y, scale, shotScale, place.height());
+            for (int x = left; x <= right; ++x) {
+                const auto [sx0, sx1] = shotSpan(x, scale, shotScale, place.width());
+                for (int sy = sy0; sy <= sy1 && qAlpha(line[x]) == 0; ++sy) {
+                    const auto *from = reinterpret_cast<const QRgb *>(drawing.constScanLine(sy - piece.top()));
+                    for (int sx = sx0; sx <= sx1 && qAlpha(line[x]) == 0; ++sx)
+                        line[x] = from[sx - piece.left()];
+                }
             }
         }
     }
-    return true;
+    return drawn;
 }
 
 }  // namespace
@@ -314,15 +380,14 @@ bool LayerShellOverlay::show(const std::vector<FoundMark> &marks, const QPixmap 
 
     for (size_t i = 0; i < shown.size(); ++i) {
         const Output &o = *shown[i];
+        Buffer *buffer = freeBuffer(o.logical.size() * o.scale);
+        if (!buffer)
+            continue;
+        if (!drawOutput(*buffer, o.scale, shotScale, places[i], marks, highlighted))
+            continue;  // no mark here: no surface at all
         auto layer = std::make_unique<Layer>();
         layer->output = &o;
-        const QSize size = o.logical.size() * o.scale;
-        if (!makeBuffer(globals.shm, size, *layer))
-            continue;
-        QImage image(static_cast<uchar *>(layer->pixels), size.width(), size.height(), size.width() * 4,
-                     QImage::Format_ARGB32_Premultiplied);
-        if (!drawOutput(image, o.scale, shotScale, places[i], marks, highlighted))
-            continue;  // no mark here: no surface at all
+        layer->buffer = buffer;
 
         layer->surface = wl_compositor_create_surface(globals.compositor);
         if (!takesInput) {
@@ -369,6 +434,27 @@ void LayerShellOverlay::dropLayers()
     layers.clear();
 }
 
+// A buffer of size that neither the compositor nor another output holds,
+// cleared; or a new one. Those that go unused give way to new ones.
+LayerShellOverlay::Buffer *LayerShellOverlay::freeBuffer(QSize size)
+{
+    const auto inUse = [this](const Buffer *b) {
+        return b->busy || std::any_of(layers.begin(), layers.end(), [b](const auto &l) { return l->buffer == b; });
+    };
+    for (auto &b : buffers)
+        if (b->size == size && !inUse(b.get())) {
+            b->clear();
+            return b.get();
+        }
+    std::unique_ptr<Buffer> made = makeBuffer(globals.shm, size);
+    if (!made)
+        return nullptr;
+    buffers.erase(std::remove_if(buffers.begin(), buffers.end(), [&](const auto &b) { return !inUse(b.get()); }),
+                  buffers.end());
+    buffers.push_back(std::move(made));
+    return buffers.back().get();
+}
+
 void LayerShellOverlay::readEvents()
 {
     if (!display)
@@ -409,6 +495,7 @@ void LayerShellOverlay::end(const QString &why)
     ended = why;
     notifier.reset();
     dropLayers();
+    buffers.clear();
     outputs.clear();
     if (globals.layerShell && zwlr_layer_shell_v1_get_version(globals.layerShell) >= 3)
         zwlr_layer_shell_v1_destroy(globals.layerShell);  // a request only since version 3

@@ -45,6 +45,7 @@ public:
 
     // Public for the protocol listeners of the .cpp only.
     struct Output;
+    struct Buffer;
     struct Layer;
     struct Globals {
         wl_compositor *compositor = nullptr;
@@ -63,10 +64,12 @@ private:
     bool healthy();
     void end(const QString &why);
     void dropLayers();
+    Buffer *freeBuffer(QSize size);
 
     wl_display *display = nullptr;
     std::unique_ptr<QSocketNotifier> notifier;
     std::vector<std::unique_ptr<Output>> outputs;
+    std::vector<std::unique_ptr<Buffer>> buffers;
     std::vector<std::unique_ptr<Layer>> layers;
     QString ended;  // why the connection is gone; empty while it serves
 };

@@ -17,6 +17,11 @@ constexpr int markReach = 20 + highlightPenWidth;
 
 }  // namespace
 
+QRect markArea(const FoundMark &m)
+{
+    return QRect(m.x - markReach, m.y - markReach, 2 * markReach + 1, 2 * markReach + 1);
+}
+
 QRect paintMarks(QImage &image, const QRect &place, const std::vector<FoundMark> &marks, int highlighted)
 {
     QRect touched;
@@ -26,7 +31,7 @@ QRect paintMarks(QImage &image, const QRect &place, const std::vector<FoundMark>
         return touched;
     for (size_t i = 0; i < marks.size(); ++i) {
         const FoundMark &m = marks[i];
-        const QRect reach(m.x - markReach, m.y - markReach, 2 * markReach + 1, 2 * markReach + 1);
+        const QRect reach = markArea(m);
         if (!reach.intersects(place))
             continue;
         pen.setWidth(int(i) == highlighted ? highlightPenWidth : markPenWidth);

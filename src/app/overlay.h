@@ -51,6 +51,8 @@ enum class OverlayWay {
 OverlayWay overlayWayOfSession();
 std::unique_ptr<DesktopOverlay> makeDesktopOverlay(OverlayWay way);
 
+// The screenshot pixels a mark may cover, with the highlighted pen too.
+QRect markArea(const FoundMark &mark);
 // The marks that reach into place (a rectangle of the screenshot), drawn into
 // image as the find drew them, image's origin at place's top-left: the same
 // pen, style and width, the highlighted one with the thicker pen. Returns the

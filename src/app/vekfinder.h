@@ -136,7 +136,7 @@ private:
     bool overlaySetting = false;              // "Show on desktop", saved as "overlay"
     bool listSetting = true;                  // the list of finds shows, saved as "findlist"
     FindListModel *findModel = nullptr;       // the finds of the last run, for the list
-    std::unique_ptr<DesktopOverlay> overlay;  // made only while the box is ticked
+    std::unique_ptr<DesktopOverlay> overlay;  // made at the first find with the box ticked
     OverlayWay overlayWay = OverlayWay::X11;  // how this session shows the marks, chosen at start
 
     std::unique_ptr<DesktopCapture> desktopCapture;  // the session's way of reading the desktop

@@ -234,9 +234,12 @@ void VekFinder::showOverlay()
     overlay->show(marks, screenPixmap, ui->findlist->currentIndex().row());
 }
 
+// The overlay stays for the next find: on Wayland it keeps its connection and
+// the buffers the kernel has handed out.
 void VekFinder::hideOverlay()
 {
-    overlay.reset();  // takes the marks away and waits for the display server to do so
+    if (overlay)
+        overlay->hide();  // waits for the display server to take the marks away
 }
 
 // The marks cannot come back in this run: the box says why, and the stored
@@ -245,7 +248,7 @@ void VekFinder::overlayFailed(const QString &why)
 {
     if (!ui->overlaycheckbox->isEnabled())
         return;  // said once
-    hideOverlay();
+    overlay.reset();
     {
         const QSignalBlocker quiet(ui->overlaycheckbox);
         ui->overlaycheckbox->setChecked(false);

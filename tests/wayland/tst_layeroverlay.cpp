@@ -232,6 +232,22 @@ QString differenceFromExpected(const QImage &grab, const QImage &before, const Q
     return {};
 }
 
+// The marks alone on a transparent screenshot, drawn as the find draws them.
+QImage drawnAlone(const std::vector<FoundMark> &marks, int highlighted)
+{
+    QImage image(layoutSize * shotScale, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter;
+    QPen pen;
+    if (!beginMarking(painter, pen, image))
+        return {};
+    for (size_t i = 0; i < marks.size(); ++i) {
+        pen.setWidth(int(i) == highlighted ? 3 * markPenWidth : markPenWidth);
+        drawMark(painter, pen, marks[i].x, marks[i].y, marks[i].color, marks[i].style);
+    }
+    return image;
+}
+
 // Commits of surfaces in the log of the program's Wayland requests.
 int count(const QString &log, const char *request)
 {
@@ -304,16 +320,10 @@ private slots:
         marks = {{1600, 800, QColor(Qt::red), Qt::SolidLine},        {4200, 400, QColor(Qt::blue), Qt::DashLine},
                  {600, 1400, QColor(Qt::green), Qt::DotLine},        {5200, 900, QColor(Qt::yellow), Qt::SolidLine},
                  {3840, 1000, QColor(Qt::magenta), Qt::DashDotLine}, {4600, 600, QColor(Qt::red), Qt::SolidLine}};
+        // Two that overlap on the output at scale 1.
+        marks.push_back({630, 1410, QColor(Qt::cyan), Qt::SolidLine});
         highlighted = 5;
-        expectedMarks = QImage(layoutSize * shotScale, QImage::Format_ARGB32);
-        expectedMarks.fill(Qt::transparent);
-        QPainter painter;
-        QPen pen;
-        QVERIFY(beginMarking(painter, pen, expectedMarks));
-        for (size_t i = 0; i < marks.size(); ++i) {
-            pen.setWidth(int(i) == highlighted ? 3 * markPenWidth : markPenWidth);
-            drawMark(painter, pen, marks[i].x, marks[i].y, marks[i].color, marks[i].style);
-        }
+        expectedMarks = drawnAlone(marks, highlighted);
     }
 
     void cleanupTestCase()
@@ -341,15 +351,15 @@ private slots:
         QVERIFY(overlay.show(marks, QPixmap::fromImage(shot), highlighted));
         QVERIFY(overlay.isVisible());
         QString difference;
-        const auto matches = [&] {
-            difference = differenceFromExpected(grim("HEADLESS-1"), before1, expectedMarks,
+        const auto matches = [&](const QImage &expected) {
+            difference = differenceFromExpected(grim("HEADLESS-1"), before1, expected,
                                                 QRect(QPoint(0, 0), firstOutput.size() * 2), 1);
             if (difference.isEmpty())
-                difference = differenceFromExpected(grim("HEADLESS-2"), before2, expectedMarks,
+                difference = differenceFromExpected(grim("HEADLESS-2"), before2, expected,
                                                     QRect(QPoint(3840, 0), secondOutput.size() * 2), 2);
             return difference.isEmpty();
         };
-        QVERIFY2(QTest::qWaitFor(matches, 5000), qPrintable(difference));
+        QVERIFY2(QTest::qWaitFor([&] { return matches(expectedMarks); }, 5000), qPrintable(difference));
 
         const QString shown = readRequests();
         QCOMPARE(count(shown, "commit"), 4);  // per output: the first commit, and the one with the buffer
@@ -360,10 +370,17 @@ private slots:
             }
         pointer->moveTo(parking);
         QTest::qWait(1000);
-        QVERIFY2(matches(), qPrintable(difference));
+        QVERIFY2(matches(expectedMarks), qPrintable(difference));
         const QString after = readRequests();
         QCOMPARE(count(after, "commit"), 4);
         QCOMPARE(count(after, "frame"), 0);
+
+        // Shown again with other finds and another one picked, in the same
+        // buffers: nothing of the last marks is left.
+        std::vector<FoundMark> fewer(marks.begin() + 1, marks.end());
+        QVERIFY(overlay.show(fewer, QPixmap::fromImage(shot), 0));
+        const QImage fewerExpected = drawnAlone(fewer, 0);
+        QVERIFY2(QTest::qWaitFor([&] { return matches(fewerExpected); }, 5000), qPrintable(difference));
 
         // Gone at once: the next grab sees the desktop as it was.
         overlay.hide();
