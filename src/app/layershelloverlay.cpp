@@ -13,14 +13,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include <sys/mman.h>
 #include <unistd.h>
 
 struct LayerShellOverlay::Output {
-    LayerShellOverlay *owner = nullptr;
     uint32_t name = 0;
     wl_output *output = nullptr;
     zxdg_output_v1 *xdgOutput = nullptr;
@@ -105,9 +104,10 @@ void outputScale(void *data, wl_output *, int32_t factor)
 {
     static_cast<Overlay::Output *>(data)->scale = std::max(1, int(factor));
 }
+// Name and description: only since version 4.
 void outputText(void *, wl_output *, const char *)
 {
-}  // name and description: since version 4
+}
 const wl_output_listener outputListener = {outputGeometry, outputMode, outputDone, outputScale, outputText, outputText};
 
 void xdgPosition(void *data, zxdg_output_v1 *, int32_t x, int32_t y)
@@ -129,8 +129,8 @@ void xdgDescription(void *, zxdg_output_v1 *, const char *)
 }
 const zxdg_output_v1_listener xdgOutputListener = {xdgPosition, xdgSize, xdgDone, xdgName, xdgDescription};
 
-// The buffer went up with the first configure; a later one (the output
-// changed) is answered with the same buffer.
+// The buffer goes up with the first configure; a later one (the output
+// changed) is only acknowledged: the surface keeps its buffer.
 void layerConfigure(void *data, zwlr_layer_surface_v1 *role, uint32_t serial, uint32_t, uint32_t)
 {
     auto *layer = static_cast<Overlay::Layer *>(data);
@@ -141,9 +141,11 @@ void layerConfigure(void *data, zwlr_layer_surface_v1 *role, uint32_t serial, ui
     wl_surface_set_buffer_scale(layer->surface, layer->output->scale);
     wl_surface_attach(layer->surface, layer->buffer->buffer, 0, 0);
     layer->buffer->busy = true;
-    wl_surface_damage_buffer(layer->surface, 0, 0, INT32_MAX, INT32_MAX);
+    wl_surface_damage_buffer(layer->surface, 0, 0, layer->buffer->size.width(), layer->buffer->size.height());
     wl_surface_commit(layer->surface);
 }
+// The compositor shows the surface no more (its output went away); it goes
+// with the rest at the next hide.
 void layerClosed(void *, zwlr_layer_surface_v1 *)
 {
 }
@@ -165,7 +167,7 @@ void registryGlobal(void *data, wl_registry *registry, uint32_t name, const char
         g.layerShell = static_cast<zwlr_layer_shell_v1 *>(
             wl_registry_bind(registry, name, &zwlr_layer_shell_v1_interface, std::min(version, 3u)));
     } else if (is(wl_output_interface) && version >= 3) {
-        overlay->addOutput(name, version);
+        overlay->addOutput(name);
     }
 }
 void registryGlobalRemove(void *data, wl_registry *, uint32_t name)
@@ -327,10 +329,9 @@ LayerShellOverlay::~LayerShellOverlay()
     end(QString());
 }
 
-void LayerShellOverlay::addOutput(uint32_t name, uint32_t)
+void LayerShellOverlay::addOutput(uint32_t name)
 {
     auto o = std::make_unique<Output>();
-    o->owner = this;
     o->name = name;
     o->output = static_cast<wl_output *>(wl_registry_bind(registry, name, &wl_output_interface, 3));
     wl_output_add_listener(o->output, &outputListener, o.get());
@@ -356,10 +357,12 @@ void LayerShellOverlay::removeOutput(uint32_t name)
 bool LayerShellOverlay::show(const std::vector<FoundMark> &marks, const QPixmap &screenshot, int highlighted)
 {
     hide();
-    if (!ended.isEmpty() || !healthy()) {
+    if (!ended.isEmpty()) {
         emit failed(ended);
         return false;
     }
+    if (!healthy())
+        return false;  // it said why
     std::vector<const Output *> shown;
     std::vector<OutputLayout> layout;
     for (const auto &o : outputs)
@@ -409,7 +412,9 @@ bool LayerShellOverlay::show(const std::vector<FoundMark> &marks, const QPixmap 
     }
     // Each configure puts its buffer up; the round trip brings them all, and
     // what their handlers asked for is sent at once.
-    if (wl_display_roundtrip(display) < 0 || wl_display_flush(display) < 0 || !healthy())
+    wl_display_roundtrip(display);
+    wl_display_flush(display);
+    if (!healthy())
         return false;
     return !layers.empty();
 }
@@ -418,7 +423,7 @@ void LayerShellOverlay::hide()
 {
     if (layers.empty())
         return;
-    dropLayers();
+    layers.clear();
     if (display)
         wl_display_roundtrip(display);  // the compositor has carried out the destroys
     healthy();
@@ -427,11 +432,6 @@ void LayerShellOverlay::hide()
 bool LayerShellOverlay::isVisible() const
 {
     return !layers.empty();
-}
-
-void LayerShellOverlay::dropLayers()
-{
-    layers.clear();
 }
 
 // A buffer of size that neither the compositor nor another output holds,
@@ -494,7 +494,7 @@ void LayerShellOverlay::end(const QString &why)
         return;
     ended = why;
     notifier.reset();
-    dropLayers();
+    layers.clear();
     buffers.clear();
     outputs.clear();
     if (globals.layerShell && zwlr_layer_shell_v1_get_version(globals.layerShell) >= 3)

@@ -53,7 +53,7 @@ public:
         zxdg_output_manager_v1 *outputManager = nullptr;
         zwlr_layer_shell_v1 *layerShell = nullptr;
     };
-    void addOutput(uint32_t name, uint32_t version);
+    void addOutput(uint32_t name);
     void removeOutput(uint32_t name);
     Globals globals;
     wl_registry *registry = nullptr;
@@ -63,7 +63,6 @@ private:
     // False, having ended the overlay, once the connection has broken.
     bool healthy();
     void end(const QString &why);
-    void dropLayers();
     Buffer *freeBuffer(QSize size);
 
     wl_display *display = nullptr;

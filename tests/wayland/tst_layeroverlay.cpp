@@ -428,6 +428,9 @@ private slots:
         };
         QVERIFY2(QTest::qWaitFor(showsMap, 10000), "sway does not show the map");
 
+        // sway puts the window in the middle of the focused output: the
+        // other one, so that it never stands where the checks look.
+        sway("focus output HEADLESS-1");
         WorkingFolder folder;
         QVERIFY(folder.isValid());
         {
@@ -441,21 +444,17 @@ private slots:
         QVERIFY(A::ui(*w)->overlaycheckbox->isEnabled());
         QVERIFY(A::ui(*w)->overlaycheckbox->isChecked());
 
-        // The output of the map as the compositor shows it, and as it must
-        // show it: the program's window (in the layout's coordinates on
-        // XWayland) is no part of the comparison.
+        // The output of the map as the compositor shows it, against what it
+        // must show; the program's window stands on the other output.
         const QRect second(QPoint(3840, 0), secondOutput.size() * 2);
         const auto differenceOnMap = [&](const QImage &expected) {
+            const QRect window(xwindow::framePos(*w), xwindow::clientSize(*w));
+            if (!firstOutput.contains(window | w->frameGeometry()))
+                return QStringLiteral("the window stands outside HEADLESS-1");
             const QImage seen = grim("HEADLESS-2");
-            // Where X has it and where Qt has it: the two can differ while sway places it.
-            const QRect onX(xwindow::framePos(*w), xwindow::clientSize(*w));
-            const QRect logical = onX | w->frameGeometry();
-            const QRect window(logical.topLeft() * 2, logical.size() * 2);
             for (int y = 0; y < seen.height(); ++y)
                 for (int x = 0; x < seen.width(); ++x) {
                     const QPoint p = second.topLeft() + QPoint(x, y);
-                    if (window.adjusted(-4, -4, 4, 4).contains(p))
-                        continue;
                     if ((seen.pixel(x, y) ^ expected.pixel(p)) & 0xFFFFFFu)
                         return QStringLiteral("pixel %1,%2 of HEADLESS-2 is %3, expected %4")
                             .arg(x)
