@@ -302,21 +302,22 @@ private slots:
         pointer->moveTo(parking);
         sway("output * bg #203040 solid_color");
 
+        native.emplace("vek-native", "wayland", QRect(2000, 100, 400, 300));
+        x11.emplace("vek-x11", "x11", QRect(700, 300, 400, 300));
+        QVERIFY2(native->placed(), qPrintable(native->log().join(' ')));
+        QVERIFY2(x11->placed(), qPrintable(x11->log().join(' ')));
+
         // The program's requests go to a file: WAYLAND_DEBUG writes them to
-        // stderr, from the next connection on.
+        // stderr, from the next connection on (the windows above started
+        // without it).
         requestLog = scratch.filePath("requests.log");
         const int fd = ::open(qPrintable(requestLog), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         QVERIFY(fd >= 0 && dup2(fd, 2) == 2);
         ::close(fd);
         qputenv("WAYLAND_DEBUG", "client");
 
-        native.emplace("vek-native", "wayland", QRect(2000, 100, 400, 300));
-        x11.emplace("vek-x11", "x11", QRect(700, 300, 400, 300));
-        QVERIFY2(native->placed(), qPrintable(native->log().join(' ')));
-        QVERIFY2(x11->placed(), qPrintable(x11->log().join(' ')));
-
         // Finds over both windows and the bare desktop of both outputs, one
-        // across their border, in every style, the last one picked.
+        // across their border, in every style, the sixth one picked.
         marks = {{1600, 800, QColor(Qt::red), Qt::SolidLine},        {4200, 400, QColor(Qt::blue), Qt::DashLine},
                  {600, 1400, QColor(Qt::green), Qt::DotLine},        {5200, 900, QColor(Qt::yellow), Qt::SolidLine},
                  {3840, 1000, QColor(Qt::magenta), Qt::DashDotLine}, {4600, 600, QColor(Qt::red), Qt::SolidLine}};
