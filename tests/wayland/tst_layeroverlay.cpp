@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -394,6 +395,37 @@ private slots:
         QCOMPARE(differenceFromExpected(grim("HEADLESS-2"), before2, none,
                                         QRect(QPoint(3840, 0), secondOutput.size() * 2), 2),
                  QString());
+    }
+
+    // Above a full-screen window too, which sway draws above the top layer:
+    // the marks are on the overlay layer.
+    void marksAboveAFullScreenWindow()
+    {
+        const QRgb windowColor = grim("HEADLESS-1").pixel(x11->place.center());
+        sway("[title=\"vek-x11\"] fullscreen enable");
+        // Back at its place for the tests that follow, however this one ends.
+        const auto restore = qScopeGuard([this] {
+            sway("[title=\"vek-x11\"] fullscreen disable");
+            x11->placed();
+        });
+        QVERIFY2(QTest::qWaitFor([&] { return grim("HEADLESS-1").pixel(10, 10) == windowColor; }, 10000),
+                 "the window is not full-screen");
+        pointer->moveTo(parking + QPoint(5, 5));
+        pointer->moveTo(parking);
+        QTest::qWait(300);
+        const QImage before = grim("HEADLESS-1");
+
+        LayerShellOverlay overlay;
+        QVERIFY(overlay.show(marks, QPixmap(layoutSize * shotScale), highlighted));
+        QString difference;
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         difference = differenceFromExpected(grim("HEADLESS-1"), before, expectedMarks,
+                                                             QRect(QPoint(0, 0), firstOutput.size() * 2), 1);
+                         return difference.isEmpty();
+                     },
+                     5000),
+                 qPrintable(difference));
     }
 
     // The program itself: with the box ticked, a find on the portal's
