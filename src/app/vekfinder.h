@@ -7,6 +7,7 @@
 #include "finders/footprints.h"
 #include "finders/resultswriter.h"
 #include "findlistmodel.h"
+#include "itemteacher.h"
 #include "overlay.h"
 
 #include <QElapsedTimer>
@@ -135,6 +136,7 @@ private:
     bool overlaySetting = false;              // "Show on desktop", saved as "overlay"
     bool listSetting = true;                  // the list of finds shows, saved as "findlist"
     FindListModel *findModel = nullptr;       // the finds of the last run, for the list
+    ItemTeacher *teacher = nullptr;           // Teach Item and Remove Item
     std::unique_ptr<DesktopOverlay> overlay;  // made only while the box is ticked
 
     std::unique_ptr<DesktopCapture> desktopCapture;  // the session's way of reading the desktop

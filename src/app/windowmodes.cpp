@@ -42,13 +42,15 @@ void VekFinder::setCompactMode(bool compact, bool debug)
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->inherits("QTipLabel"))
                 w->hide();
-        hideOverlay();  // before anything else, so no grab that follows can see it
+        hideOverlay();      // before anything else, so no grab that follows can see it
+        teacher->cancel();  // its points are on the picture the next shot replaces
         setOnTopFlags(0);
         compactMode = true;
         for (QWidget *w :
              Widgets{ui->findButton, ui->resizeButton, ui->notelabel, ui->debugloadButton, ui->debugsaveButton,
                      ui->fixlabel, ui->fixlabel2, ui->timelabel, ui->countlabel, ui->ontopcheckbox, ui->overlaycheckbox,
-                     ui->screenlabel, ui->methodtab, ui->listcheckbox, ui->findlist})
+                     ui->screenlabel, ui->methodtab, ui->listcheckbox, ui->findlist, ui->teachButton, ui->forgetButton,
+                     ui->learnButton, ui->teachcancelButton})
             w->hide();
         // Where the desktop's font is larger than the form's, the window grows
         // only as much as "Take Screen" needs.
@@ -64,8 +66,9 @@ void VekFinder::setCompactMode(bool compact, bool debug)
 
     setOnTopFlags(onTopSetting ? 2 : 0);
     compactMode = false;
-    for (QWidget *w : Widgets{ui->findButton, ui->resizeButton, ui->fixlabel, ui->countlabel, ui->ontopcheckbox,
-                              ui->overlaycheckbox, ui->screenlabel, ui->methodtab, ui->listcheckbox})
+    for (QWidget *w :
+         Widgets{ui->findButton, ui->resizeButton, ui->fixlabel, ui->countlabel, ui->ontopcheckbox, ui->overlaycheckbox,
+                 ui->screenlabel, ui->methodtab, ui->listcheckbox, ui->teachButton, ui->forgetButton})
         w->show();
     ui->findlist->setVisible(listSetting);
     if (debug) {
@@ -148,6 +151,7 @@ QPoint VekFinder::framePos() const
 // while its native window is being made anew for the on-top flag, shows whole.
 void VekFinder::showScreenImage()
 {
+    teacher->cancel();  // the points picked were on the picture this one replaces
     ui->screenlabel->setPicture(screenPixmap.toImage());
 }
 
