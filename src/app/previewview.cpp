@@ -54,8 +54,6 @@ void PreviewView::setPicture(const QImage &picture, const std::vector<FindEntry>
 // at the left and in the middle from top to bottom, as a label shows a pixmap.
 QRect PreviewView::fitRect() const
 {
-    if (!fitCache.isNull() && fitCache.size() == shown.size().scaled(size(), Qt::KeepAspectRatio))
-        return QRect(QPoint(0, height() / 2 - fitCache.height() / 2), fitCache.size());
     const QSize s = shown.size().scaled(size(), Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
     return QRect(QPoint(0, height() / 2 - s.height() / 2), s);
 }

@@ -137,6 +137,7 @@ private:
     bool listSetting = true;                  // the list of finds shows, saved as "findlist"
     FindListModel *findModel = nullptr;       // the finds of the last run, for the list
     ItemTeacher *teacher = nullptr;           // Teach Item and Remove Item
+    bool previewShowsFinds = false;           // the preview shows the last find's circles
     std::unique_ptr<DesktopOverlay> overlay;  // made only while the box is ticked
 
     std::unique_ptr<DesktopCapture> desktopCapture;  // the session's way of reading the desktop

@@ -152,6 +152,7 @@ QPoint VekFinder::framePos() const
 void VekFinder::showScreenImage()
 {
     teacher->cancel();  // the points picked were on the picture this one replaces
+    previewShowsFinds = false;
     ui->screenlabel->setPicture(screenPixmap.toImage());
 }
 
@@ -162,6 +163,7 @@ void VekFinder::showFinds(const std::vector<Find> &finds)
     const std::vector<FindEntry> entries = findEntries(finds);
     findModel->setFinds(entries);
     ui->screenlabel->setPicture(workImage, entries);
+    previewShowsFinds = true;
 }
 
 void VekFinder::selectFind(int row)
@@ -170,7 +172,7 @@ void VekFinder::selectFind(int row)
     PreviewView *preview = ui->screenlabel;
     if (row < 0 || row >= int(finds.size())) {
         preview->selectFind(-1);
-    } else if (preview->finds().size() == finds.size()) {
+    } else if (previewShowsFinds) {
         preview->selectFind(row);
     } else {
         // A newer picture without marks: still show where the find was.
