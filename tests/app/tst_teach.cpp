@@ -105,8 +105,10 @@ class TestTeach : public QObject
         VekFinder &w = window->w;
         A::setCompactMode(w, false);
         w.resize(900, 640);
-        if (!QTest::qWaitForWindowExposed(&w))
-            qWarning("window not exposed");
+        // The keys go to the active window: on a desktop the window manager
+        // makes it so a moment after it shows.
+        if (!QTest::qWaitForWindowActive(&w))
+            qWarning("window not active");
         A::setScreen(w, screen);
         return w;
     }
@@ -295,7 +297,14 @@ private slots:
         QVERIFY(A::teacher(w).isTeaching());
         QCOMPARE(A::ui(w)->screenlabel->pickedPoints(), points);
         QVERIFY(A::ui(w)->learnButton->isEnabled());
-        A::ui(w)->teachcancelButton->click();
+        // On a desktop the window is active again once the message has
+        // gone, and Escape reaches it; offscreen nothing activates it.
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            QTRY_VERIFY(w.isActiveWindow());
+            QTest::keyClick(&w, Qt::Key_Escape);
+        } else {
+            A::ui(w)->teachcancelButton->click();
+        }
         QTRY_VERIFY(idle(w));
     }
 
