@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # readme-pictures.sh BUILD_DIR: takes the README's pictures (docs/window.png,
-# docs/finds.png, docs/overlay.png) from the built program on a private Xvfb
+# docs/finds.png, docs/overlay.png, docs/teach.png) from the built program on a private Xvfb
 # desktop with openbox and the end-to-end test's game map as wallpaper: Take
 # Screen and Find Objects at the window's default size, once plainly (and
 # then with the second find picked in the list) and once with "Show on
@@ -71,4 +71,6 @@ stop
 shoot true
 "$kit" grab "$here/docs/overlay.png" 0 0 1400 760
 stop
-echo "readme-pictures: docs/window.png, docs/finds.png (${fw}x$fh) and docs/overlay.png at the default size ${fullW}x$fullH"
+# Teach Item with two examples picked, on a map with a new item.
+"$kit" teaching "$here/docs/teach.png" || fail "no teaching picture"
+echo "readme-pictures: docs/window.png, docs/finds.png (${fw}x$fh), docs/overlay.png and docs/teach.png at the default size ${fullW}x$fullH"

@@ -54,8 +54,6 @@ void PreviewView::setPicture(const QImage &picture, const std::vector<FindEntry>
 // at the left and in the middle from top to bottom, as a label shows a pixmap.
 QRect PreviewView::fitRect() const
 {
-    if (!fitCache.isNull() && fitCache.size() == shown.size().scaled(size(), Qt::KeepAspectRatio))
-        return QRect(QPoint(0, height() / 2 - fitCache.height() / 2), fitCache.size());
     const QSize s = shown.size().scaled(size(), Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
     return QRect(QPoint(0, height() / 2 - s.height() / 2), s);
 }
@@ -181,7 +179,7 @@ void PreviewView::changed()
     zoomLabel->setText(text);
     zoomLabel->adjustSize();
     zoomLabel->setVisible(!text.isEmpty());
-    setCursor(fitted ? Qt::ArrowCursor : Qt::OpenHandCursor);
+    setViewCursor();
     update();
     emit viewChanged();
 }
@@ -212,6 +210,59 @@ void PreviewView::paintEvent(QPaintEvent *)
         }
     }
     paintHighlight(painter);
+    paintPicked(painter);
+}
+
+void PreviewView::setViewCursor()
+{
+    setCursor(picking ? Qt::CrossCursor : fitted ? Qt::ArrowCursor : Qt::OpenHandCursor);
+}
+
+void PreviewView::setPicking(bool on)
+{
+    picking = on;
+    if (!on)
+        picked.clear();
+    setViewCursor();
+    update();
+}
+
+void PreviewView::setPickedPoints(const std::vector<QPoint> &points)
+{
+    picked = points;
+    update();
+}
+
+// Each picked pixel gets a cross that leaves the pixel itself free, black
+// under white so it shows on any map, and its number beside it.
+void PreviewView::paintPicked(QPainter &painter) const
+{
+    if (picked.empty())
+        return;
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QFont font = painter.font();
+    font.setBold(true);
+    painter.setFont(font);
+    const qreal gap = std::max(scale() / 2 + 2, 3.0);
+    constexpr qreal arm = 7;
+    for (size_t i = 0; i < picked.size(); ++i) {
+        const QPointF c = toView(QPointF(picked[i]) + QPointF(0.5, 0.5));
+        const QLineF arms[] = {{c.x() - gap - arm, c.y(), c.x() - gap, c.y()},
+                               {c.x() + gap, c.y(), c.x() + gap + arm, c.y()},
+                               {c.x(), c.y() - gap - arm, c.x(), c.y() - gap},
+                               {c.x(), c.y() + gap, c.x(), c.y() + gap + arm}};
+        painter.setPen(QPen(Qt::black, 4));
+        painter.drawLines(arms, 4);
+        painter.setPen(QPen(Qt::white, 2));
+        painter.drawLines(arms, 4);
+        const QPointF at = c + QPointF(gap + 3, -gap - 3);
+        const QString number = QString::number(i + 1);
+        painter.setPen(Qt::black);
+        for (const QPointF d : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)})
+            painter.drawText(at + d, number);
+        painter.setPen(Qt::white);
+        painter.drawText(at, number);
+    }
 }
 
 // The selected find gets a ring around its circle, dark outside and light
@@ -293,7 +344,14 @@ void PreviewView::mouseReleaseEvent(QMouseEvent *event)
         return;
     dragging = false;
     if (dragged) {
-        setCursor(fitted ? Qt::ArrowCursor : Qt::OpenHandCursor);
+        setViewCursor();
+        return;
+    }
+    if (picking) {
+        const QPointF p = toPicture(event->position());
+        const QPoint pixel(int(std::floor(p.x())), int(std::floor(p.y())));
+        if (shown.rect().contains(pixel))
+            emit pointPicked(pixel);
         return;
     }
     const int index = findAt(event->position());
@@ -303,7 +361,10 @@ void PreviewView::mouseReleaseEvent(QMouseEvent *event)
 
 void PreviewView::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
+    // While picking, quick clicks on two items are two picks, not a fit.
+    if (picking)
+        mousePressEvent(event);
+    else if (event->button() == Qt::LeftButton)
         fit();
 }
 

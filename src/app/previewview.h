@@ -61,6 +61,14 @@ public:
     // The find whose circle is under widget point v, or -1.
     int findAt(QPointF v) const;
 
+    // While picking, a click (no drag) picks the picture pixel under it
+    // instead of a find, and the picked points are drawn numbered over the
+    // picture. Zoom and pan work as ever.
+    void setPicking(bool on);
+    bool isPicking() const { return picking; }
+    void setPickedPoints(const std::vector<QPoint> &points);
+    const std::vector<QPoint> &pickedPoints() const { return picked; }
+
 signals:
     // The view's scale or place changed.
     void viewChanged();
@@ -68,6 +76,8 @@ signals:
     void stepRequested(int delta);
     // A click (no drag) landed on a find's circle.
     void findClicked(int index);
+    // While picking, a click (no drag) landed on picture pixel p.
+    void pointPicked(QPoint p);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -85,6 +95,8 @@ private:
     void clampOrigin();
     void changed();
     void paintHighlight(QPainter &painter) const;
+    void paintPicked(QPainter &painter) const;
+    void setViewCursor();
 
     QImage shown;
     std::vector<FindEntry> marks;
@@ -102,4 +114,7 @@ private:
     QPointF dragOrigin;
 
     QLabel *zoomLabel = nullptr;
+
+    bool picking = false;
+    std::vector<QPoint> picked;
 };

@@ -72,4 +72,49 @@ inline QString overlayEnded(const QString &why)
 inline const QString overlayEndedTip = QStringLiteral(
     "Stopped: the connection to the desktop broke. Restart the program to see the finds on the desktop.");
 
+// Teaching an item from the window.
+inline const QString noImageToTeach =
+    QStringLiteral("Nothing to teach from: there is no screen image yet, hit Take Screen first.");
+inline QString teachPrompt(int picked)
+{
+    if (picked == 0)
+        return QStringLiteral(
+            "Teach Item: click the new item on the preview (zoom in with the wheel to hit it "
+            "well). Escape cancels.");
+    return QStringLiteral(
+               "%1 picked. Click the same spot on more items of this kind, then Learn. "
+               "Backspace takes the last one back, Escape cancels.")
+        .arg(picked == 1 ? QStringLiteral("1 example") : QStringLiteral("%1 examples").arg(picked));
+}
+inline QString learningPrompt(int picked)
+{
+    return QStringLiteral("Learning the item from %1 examples...").arg(picked);
+}
+inline QString notLearned(const QString &reason)
+{
+    return QStringLiteral("The item could not be learned. %1\nPick other examples, or Cancel.").arg(reason);
+}
+inline QString learnedSummary(int picked, int samples)
+{
+    return QStringLiteral(
+               "Learned from %1 examples: %2 sample pixels tell this item from the rest of the "
+               "screenshot.")
+        .arg(picked)
+        .arg(samples);
+}
+inline QString notWritten(const QString &reason)
+{
+    return QStringLiteral("%1 was not changed: %2").arg(footprintFile, reason);
+}
+inline QString taught(const QString &name)
+{
+    return QStringLiteral("%1 was added to %2 and is searched for from the next find on.").arg(name, footprintFile);
+}
+inline QString forgotten(const QString &name)
+{
+    return QStringLiteral("%1 was taken out of %2.").arg(name, footprintFile);
+}
+inline const QString nothingToRemove =
+    QStringLiteral("There is no taught item to remove: %1 holds none.").arg(footprintFile);
+
 }  // namespace Texts

@@ -33,6 +33,22 @@ VekFinder::VekFinder(int argc, char **argv, QWidget *parent)
         connect(step, &QShortcut::activated, this, [this, delta = delta] { stepFind(delta); });
     }
     setWindowTitle(Texts::windowTitle);
+    teacher =
+        new ItemTeacher({ui->screenlabel, ui->teachButton, ui->forgetButton, ui->learnButton, ui->teachcancelButton},
+                        Texts::footprintFile, this);
+    teacher->picture = [this] { return screenPixmap.toImage(); };
+    teacher->knownNames = [this] {
+        QStringList names;
+        for (const Footprint &f : footprints)
+            names << QString::fromStdString(f.name);
+        return names;
+    };
+    connect(teacher, &ItemTeacher::message, this, &VekFinder::showMessage);
+    connect(teacher, &ItemTeacher::fileChanged, this, [this] {
+        const QString faults = refreshFootprints();
+        if (!faults.isEmpty())
+            showMessage(faults);
+    });
 
     debugMode = argc > 1 && std::strcmp(argv[1], "-d") == 0;
 

@@ -7,6 +7,7 @@
 #include "finders/footprints.h"
 #include "finders/resultswriter.h"
 #include "findlistmodel.h"
+#include "itemteacher.h"
 #include "overlay.h"
 
 #include <QElapsedTimer>
@@ -136,6 +137,8 @@ private:
     bool overlaySetting = false;              // "Show on desktop", saved as "overlay"
     bool listSetting = true;                  // the list of finds shows, saved as "findlist"
     FindListModel *findModel = nullptr;       // the finds of the last run, for the list
+    ItemTeacher *teacher = nullptr;           // Teach Item and Remove Item
+    bool previewShowsFinds = false;           // the preview shows the last find's circles
     std::unique_ptr<DesktopOverlay> overlay;  // made at the first find with the box ticked
     OverlayWay overlayWay = OverlayWay::X11;  // how this session shows the marks, chosen at start
 

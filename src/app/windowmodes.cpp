@@ -43,13 +43,15 @@ void VekFinder::setCompactMode(bool compact, bool debug)
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->inherits("QTipLabel"))
                 w->hide();
-        hideOverlay();  // before anything else, so no grab that follows can see it
+        hideOverlay();      // before anything else, so no grab that follows can see it
+        teacher->cancel();  // its points are on the picture the next shot replaces
         setOnTopFlags(0);
         compactMode = true;
         for (QWidget *w :
              Widgets{ui->findButton, ui->resizeButton, ui->notelabel, ui->debugloadButton, ui->debugsaveButton,
                      ui->fixlabel, ui->fixlabel2, ui->timelabel, ui->countlabel, ui->ontopcheckbox, ui->overlaycheckbox,
-                     ui->screenlabel, ui->methodtab, ui->listcheckbox, ui->findlist})
+                     ui->screenlabel, ui->methodtab, ui->listcheckbox, ui->findlist, ui->teachButton, ui->forgetButton,
+                     ui->learnButton, ui->teachcancelButton})
             w->hide();
         // Where the desktop's font is larger than the form's, the window grows
         // only as much as "Take Screen" needs.
@@ -65,8 +67,9 @@ void VekFinder::setCompactMode(bool compact, bool debug)
 
     setOnTopFlags(onTopSetting ? 2 : 0);
     compactMode = false;
-    for (QWidget *w : Widgets{ui->findButton, ui->resizeButton, ui->fixlabel, ui->countlabel, ui->ontopcheckbox,
-                              ui->overlaycheckbox, ui->screenlabel, ui->methodtab, ui->listcheckbox})
+    for (QWidget *w :
+         Widgets{ui->findButton, ui->resizeButton, ui->fixlabel, ui->countlabel, ui->ontopcheckbox, ui->overlaycheckbox,
+                 ui->screenlabel, ui->methodtab, ui->listcheckbox, ui->teachButton, ui->forgetButton})
         w->show();
     ui->findlist->setVisible(listSetting);
     if (debug) {
@@ -149,6 +152,8 @@ QPoint VekFinder::framePos() const
 // while its native window is being made anew for the on-top flag, shows whole.
 void VekFinder::showScreenImage()
 {
+    teacher->cancel();  // the points picked were on the picture this one replaces
+    previewShowsFinds = false;
     ui->screenlabel->setPicture(screenPixmap.toImage());
 }
 
@@ -159,6 +164,7 @@ void VekFinder::showFinds(const std::vector<Find> &finds)
     const std::vector<FindEntry> entries = findEntries(finds);
     findModel->setFinds(entries);
     ui->screenlabel->setPicture(workImage, entries);
+    previewShowsFinds = true;
 }
 
 void VekFinder::selectFind(int row)
@@ -167,7 +173,7 @@ void VekFinder::selectFind(int row)
     PreviewView *preview = ui->screenlabel;
     if (row < 0 || row >= int(finds.size())) {
         preview->selectFind(-1);
-    } else if (preview->finds().size() == finds.size()) {
+    } else if (previewShowsFinds) {
         preview->selectFind(row);
     } else {
         // A newer picture without marks: still show where the find was.

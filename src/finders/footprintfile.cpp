@@ -288,3 +288,45 @@ QByteArray footprintEntryText(const Footprint &f)
     }
     return out;
 }
+
+std::optional<QByteArray> withoutFootprintEntry(const QByteArray &text, const std::string &name)
+{
+    // Each line's start, and a last one at the end of the text.
+    const QByteArray bom = "\xEF\xBB\xBF";
+    std::vector<qsizetype> starts{text.startsWith(bom) ? bom.size() : 0};
+    for (qsizetype i = starts.front(); i < text.size(); ++i)
+        if (text[i] == '\n')
+            starts.push_back(i + 1);
+    if (starts.back() != text.size())
+        starts.push_back(text.size());
+    const size_t lineCount = starts.size() - 1;
+    const auto line = [&](size_t i) { return text.mid(starts[i], starts[i + 1] - starts[i]).trimmed(); };
+    const auto itemName = [&](size_t i) -> std::optional<QByteArray> {
+        const QByteArray l = line(i);
+        const QList<QByteArray> w = words(l);
+        if (w.isEmpty() || w.first() != "item")
+            return std::nullopt;
+        return l.mid(4).trimmed();
+    };
+    // An entry's first line: its item line, or the comments right above it.
+    const auto entryStart = [&](size_t item) {
+        while (item > 0 && line(item - 1).startsWith('#'))
+            --item;
+        return item;
+    };
+
+    for (size_t i = 0; i < lineCount; ++i) {
+        const std::optional<QByteArray> n = itemName(i);
+        if (!n || n->toStdString() != name)
+            continue;
+        size_t end = i + 1;
+        while (end < lineCount && !itemName(end))
+            ++end;
+        if (end < lineCount)
+            end = std::max(entryStart(end), i + 1);
+        QByteArray out = text;
+        out.remove(starts[entryStart(i)], starts[end] - starts[entryStart(i)]);
+        return out;
+    }
+    return std::nullopt;
+}

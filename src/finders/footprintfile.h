@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
+#include <string>
 #include <vector>
 
 // The footprint file: plain text a player edits to add items. One keyword per
@@ -52,3 +54,8 @@ FootprintFileResult readFootprintFile(const QByteArray &text,
 // One entry in the file's format, ending in a newline; reading it gives `f`
 // back. A pen style the format has no word for is written as solid.
 QByteArray footprintEntryText(const Footprint &f);
+
+// `text` without the first entry named `name`: its item line, every line up
+// to the next entry, and the comment lines right above it, which tell of it.
+// Every other byte stays as it was. Nothing when no entry has that name.
+std::optional<QByteArray> withoutFootprintEntry(const QByteArray &text, const std::string &name);

@@ -69,7 +69,8 @@ private slots:
         QCOMPARE(itemNames(ui->horizontalLayout_6), QStringList({"pixel_label", "debugsaveButton", "debugloadButton"}));
         QCOMPARE(itemNames(ui->horizontalLayout), QStringList({"showbgButton", "savebgButton"}));
         QCOMPARE(itemNames(ui->horizontalLayout_3),
-                 QStringList({"listcheckbox", "spacer", "notelabel", "spacer", "timelabel", "fixlabel2"}));
+                 QStringList({"listcheckbox", "teachButton", "forgetButton", "learnButton", "teachcancelButton",
+                              "spacer", "notelabel", "spacer", "timelabel", "fixlabel2"}));
         // The preview shares its row with the list of finds.
         QCOMPARE(itemNames(ui->verticalLayout), QStringList({"previewLayout"}));
         QCOMPARE(itemNames(ui->previewLayout), QStringList({"screenlabel", "findlist"}));
@@ -97,7 +98,8 @@ private slots:
         for (QWidget *w : std::initializer_list<QWidget *>{
                  ui->takeButton, ui->findButton, ui->resizeButton, ui->fixlabel, ui->countlabel, ui->methodtab,
                  ui->ontopcheckbox, ui->overlaycheckbox, ui->notelabel, ui->timelabel, ui->fixlabel2, ui->screenlabel,
-                 ui->listcheckbox, ui->findlist})
+                 ui->listcheckbox, ui->findlist, ui->teachButton, ui->forgetButton, ui->learnButton,
+                 ui->teachcancelButton})
             QCOMPARE(w->parentWidget(), ui->centralWidget);
         QCOMPARE(ui->pixel_label->parentWidget(), ui->pix);
         QCOMPARE(ui->debugsaveButton->parentWidget(), ui->pix);
@@ -136,6 +138,14 @@ private slots:
                                          << "Show on desktop";
         QTest::newRow("listcheckbox") << "listcheckbox"
                                       << "List";
+        QTest::newRow("teachButton") << "teachButton"
+                                     << "Teach Item";
+        QTest::newRow("forgetButton") << "forgetButton"
+                                      << "Remove Item";
+        QTest::newRow("learnButton") << "learnButton"
+                                     << "Learn";
+        QTest::newRow("teachcancelButton") << "teachcancelButton"
+                                           << "Cancel";
         QTest::newRow("notelabel") << "notelabel"
                                    << "!!Zoom out as far as possible!!";
         QTest::newRow("timelabel") << "timelabel"

@@ -20,6 +20,10 @@
 //   e2ekit boxsize help|nobg         client size of the message box with that text
 //   e2ekit released                  waits (up to 30 s) until no client holds the
 //                                    pointer grab, e.g. the window manager's move
+//   e2ekit teaching OUT              the window, at its default size, teaching an item:
+//                                    two examples picked on the zoomed preview (the
+//                                    README's picture)
+#include "itemmap.h"
 #include "plantfootprint.h"
 #include "serverwindow.h"
 #include "texts.h"
@@ -408,9 +412,41 @@ int bare(const QStringList &a)
     return 1;
 }
 
+// The window in this process, on an item map, with Teach Item under way.
+int teaching(const QString &out)
+{
+    WorkingFolder folder;
+    std::unique_ptr<VekFinder> w = newWindow();
+    VekFinderTestAccess::setCompactMode(*w, false);
+    if (!QTest::qWaitForWindowExposed(w.get()))
+        return 1;
+    const ItemMap map = makeItemMap(QSize(1280, 720), 5, 40, 10, 20);
+    VekFinderTestAccess::setScreen(*w, map.image);
+    Ui::VekFinder *ui = VekFinderTestAccess::ui(*w);
+    ui->teachButton->click();
+    // The first item and the one nearest to it, both in the zoomed view.
+    const QPoint first = map.items[0] + QPoint(4, 4);
+    QPoint second = map.items[1] + QPoint(4, 4);
+    for (QPoint p : map.items)
+        if (p + QPoint(4, 4) != first
+            && (p + QPoint(4, 4) - first).manhattanLength() < (second - first).manhattanLength())
+            second = p + QPoint(4, 4);
+    PreviewView *preview = ui->screenlabel;
+    preview->centreOn(QPointF(first + second) / 2, 4);
+    for (QPoint p : {first, second})
+        QTest::mouseClick(preview, Qt::LeftButton, Qt::NoModifier,
+                          preview->toView(QPointF(p) + QPointF(0.5, 0.5)).toPoint());
+    QTest::qWait(500);
+    const QRect frame = w->frameGeometry();
+    const QPixmap shot = w->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+    return save(shot.toImage().convertToFormat(QImage::Format_RGB32), out) && preview->pickedPoints().size() == 2 ? 0
+                                                                                                                  : 1;
+}
+
 int usage()
 {
-    std::fprintf(stderr, "usage: e2ekit maps|grab|compare|cover|reddish|zoomed|centred|bare|layout|boxsize ...\n");
+    std::fprintf(stderr,
+                 "usage: e2ekit maps|grab|compare|cover|reddish|zoomed|centred|bare|layout|boxsize|teaching ...\n");
     return 2;
 }
 
@@ -473,6 +509,10 @@ int main(int argc, char *argv[])
         }
         args.push_back(nullptr);
         return layout(int(args.size()) - 1, args.data(), sizes);
+    }
+    if (command == QLatin1String("teaching") && argc == 3) {
+        QApplication app(argc, argv);
+        return teaching(QString::fromLocal8Bit(argv[2]));
     }
     if (command == QLatin1String("boxsize")) {
         QApplication app(argc, argv);

@@ -61,6 +61,8 @@ private slots:
     void everyFaultOfAnEntryIsNamed();
     void builtinTableRoundTrips();
     void stylesAndVetoRoundTrip();
+    void removingAnEntry_data();
+    void removingAnEntry();
 };
 
 void TestFootprintFile::readsEveryField()
@@ -215,6 +217,43 @@ void TestFootprintFile::stylesAndVetoRoundTrip()
     const FootprintFileResult read = readFootprintFile(text);
     QCOMPARE(describe(read.errors), QString());
     QCOMPARE(describe(read.footprints), describe(made));
+}
+
+// An entry goes with the comments right above it; every other byte stays,
+// whatever the line ends, a byte order mark or a last line without an end.
+void TestFootprintFile::removingAnEntry_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("left");  // "-" when no entry has the name
+    const QByteArray a = "item A\nhits 1\nmark #ff0000 solid\nsample 0 0 -1 256 -1 256 -1 256\n";
+    const QByteArray b = "item B\nhits 1\nmark #00ff00 dot\nsample 1 1 -1 256 -1 256 -1 256\n";
+    const QByteArray bom = "\xEF\xBB\xBF";
+    QTest::newRow("first") << "# mine\n\n" + a + "\n" + b << QByteArray("A") << "# mine\n\n" + b;
+    QTest::newRow("last, no line end") << a + "\n# B's\n" + b.chopped(1) << QByteArray("B") << a + "\n";
+    const QByteArray c = QByteArray(a).replace("item A", "item C");
+    QTest::newRow("middle with comments")
+        << a + "# about B\n# more\n" + b + "# about C\n" + c << QByteArray("B") << a + "# about C\n" + c;
+    QTest::newRow("blank line keeps comments above it")
+        << "# head\n\n" + a << QByteArray("A") << QByteArray("# head\n\n");
+    QTest::newRow("byte order mark") << bom + "# B's\n" + b + a << QByteArray("B") << bom + a;
+    QTest::newRow("CRLF") << QByteArray(a).replace("\n", "\r\n") + QByteArray(b).replace("\n", "\r\n")
+                          << QByteArray("A") << QByteArray(b).replace("\n", "\r\n");
+    QTest::newRow("only the first of two") << a + a << QByteArray("A") << a;
+    QTest::newRow("a sample line is no entry") << a << QByteArray("sample") << QByteArray("-");
+    QTest::newRow("no such name") << a + b << QByteArray("Lamp") << QByteArray("-");
+}
+
+void TestFootprintFile::removingAnEntry()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, left);
+    const std::optional<QByteArray> out = withoutFootprintEntry(text, name.toStdString());
+    if (left == "-")
+        QVERIFY(!out);
+    else
+        QCOMPARE(out.value_or("(none)"), left);
 }
 
 QTEST_GUILESS_MAIN(TestFootprintFile)

@@ -34,6 +34,7 @@ struct VekFinderTestAccess {
     static QSize &savedSize(VekFinder &w) { return w.savedSize; }
     static QSize savedSize(const VekFinder &w) { return w.savedSize; }
     static std::unique_ptr<DesktopCapture> &desktopCapture(VekFinder &w) { return w.desktopCapture; }
+    static ItemTeacher &teacher(VekFinder &w) { return *w.teacher; }
 
     // Operations.
     static void setCompactMode(VekFinder &w, bool compact) { w.setCompactMode(compact, w.debugMode); }

@@ -1,0 +1,70 @@
+#include "footprintedit.h"
+
+#include "finders/footprintfile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <optional>
+
+namespace {
+
+// The file's text, empty when there is no file; nothing when it is there but
+// cannot be read, with the reason in `error`.
+std::optional<QByteArray> readText(const QString &path, QString &error)
+{
+    QFile file(path);
+    if (!file.exists())
+        return QByteArray();
+    QByteArray text;
+    if (file.open(QIODevice::ReadOnly))
+        text = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        error = file.errorString();
+        return std::nullopt;
+    }
+    return text;
+}
+
+QString writeText(const QString &path, const QByteArray &text)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        return file.errorString();
+    return QString();
+}
+
+}  // namespace
+
+QString appendFootprintEntry(const QString &path, const QByteArray &entry)
+{
+    QString error;
+    const std::optional<QByteArray> old = readText(path, error);
+    if (!old)
+        return error;
+    QByteArray text = *old;
+    if (!text.isEmpty() && !text.endsWith('\n'))
+        text += '\n';
+    if (!text.isEmpty())
+        text += '\n';
+    const int firstNewLine = int(text.count('\n')) + 1;
+    text += entry;
+    // Faults in lines that were there before are the player's to mend; the new
+    // lines must read without one.
+    for (const FootprintFileError &e : readFootprintFile(text).errors)
+        if (e.line >= firstNewLine)
+            return e.reason;
+    return writeText(path, text);
+}
+
+QString removeFootprintEntry(const QString &path, const std::string &name)
+{
+    QString error;
+    const std::optional<QByteArray> old = readText(path, error);
+    if (!old)
+        return error;
+    const std::optional<QByteArray> text = withoutFootprintEntry(*old, name);
+    if (!text)
+        return QStringLiteral("there is no item named '%1' in it").arg(QString::fromStdString(name));
+    return writeText(path, *text);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <string>
+
+// Changes to the footprint file made from the window. Each reads the file as
+// it is now, changes only its own lines, and writes the whole text beside the
+// file before putting it in its place: a failure leaves the file as it was.
+// Each returns the reason it failed, empty when the file was written.
+
+// Adds `entry` (one entry in the file's format) at the end of the file, made
+// if there is none. Refused when the file's own reading of the new text would
+// not take the entry whole, as with a name already in the file.
+QString appendFootprintEntry(const QString &path, const QByteArray &entry);
+
+// Takes the entry named `name` out of the file, with the comments right above it.
+QString removeFootprintEntry(const QString &path, const std::string &name);
