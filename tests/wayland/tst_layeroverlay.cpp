@@ -2,9 +2,12 @@
 // shell, inside a headless sway session with two outputs, the right one at
 // scale 2 (with-sway.sh --two-outputs); Qt runs on XWayland. The compositor's
 // own screenshots (grim) must show the marks exactly where the finds are and
-// nothing else changed; pointer moves and clicks on a ring, in a circle's
-// middle and on bare spots must reach a native Wayland window and an XWayland
-// window below, and with an input region (the control run) they must not.
+// nothing else changed, over a full-screen window too, with no surface
+// committed again while they stand; the program's own find must show them and
+// Take Screen, "<<" and unticking take them away; pointer moves and clicks on
+// a ring, in a circle's middle and on bare spots must reach a native Wayland
+// window and an XWayland window below, and with an input region (the control
+// run) they must not.
 #include "windowaccess.h"
 
 #include "finders/footprints.h"
