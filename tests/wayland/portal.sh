@@ -187,7 +187,8 @@ take() {
 shot_shows() {
   local out name
   name=$(basename "$1" .png)
-  [ ! -e /tmp/out.png ] || fail "the portal's picture file was left behind"
+  # Only sway's portal writes there, and another session's may be at it now.
+  [ "$desktop" != sway ] || [ ! -e /tmp/out.png ] || fail "the portal's picture file was left behind"
   [ -z "$(portal_files)" ] || fail "the portal's picture file was left behind: $(portal_files)"
   rm -f screen.png results.dat
   click savescreen
@@ -390,7 +391,7 @@ fi
 
 mkdir "$work/run" && cd "$work/run" || fail "no working directory"
 printf '[USER-SETTINGS]\npos_x=%d\npos_y=%d\nontop=true\n' "$posX" "$posY" >config.cfg
-rm -f /tmp/out.png  # xdg-desktop-portal-wlr writes every shot there
+[ "$desktop" = sway ] && rm -f /tmp/out.png  # xdg-desktop-portal-wlr writes every shot there
 
 note start
 # Accessibility on, so that the test reads the message boxes' texts.
