@@ -32,7 +32,6 @@ kit=$3
 artifacts=$4
 shift 4
 cases=("$@")
-# shellcheck disable=SC2034  # read by expect_message's eval
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 desktop=${XDG_CURRENT_DESKTOP:-}
@@ -79,23 +78,13 @@ note() { step=$1; echo "-- ${SECONDS}s: $1"; }
 portal_files() { find "$HOME" "$HOME/Pictures" -maxdepth 1 -name 'Screenshot*.png' 2>/dev/null || true; }
 
 # desktop_shot OUT: the desktop as the compositor shows it. GNOME lets only its
-# own tools read the screen, and the portal is one of them: asked from here,
-# it leaves its picture in the home folder, complete once it reads.
+# own tools read the screen, and the portal is one of them.
 desktop_shot() {
   if [ "$desktop" = sway ]; then
     grim "$1"
     return
   fi
-  local file
-  portal_files | xargs -r -d '\n' rm -f
-  gdbus call --session -d org.freedesktop.portal.Desktop -o /org/freedesktop/portal/desktop \
-    -m org.freedesktop.portal.Screenshot.Screenshot '' "{'interactive': <false>}" >/dev/null || return 1
-  # KDE's portal answers within a second, or never saves the picture (a cut one).
-  local seconds=20
-  [ "$desktop" = KDE ] && seconds=5
-  # shellcheck disable=SC2016  # eval expands it at each try
-  wait_until "$seconds" eval 'file=$(portal_files | head -1) && [ -n "$file" ] && "$kit" compare "$file" "$file" >/dev/null 2>&1' \
-    && mv "$file" "$1"
+  /usr/bin/python3 "$here/portalshot.py" "$1"
 }
 
 # shows_wallpaper FILE [X Y W H]...: the desktop shows FILE, outside the
@@ -292,7 +281,7 @@ portal_count() {
 }
 
 busy() {
-  local round picture from asked cancelled answered
+  local round picture from asked cancelled answered started
   watch_portal
   hold_portal
   for round in 1 2 3; do
@@ -302,8 +291,10 @@ busy() {
     note "Take Screen on $(basename "$picture" .png), KWin's picture cut short, round $round"
     click compact
     expect_compact
+    started=$SECONDS
     show_wallpaper "$picture"
     wait_until 60 shows_wallpaper "$picture" "${window[@]}" || fail "the desktop does not show $picture"
+    echo "-- the desktop shows it after $((SECONDS - started)) s"
     from=$(($(wc -l <"$work/portal-bus.log") + 1))
     touch "$work/hold"
     click take
