@@ -18,7 +18,7 @@ public:
     // cancelTries requests in all, retryPauseMillis apart.
     static constexpr uint cancelledResponse = 1;
     static constexpr qint64 quickCancelMillis = 2000;
-    static constexpr int cancelTries = 4;
+    static constexpr int cancelTries = 6;
     static constexpr int retryPauseMillis = 300;
 
     explicit PortalCapture(int answerMillis = defaultAnswerMillis) : answerMillis(answerMillis) {}

@@ -3,9 +3,9 @@
 #
 # The built program on a Wayland desktop, run by Qt through XWayland as a
 # player's Debian installs it, inside with-sway.sh, with-gnome.sh or
-# with-kwin.sh: driven
-# like a player with clicks through the X server, its files checked against
-# the desktop and against vekfind. The cases run in order, in one session:
+# with-kwin.sh: driven like a player with clicks through the X server, its
+# files checked against the desktop and against vekfind. The cases run in
+# order, in one session:
 #   take     the screenshot portal runs: Take Screen gives the desktop pixel for
 #            pixel outside the program's own window (and GNOME's top bar, and
 #            KDE's pointer) and leaves no picture file behind, and a find on it
@@ -104,7 +104,7 @@ show_wallpaper() {
     "$kit" wallpaper "$1" 2>>"$artifacts/wallpaper.log" &
     wallpaper=$!
     helpers+=("$wallpaper")
-    # The new one maps below the old one, which goes once the new one shows.
+    # The old one goes once the new one shows.
     [ -n "$old" ] && { wait_until 10 xdotool search --onlyvisible --pid "$wallpaper" >/dev/null; kill "$old"; }
   else
     gsettings set org.gnome.desktop.background picture-options stretched \
