@@ -68,7 +68,7 @@ export DBUS_SESSION_BUS_ADDRESS="unix:path=$run/bus"
 # Debian gives kwin_wayland a file capability (cap_sys_resource, for its
 # real-time thread) that a container's bounding set may lack, and exec then
 # fails even for root: a plain copy runs without it.
-cp /usr/bin/kwin_wayland "$tmp/kwin_wayland" || session_fail "cannot copy kwin_wayland"
+cp "$(command -v kwin_wayland)" "$tmp/kwin_wayland" || session_fail "cannot copy kwin_wayland"
 # KWin runs a program given after its options once it is up, with XWayland's
 # names in its environment; it has to be a file.
 cat >"$tmp/ready.sh" <<SCRIPT
