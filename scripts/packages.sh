@@ -63,3 +63,37 @@ ensure_packages() {
   # up; -q leaves out the progress bars that a log cannot show.
   apt-get update -q >&2 && apt-get install -y -q --no-install-recommends "${missing[@]}" >&2
 }
+
+# The KDE portal builds its screenshot dialog even for a shot that shows none,
+# and gives up without two QML modules that only plasma-workspace holds (with
+# a whole Plasma desktop as its dependencies). Its package is fetched once and
+# just those folders are kept, under its version. Prints their folder, for
+# QML2_IMPORT_PATH.
+plasma_qml_folder() {
+  local version cache fetch
+  version=$(apt-cache policy plasma-workspace 2>/dev/null | sed -n 's/^ *Candidate: *//p')
+  if [ -z "$version" ] || [ "$version" = "(none)" ]; then
+    apt-get update -q >&2 || return 1
+    version=$(apt-cache policy plasma-workspace | sed -n 's/^ *Candidate: *//p')
+  fi
+  cache=${XDG_CACHE_HOME:-$HOME/.cache}/vekfinder-tests/plasma-qml-${version//:/_}
+  if [ ! -d "$cache" ]; then
+    mkdir -p "${cache%/*}" && fetch=$(mktemp -d "${cache%/*}/fetch.XXXXXX") || return 1
+    (cd "$fetch" && apt-get download -q -o APT::Sandbox::User=root "plasma-workspace=$version" >&2 && dpkg-deb -x plasma-workspace_*.deb root) || {
+      rm -rf "$fetch"
+      return 1
+    }
+    mkdir -p "$fetch/qml/org/kde/plasma"
+    local module
+    for module in org/kde/plasma/workspace org/kde/plasma/lookandfeel; do
+      cp -r "$fetch/root/usr/lib/x86_64-linux-gnu/qt5/qml/$module" "$fetch/qml/$module" || {
+        rm -rf "$fetch"
+        return 1
+      }
+    done
+    # Another run may have made it meanwhile: then its copy stays.
+    mv -T "$fetch/qml" "$cache" 2>/dev/null
+    rm -rf "$fetch"
+  fi
+  echo "$cache"
+}

@@ -20,39 +20,11 @@ session_need_tools kwin_wayland Xwayland dbus-daemon gdbus xprop apt-get dpkg-de
   /usr/libexec/xdg-desktop-portal /usr/lib/x86_64-linux-gnu/libexec/xdg-desktop-portal-kde
 [ "$(id -u)" -eq 0 ] || session_fail "needs root, to fetch the portal's dialogs from plasma-workspace once"
 
-# The KDE portal builds its screenshot dialog even for a shot that shows none,
-# and gives up without two QML modules that only plasma-workspace holds (with
-# a whole Plasma desktop as its dependencies). Its package is fetched once and
-# just those folders are kept, under its version.
-plasma_qml() {
-  local version cache fetch
-  version=$(apt-cache policy plasma-workspace 2>/dev/null | sed -n 's/^ *Candidate: *//p')
-  if [ -z "$version" ] || [ "$version" = "(none)" ]; then
-    apt-get update -q >&2 || return 1
-    version=$(apt-cache policy plasma-workspace | sed -n 's/^ *Candidate: *//p')
-  fi
-  cache=${XDG_CACHE_HOME:-$HOME/.cache}/vekfinder-tests/plasma-qml-${version//:/_}
-  if [ ! -d "$cache" ]; then
-    mkdir -p "${cache%/*}" && fetch=$(mktemp -d "${cache%/*}/fetch.XXXXXX") || return 1
-    (cd "$fetch" && apt-get download -q -o APT::Sandbox::User=root "plasma-workspace=$version" >&2 && dpkg-deb -x plasma-workspace_*.deb root) || {
-      rm -rf "$fetch"
-      return 1
-    }
-    mkdir -p "$fetch/qml/org/kde/plasma"
-    local module
-    for module in org/kde/plasma/workspace org/kde/plasma/lookandfeel; do
-      cp -r "$fetch/root/usr/lib/x86_64-linux-gnu/qt5/qml/$module" "$fetch/qml/$module" || {
-        rm -rf "$fetch"
-        return 1
-      }
-    done
-    # Another run may have made it meanwhile: then its copy stays.
-    mv -T "$fetch/qml" "$cache" 2>/dev/null
-    rm -rf "$fetch"
-  fi
-  echo "$cache"
-}
-qml=$(plasma_qml) || session_fail "cannot fetch the portal's dialogs from plasma-workspace (apt-get download)"
+# The portal's screenshot dialog needs QML from plasma-workspace: the
+# project's package script fetches just that (the test command does it first).
+# shellcheck source=../../scripts/packages.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/packages.sh"
+qml=$(plasma_qml_folder) || session_fail "cannot fetch the portal's dialogs from plasma-workspace (apt-get download)"
 
 session_begin
 export HOME=$tmp/home XDG_CURRENT_DESKTOP=KDE WAYLAND_DISPLAY=wayland-0
