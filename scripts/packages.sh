@@ -36,9 +36,22 @@ TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils x11-xserver-utils feh
   # A headless GNOME Shell with its screenshot portal; gsettings and dconf set
   # its wallpaper, gdbus its screenshot permission.
   gnome-shell mutter xdg-desktop-portal-gnome dconf-service libglib2.0-bin
+<<<<<<< HEAD
   # The Wayland tests read the program's message boxes over AT-SPI, and put
   # GTK windows that log the pointer under the marks.
   at-spi2-core gir1.2-atspi-2.0 python3-gi gir1.2-gtk-3.0)
+=======
+  # A headless KWin (KDE Plasma) with its screenshot portal. The portal's
+  # backend is a Qt 5 Wayland program (qtwayland5) that builds its QML dialog
+  # even for a shot that shows none, and gives up without these QML modules;
+  # the two that only plasma-workspace holds are fetched by with-kwin.sh.
+  # Breeze draws KWin's window frames; dbus-monitor shows the portal's answers.
+  kwin-wayland kwin-style-breeze xdg-desktop-portal-kde qtwayland5 qml-module-org-kde-kirigami2
+  qml-module-qtquick-controls2 qml-module-qtquick-layouts qml-module-qtgraphicaleffects qml-module-qtquick-window2
+  dbus-bin
+  # The Wayland tests read the program's message boxes over AT-SPI.
+  at-spi2-core gir1.2-atspi-2.0 python3-gi)
+>>>>>>> main
 
 # ensure_packages PKG...: installs what is missing. As root it runs apt-get;
 # otherwise it prints the one command to run and fails.
@@ -58,4 +71,38 @@ ensure_packages() {
   # apt's own lines show the progress, one per download and per package set
   # up; -q leaves out the progress bars that a log cannot show.
   apt-get update -q >&2 && apt-get install -y -q --no-install-recommends "${missing[@]}" >&2
+}
+
+# The KDE portal builds its screenshot dialog even for a shot that shows none,
+# and gives up without two QML modules that only plasma-workspace holds (with
+# a whole Plasma desktop as its dependencies). Its package is fetched once and
+# just those folders are kept, under its version. Prints their folder, for
+# QML2_IMPORT_PATH.
+plasma_qml_folder() {
+  local version cache fetch
+  version=$(apt-cache policy plasma-workspace 2>/dev/null | sed -n 's/^ *Candidate: *//p')
+  if [ -z "$version" ] || [ "$version" = "(none)" ]; then
+    apt-get update -q >&2 || return 1
+    version=$(apt-cache policy plasma-workspace | sed -n 's/^ *Candidate: *//p')
+  fi
+  cache=${XDG_CACHE_HOME:-$HOME/.cache}/vekfinder-tests/plasma-qml-${version//:/_}
+  if [ ! -d "$cache" ]; then
+    mkdir -p "${cache%/*}" && fetch=$(mktemp -d "${cache%/*}/fetch.XXXXXX") || return 1
+    (cd "$fetch" && apt-get download -q -o APT::Sandbox::User=root "plasma-workspace=$version" >&2 && dpkg-deb -x plasma-workspace_*.deb root) || {
+      rm -rf "$fetch"
+      return 1
+    }
+    mkdir -p "$fetch/qml/org/kde/plasma"
+    local module
+    for module in org/kde/plasma/workspace org/kde/plasma/lookandfeel; do
+      cp -r "$fetch/root/usr/lib/x86_64-linux-gnu/qt5/qml/$module" "$fetch/qml/$module" || {
+        rm -rf "$fetch"
+        return 1
+      }
+    done
+    # Another run may have made it meanwhile: then its copy stays.
+    mv -T "$fetch/qml" "$cache" 2>/dev/null
+    rm -rf "$fetch"
+  fi
+  echo "$cache"
 }

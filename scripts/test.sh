@@ -42,6 +42,7 @@ trap report_stages EXIT
 
 stage packages
 ensure_packages "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+plasma_qml_folder >/dev/null
 stage_done
 
 stage format

@@ -108,6 +108,14 @@ bool waitToSettle(const CaptureTiming &timing)
     return loop.exec() == loopDone;
 }
 
+// Runs the event loop for a while; false when the program is quitting meanwhile.
+bool pause(int millis)
+{
+    QEventLoop loop;
+    QTimer::singleShot(millis, &loop, [&loop] { loop.exit(loopDone); });
+    return loop.exec() == loopDone;
+}
+
 // The Request object the portal will make for this token: known before the
 // call, so the answer cannot come before the subscription.
 QString requestPath(const QDBusConnection &bus, const QString &token)
@@ -199,10 +207,14 @@ CaptureResult PortalCapture::take(const CaptureTiming &timing)
 
     // A "cancelled" that comes at once was no player's answer to a dialog:
     // the desktop broke the shot off (KDE's portal does so now and then when
-    // the picture is large), and asking again works.
+    // the picture is large), and asking again works. Asked again at once, a
+    // shot was broken off twice as often as a first one: the busy moment that
+    // broke one off is not over yet.
     Asked asked;
     int tries = 0;
     do {
+        if (tries > 0 && !pause(retryPauseMillis))
+            return {};  // the program is quitting
         const QString token = QStringLiteral("vekfinder%1_%2").arg(QCoreApplication::applicationPid()).arg(++requests);
         asked = askPortal(bus, token, answerMillis);
         ++tries;

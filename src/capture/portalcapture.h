@@ -15,10 +15,11 @@ public:
     static constexpr int defaultAnswerMillis = 60000;
     // The portal's answer "cancelled"; within quickCancelMillis of the call no
     // player answered a dialog, so the request is made again, up to
-    // cancelTries requests in all.
+    // cancelTries requests in all, retryPauseMillis apart.
     static constexpr uint cancelledResponse = 1;
     static constexpr qint64 quickCancelMillis = 2000;
-    static constexpr int cancelTries = 4;
+    static constexpr int cancelTries = 6;
+    static constexpr int retryPauseMillis = 300;
 
     explicit PortalCapture(int answerMillis = defaultAnswerMillis) : answerMillis(answerMillis) {}
     CaptureResult take(const CaptureTiming &timing) override;

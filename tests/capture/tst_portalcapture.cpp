@@ -161,7 +161,8 @@ private slots:
         QCOMPARE(QFile::exists(portal->forgedFile), forged);
     }
 
-    // Cut pictures, then the picture: asked again at once, compact all along.
+    // Cut pictures, then the picture: asked again after a pause, compact all
+    // along.
     void cancelledIsAskedAgain_data()
     {
         QTest::addColumn<int>("cancels");
@@ -184,13 +185,24 @@ private slots:
         TestWindow window;
         VekFinder &w = window.w;
         QList<bool> compactAtCalls;
-        portal->onCall = [&] { compactAtCalls.append(A::compactMode(w)); };
+        QList<qint64> calledAt;
+        QElapsedTimer clock;
+        clock.start();
+        portal->onCall = [&] {
+            compactAtCalls.append(A::compactMode(w));
+            calledAt.append(clock.elapsed());
+        };
 
         A::ui(w)->takeButton->click();
 
         QCOMPARE(messages.texts, QStringList());
         QCOMPARE(portal->calls, cancels + 1);
         QCOMPARE(compactAtCalls, QList<bool>(cancels + 1, true));
+        for (qsizetype i = 1; i < calledAt.size(); ++i)
+            QVERIFY2(calledAt[i] - calledAt[i - 1] >= portal->answerDelayMillis + PortalCapture::retryPauseMillis,
+                     qPrintable(QStringLiteral("call %1 came %2 ms after the one before")
+                                    .arg(i + 1)
+                                    .arg(calledAt[i] - calledAt[i - 1])));
         QCOMPARE(A::screenPixmap(w).toImage().convertToFormat(QImage::Format_RGB32), desktop);
         QVERIFY(!A::compactMode(w));
         QVERIFY(!QFile::exists(portal->pictureFile));

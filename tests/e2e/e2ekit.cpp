@@ -18,6 +18,10 @@
 //                                    the size the full window opens at, and "compact": the
 //                                    compact window's size in this session's font, first)
 //   e2ekit boxsize help|nobg         client size of the message box with that text
+//   e2ekit wallpaper FILE            shows FILE 1:1 at 0,0 in an undecorated desktop window,
+//                                    below every other, as a desktop shell shows its
+//                                    wallpaper (KWin without plasmashell shows none); runs
+//                                    until it is ended
 //   e2ekit released                  waits (up to 30 s) until no client holds the
 //                                    pointer grab, e.g. the window manager's move
 //   e2ekit teaching OUT              the window, at its default size, teaching an item:
@@ -34,6 +38,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -443,10 +448,40 @@ int teaching(const QString &out)
                                                                                                                   : 1;
 }
 
+xcb_atom_t atom(xcb_connection_t *c, const char *name)
+{
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr), &std::free);
+    return reply ? reply->atom : XCB_ATOM_NONE;
+}
+
+// The window's type is set between its making and its mapping: the window
+// manager reads it once, when the window is mapped.
+int wallpaper(const QString &path)
+{
+    const QPixmap picture(path);
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (picture.isNull() || !x11) {
+        std::fprintf(stderr, "e2ekit: cannot show %s on an X server\n", qPrintable(path));
+        return 1;
+    }
+    QLabel window;
+    window.setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint);
+    window.setPixmap(picture);
+    window.setGeometry(QRect(QPoint(0, 0), picture.size()));
+    xcb_connection_t *c = x11->connection();
+    const xcb_atom_t desktop = atom(c, "_NET_WM_WINDOW_TYPE_DESKTOP");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()), atom(c, "_NET_WM_WINDOW_TYPE"),
+                        XCB_ATOM_ATOM, 32, 1, &desktop);
+    window.show();
+    return QCoreApplication::exec();
+}
+
 int usage()
 {
-    std::fprintf(stderr,
-                 "usage: e2ekit maps|grab|compare|cover|reddish|zoomed|centred|bare|layout|boxsize|teaching ...\n");
+    std::fprintf(
+        stderr,
+        "usage: e2ekit maps|grab|compare|cover|reddish|zoomed|centred|bare|layout|boxsize|teaching|wallpaper ...\n");
     return 2;
 }
 
@@ -517,6 +552,10 @@ int main(int argc, char *argv[])
     if (command == QLatin1String("boxsize")) {
         QApplication app(argc, argv);
         return argc > 2 ? boxSize(QString::fromLocal8Bit(argv[2])) : usage();
+    }
+    if (command == QLatin1String("wallpaper")) {
+        QApplication app(argc, argv);
+        return argc == 3 ? wallpaper(QString::fromLocal8Bit(argv[2])) : usage();
     }
     // Only the grab needs the display; image work runs anywhere.
     const bool grab = command == QLatin1String("grab");

@@ -2,16 +2,23 @@
 # portal.sh VEKFINDER VEKFIND E2EKIT ARTIFACTS CASE...
 #
 # The built program on a Wayland desktop, run by Qt through XWayland as a
-# player's Debian installs it, inside with-sway.sh or with-gnome.sh: driven
-# like a player with clicks through the X server, its files checked against
-# the desktop and against vekfind. The cases run in order, in one session:
+# player's Debian installs it, inside with-sway.sh, with-gnome.sh or
+# with-kwin.sh: driven like a player with clicks through the X server, its
+# files checked against the desktop and against vekfind. The cases run in
+# order, in one session:
 #   take     the screenshot portal runs: Take Screen gives the desktop pixel for
-#            pixel outside the program's own window (and GNOME's top bar) and
-#            leaves no picture file behind, and a find on it gives vekfind's
-#            lines. The picture is never XWayland's own grab of the desktop,
-#            which is entirely black (checked first, so the comparisons mean
-#            something). On GNOME the window also stands where config.cfg
-#            says, the full window on top as it asks.
+#            pixel outside the program's own window (and GNOME's top bar, and
+#            KDE's pointer) and leaves no picture file behind, and a find on it
+#            gives vekfind's lines. The picture is never XWayland's own grab of
+#            the desktop, which is entirely black (checked first, so the
+#            comparisons mean something). On GNOME and KDE the window also
+#            stands where config.cfg says, the full window on top as it asks.
+#   ontop    (KDE) the full window stays above another window made active.
+#   busy     (KDE) KWin cuts its picture short when the portal does not read
+#            it in time (as on a busy machine), and the portal answers
+#            "cancelled": here the portal is held still at the first request
+#            of each Take Screen, so that this happens every time. The program
+#            asks again, without a message, and each find is still exact.
 #   missing  there is no portal: Take Screen says so and changes nothing.
 #   denied   (GNOME) the permission store says "no" to screenshots: Take Screen
 #            says the desktop did not allow it and changes nothing.
@@ -25,12 +32,15 @@ kit=$3
 artifacts=$4
 shift 4
 cases=("$@")
-# shellcheck disable=SC2034  # read by expect_message's eval
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 desktop=${XDG_CURRENT_DESKTOP:-}
 unframed=1  # sway frames no X11 window: there the client is the frame
-topbar=(0 0 1920 "${VEK_SESSION_TOPBAR:-0}")  # what no picture is compared on: GNOME's top bar
+# What no picture is compared on: GNOME's top bar, and KWin's pointer, which
+# KDE's portal draws into its pictures.
+skipped=(0 0 1920 "${VEK_SESSION_TOPBAR:-0}")
+read -ra pointer <<<"${VEK_SESSION_POINTER:-0 0 0 0}"
+skipped+=("${pointer[@]}")
 posX=40 posY=120  # the compact window's place in config.cfg: on the lake, below GNOME's top bar
 work=$(mktemp -d)
 layout=$work/layout
@@ -39,14 +49,20 @@ rm -rf "$artifacts"
 mkdir -p "$artifacts"
 app=""
 step=start
+helpers=()  # the test's own programs in the session: the wallpaper, the bus monitor
 
-trap cleanup EXIT
+finish() {
+  [ ${#helpers[@]} -gt 0 ] && kill "${helpers[@]}" 2>/dev/null
+  cleanup
+}
+trap finish EXIT
 trap 'exit 130' INT TERM
 
 fail() {
   echo "FAIL [$step] $*" >&2
   desktop_shot "$artifacts/failure-desktop.png" 2>/dev/null
   [ -d "$work/run" ] && cp -r "$work/run" "$artifacts/failure-files" 2>/dev/null
+  cp "$work/portal-bus.log" "$work/held" "$artifacts/" 2>/dev/null
   for log in "${VEK_SESSION_LOGS:-/nonexistent}"/*.log; do
     [ -f "$log" ] && cp "$log" "$artifacts/session-$(basename "$log")"
   done
@@ -57,34 +73,39 @@ note() { step=$1; echo "-- ${SECONDS}s: $1"; }
 
 # ---- the desktop ----
 
-# GNOME saves every portal screenshot in the home folder, the program's too.
+# GNOME saves every portal screenshot in the home folder, KDE in Pictures, the
+# program's too.
 portal_files() { find "$HOME" "$HOME/Pictures" -maxdepth 1 -name 'Screenshot*.png' 2>/dev/null || true; }
 
 # desktop_shot OUT: the desktop as the compositor shows it. GNOME lets only its
-# own tools read the screen, and the portal is one of them: asked from here,
-# it leaves its picture in the home folder, complete once it reads.
+# own tools read the screen, and the portal is one of them.
 desktop_shot() {
   if [ "$desktop" = sway ]; then
     grim "$1"
     return
   fi
-  local file
-  portal_files | xargs -r -d '\n' rm -f
-  gdbus call --session -d org.freedesktop.portal.Desktop -o /org/freedesktop/portal/desktop \
-    -m org.freedesktop.portal.Screenshot.Screenshot '' "{'interactive': <false>}" >/dev/null || return 1
-  # shellcheck disable=SC2016  # eval expands it at each try
-  wait_until 20 eval 'file=$(portal_files | head -1) && [ -n "$file" ] && "$kit" compare "$file" "$file" >/dev/null 2>&1' \
-    && mv "$file" "$1"
+  /usr/bin/python3 "$here/portalshot.py" "$1"
 }
 
+# shows_wallpaper FILE [X Y W H]...: the desktop shows FILE, outside the
+# rectangles.
 shows_wallpaper() {
-  desktop_shot "$work/desktop.png" && "$kit" compare "$work/desktop.png" "$1" "${topbar[@]}" >/dev/null
+  desktop_shot "$work/desktop.png" && "$kit" compare "$work/desktop.png" "$@" "${skipped[@]}" >/dev/null
 }
 
 # show_wallpaper FILE: the desktop starts to show FILE (GNOME fades it in).
+# KWin alone shows no wallpaper: a desktop window shows it, as plasmashell's.
+wallpaper=""
 show_wallpaper() {
   if [ "$desktop" = sway ]; then
     swaymsg -q "output * bg $1 fill" || fail "sway cannot show $1"
+  elif [ "$desktop" = KDE ]; then
+    local old=$wallpaper
+    "$kit" wallpaper "$1" 2>>"$artifacts/wallpaper.log" &
+    wallpaper=$!
+    helpers+=("$wallpaper")
+    # The old one goes once the new one shows.
+    [ -n "$old" ] && { wait_until 10 xdotool search --onlyvisible --pid "$wallpaper" >/dev/null; kill "$old"; }
   else
     gsettings set org.gnome.desktop.background picture-options stretched \
       && gsettings set org.gnome.desktop.background picture-uri "file://$1" \
@@ -97,19 +118,19 @@ show_wallpaper() {
 is_compact() { read_frame && [ "${cw}x$ch" = "$(compact_size x)" ]; }
 is_full() { read_frame && [ "$cw" -gt 100 ]; }
 
-# GNOME places the window where config.cfg says (the frame's top-left), and
-# keeps the full window on top as it asks; sway centres X11 windows itself.
+# GNOME and KDE place the window where config.cfg says (the frame's top-left),
+# and keep the full window on top as it asks; sway centres X11 windows itself.
 placed() {
-  [ "$desktop" = GNOME ] || return 0
+  [ "$desktop" = sway ] && return 0
   [ "$fx" -eq "$posX" ] && [ "$fy" -eq "$posY" ] && [ "$above" -eq "$1" ]
 }
 expect_compact() {
   wait_until 30 eval 'is_compact && placed 0' \
-    || fail "expected the compact window (at $posX,$posY on GNOME); X shows client ${cw:-?}x${ch:-?}, frame at ${fx:-?},${fy:-?}"
+    || fail "expected the compact window (at $posX,$posY on GNOME and KDE); X shows client ${cw:-?}x${ch:-?}, frame at ${fx:-?},${fy:-?}"
 }
 expect_full() {
   wait_until 30 eval 'is_full && placed 1' \
-    || fail "expected the full window (at $posX,$posY and on top on GNOME); X shows client ${cw:-?}x${ch:-?}," \
+    || fail "expected the full window (at $posX,$posY and on top on GNOME and KDE); X shows client ${cw:-?}x${ch:-?}," \
       "frame at ${fx:-?},${fy:-?}, on top: ${above:-?}"
 }
 
@@ -146,24 +167,149 @@ take() {
   expect_full
   echo "-- Take Screen took $((($(date +%s%N) - started) / 1000000)) ms, clicks included"
   no_box
-  [ ! -e /tmp/out.png ] || fail "the portal's picture file was left behind"
+  shot_shows "$work/map.png"
+}
+
+# shot_shows PICTURE: the screenshot Take Screen took is the desktop showing
+# PICTURE, outside the compact window, and leaves no picture file behind; a
+# find on it gives vekfind's lines.
+shot_shows() {
+  local out name
+  name=$(basename "$1" .png)
+  # Only sway's portal writes there, and another session's may be at it now.
+  [ "$desktop" != sway ] || [ ! -e /tmp/out.png ] || fail "the portal's picture file was left behind"
   [ -z "$(portal_files)" ] || fail "the portal's picture file was left behind: $(portal_files)"
+  rm -f screen.png results.dat
   click savescreen
   wait_until 30 test -s screen.png || fail "screen.png was not written"
   no_box
-  out=$("$kit" compare screen.png "$work/map.png" "${topbar[@]}" "${window[@]}") \
-    || fail "the screenshot is not the desktop outside the compact window at ${window[*]}: $out"
+  out=$("$kit" compare screen.png "$1" "${skipped[@]}" "${window[@]}") \
+    || fail "the screenshot is not the desktop showing $name outside the compact window at ${window[*]}: $out"
 
-  note "Find Objects"
-  "$kit" cover "$work/map.png" "$work/map-seen.png" "${topbar[@]}" "${window[@]}" || fail "cannot cover the window"
-  "$vekfind" "$work/map-seen.png" >"$work/expected" || fail "vekfind failed"
-  [ "$(wc -l <"$work/expected")" -ge 5 ] || fail "the map shows too few items to mean anything"
+  note "Find Objects on $name"
+  "$kit" cover "$1" "$work/$name-seen.png" "${skipped[@]}" "${window[@]}" || fail "cannot cover the window"
+  "$vekfind" "$work/$name-seen.png" >"$work/expected" || fail "vekfind failed"
+  [ "$(wc -l <"$work/expected")" -ge 5 ] || fail "$name shows too few items to mean anything"
   "$vekfind" screen.png >"$work/expected-screen" || fail "vekfind failed on screen.png"
   click find
   wait_until 30 bash -c "diff -q results.dat '$work/expected-screen' >/dev/null" \
     || fail "results.dat is not vekfind's on screen.png: $(diff "$work/expected-screen" results.dat | head -5)"
-  diff -u "$work/expected" results.dat || fail "results.dat is not vekfind's on the map with the window covered"
+  diff -u "$work/expected" results.dat || fail "results.dat is not vekfind's on $name with the window covered"
   no_box
+}
+
+# X window ids as X tools print them.
+hex_id() { printf '0x%x' "$1"; }
+
+# The main window stands above window $other in the stacking order (bottom
+# to top).
+above_other() {
+  read_window || return 1
+  xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# *//' | tr -d ' ' | tr , '\n' \
+    | grep -xF -e "$(hex_id "$other")" -e "$(hex_id "$win")" | tr '\n' ' ' \
+    | grep -qx "$(hex_id "$other") $(hex_id "$win") "
+}
+
+active_is() { [ "$(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# *//')" = "$(hex_id "$1")" ]; }
+
+ontop() {
+  note "on top of an active window"
+  local other
+  expect_full
+  # Another program's window over the program's, made active.
+  feh --geometry "800x600+$((posX + 100))+$((posY + 100))" --title "other window" "$work/sites.png" \
+    2>"$artifacts/feh.log" &
+  helpers+=($!)
+  # shellcheck disable=SC2016  # eval expands it at each try
+  wait_until 30 eval 'other=$(xdotool search --onlyvisible --pid "${helpers[-1]}" 2>/dev/null | head -1) && [ -n "$other" ]' \
+    || fail "the other window did not show"
+  xdotool windowactivate "$other" 2>/dev/null
+  wait_until 15 active_is "$other" || fail "the other window did not become active"
+  sleep 0.5  # time for the window manager to raise it, were it to
+  above_other || fail "the other window ($(hex_id "$other")) went above the full window ($(hex_id "${win:-0}")):" \
+    "$(xprop -root _NET_CLIENT_LIST_STACKING)"
+  active_is "$other" || fail "the other window is no longer active"
+  expect_full
+  kill "${helpers[-1]}"
+  wait_until 10 bash -c "! xwininfo -id $other >/dev/null 2>&1" || fail "the other window did not close"
+}
+
+# The portal's requests and answers on the session bus, as they come.
+watch_portal() {
+  dbus-monitor --session "type='method_call',interface='org.freedesktop.portal.Screenshot',member='Screenshot'" \
+    "type='signal',interface='org.freedesktop.portal.Request',member='Response'" >"$work/portal-bus.log" 2>&1 &
+  helpers+=($!)
+}
+
+# KDE's portal hands KWin a pipe and reads the picture from it as KWin writes
+# it; KWin stops when the pipe is full, and the portal, reading a cut picture,
+# answers "cancelled". Each time $work/hold is there, whoever asks KWin for
+# the picture next is held still for a moment, and the file goes.
+hold_portal() {
+  mkfifo "$work/kwin-calls"
+  dbus-monitor --session "type='method_call',interface='org.kde.kwin.Screenshot'" >"$work/kwin-calls" 2>&1 &
+  helpers+=($!)
+  local line pid
+  while read -r line; do
+    [[ $line = *member=screenshot* ]] && [ -e "$work/hold" ] || continue
+    pid=$(gdbus call --session -d org.freedesktop.DBus -o /org/freedesktop/DBus \
+      -m org.freedesktop.DBus.GetConnectionUnixProcessID "$(grep -o 'sender=[^ ]*' <<<"$line" | cut -d= -f2)" \
+      | sed 's/.*uint32 \([0-9]*\).*/\1/')
+    kill -STOP "$pid" && sleep 0.8
+    kill -CONT "$pid"
+    rm "$work/hold"
+    echo "$(date +%s.%N): held $pid for $line" >>"$work/held"
+  done <"$work/kwin-calls" &
+  helpers+=($!)
+}
+
+# portal_count LINE WHAT: in the portal's bus log from LINE on, the program's
+# requests (WHAT asked) and the answers to them "cancelled" (1) and with a
+# picture (0). The program's requests are those with its handle token.
+portal_count() {
+  tail -n +"$1" "$work/portal-bus.log" | awk -v what="$2" '
+    /member=Screenshot$/ { match($0, /sender=[^ ]*/); calls[substr($0, RSTART + 7, RLENGTH - 7)]++ }
+    /member=Response$/ && /\/request\/[0-9_]*\/vekfinder/ {
+      match($0, /\/request\/[0-9_]*\//)
+      program = ":" substr($0, RSTART + 9, RLENGTH - 10)
+      gsub("_", ".", program)
+      getline
+      if ($2 == 1) cancelled++
+      if ($2 == 0) answered++
+    }
+    END { print (what == "asked" ? calls[program] : what == "cancelled" ? cancelled : answered) + 0 }'
+}
+
+busy() {
+  local round picture from asked cancelled answered started
+  watch_portal
+  hold_portal
+  for round in 1 2 3; do
+    # A picture other than the last one, so that each find is on a new shot.
+    picture=$work/sites.png
+    [ $((round % 2)) = 0 ] && picture=$work/map.png
+    note "Take Screen on $(basename "$picture" .png), KWin's picture cut short, round $round"
+    click compact
+    expect_compact
+    started=$SECONDS
+    show_wallpaper "$picture"
+    wait_until 60 shows_wallpaper "$picture" "${window[@]}" || fail "the desktop does not show $picture"
+    echo "-- the desktop shows it after $((SECONDS - started)) s"
+    from=$(($(wc -l <"$work/portal-bus.log") + 1))
+    touch "$work/hold"
+    click take
+    expect_full
+    wait_until 15 test ! -e "$work/hold" || fail "the portal never asked KWin for the picture"
+    no_box
+    shot_shows "$picture"
+    asked=$(portal_count "$from" asked) cancelled=$(portal_count "$from" cancelled)
+    answered=$(portal_count "$from" answered)
+    echo "-- the program asked $asked times: $cancelled answers cancelled, $answered with a picture"
+    [ "$cancelled" -ge 1 ] || fail "the portal answered no request with cancelled: nothing was asked again"
+    [ "$asked" -eq $((cancelled + 1)) ] && [ "$answered" -eq 1 ] \
+      || fail "expected one request after each cancelled answer and one picture: $asked asked, $cancelled" \
+        "cancelled, $answered with a picture"
+  done
 }
 
 # refused TEXT: Take Screen shows TEXT and leaves the screen image, the
@@ -216,8 +362,8 @@ session."
 # ---- fixtures ----
 note setup
 case $desktop in
-  sway | GNOME) ;;
-  *) fail "not in a sway or GNOME session (XDG_CURRENT_DESKTOP is \"$desktop\")" ;;
+  sway | GNOME | KDE) ;;
+  *) fail "not in a sway, GNOME or KDE session (XDG_CURRENT_DESKTOP is \"$desktop\")" ;;
 esac
 /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null \
   || fail "AT-SPI's Python bindings are missing (scripts/packages.sh installs the test packages)"
@@ -236,7 +382,7 @@ fi
 
 mkdir "$work/run" && cd "$work/run" || fail "no working directory"
 printf '[USER-SETTINGS]\npos_x=%d\npos_y=%d\nontop=true\n' "$posX" "$posY" >config.cfg
-rm -f /tmp/out.png  # xdg-desktop-portal-wlr writes every shot there
+[ "$desktop" = sway ] && rm -f /tmp/out.png  # xdg-desktop-portal-wlr writes every shot there
 
 note start
 # Accessibility on, so that the test reads the message boxes' texts.
@@ -244,14 +390,16 @@ QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$vekfinder" -d >"$artifacts/vekfinder.log" 2
 app=$!
 expect_compact
 # What the picture shows of the program: its compact window, on GNOME with
-# the frame and the shadow the desktop draws around it (up to 27 px wide).
-shadow=0
-[ "$desktop" = GNOME ] && shadow=32
-window=($((fx - shadow)) $((fy - shadow)) $((fw + 2 * shadow)) $((fh + 2 * shadow)))
+# the frame and the shadow the desktop draws around it: GNOME's up to 27 px
+# wide, Breeze's (KDE) 56 px left and right, 44 above and 68 below.
+shadow=(0 0 0 0)  # left right top bottom
+[ "$desktop" = GNOME ] && shadow=(32 32 32 32)
+[ "$desktop" = KDE ] && shadow=(56 56 44 68)
+window=($((fx - shadow[0])) $((fy - shadow[2])) $((fw + shadow[0] + shadow[1])) $((fh + shadow[2] + shadow[3])))
 
 for c in "${cases[@]}"; do
   case $c in
-    take | missing | denied) "$c" ;;
+    take | missing | denied | ontop | busy) "$c" ;;
     *) fail "no case $c" ;;
   esac
 done
