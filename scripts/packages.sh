@@ -36,11 +36,6 @@ TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils x11-xserver-utils feh
   # A headless GNOME Shell with its screenshot portal; gsettings and dconf set
   # its wallpaper, gdbus its screenshot permission.
   gnome-shell mutter xdg-desktop-portal-gnome dconf-service libglib2.0-bin
-<<<<<<< HEAD
-  # The Wayland tests read the program's message boxes over AT-SPI, and put
-  # GTK windows that log the pointer under the marks.
-  at-spi2-core gir1.2-atspi-2.0 python3-gi gir1.2-gtk-3.0)
-=======
   # A headless KWin (KDE Plasma) with its screenshot portal. The portal's
   # backend is a Qt 5 Wayland program (qtwayland5) that builds its QML dialog
   # even for a shot that shows none, and gives up without these QML modules;
@@ -49,9 +44,9 @@ TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils x11-xserver-utils feh
   kwin-wayland kwin-style-breeze xdg-desktop-portal-kde qtwayland5 qml-module-org-kde-kirigami2
   qml-module-qtquick-controls2 qml-module-qtquick-layouts qml-module-qtgraphicaleffects qml-module-qtquick-window2
   dbus-bin
-  # The Wayland tests read the program's message boxes over AT-SPI.
-  at-spi2-core gir1.2-atspi-2.0 python3-gi)
->>>>>>> main
+  # The Wayland tests read the program's message boxes over AT-SPI, and put
+  # GTK windows that log the pointer under the marks.
+  at-spi2-core gir1.2-atspi-2.0 python3-gi gir1.2-gtk-3.0)
 
 # ensure_packages PKG...: installs what is missing. As root it runs apt-get;
 # otherwise it prints the one command to run and fails.
