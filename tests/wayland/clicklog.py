@@ -1,7 +1,8 @@
-# clicklog.py TITLE WIDTH HEIGHT: a plain grey window that prints each pointer
-# move ("motion X Y") and press ("press X Y") in its own coordinates, one line
-# each, and "ready" once it shows. GDK_BACKEND picks a native Wayland window
-# (wayland) or an XWayland one (x11).
+# clicklog.py TITLE WIDTH HEIGHT [fullscreen]: a plain grey window that prints
+# each pointer move ("motion X Y") and press ("press X Y") in its own
+# coordinates, one line each, and "ready" once it shows. GDK_BACKEND picks a
+# native Wayland window (wayland) or an XWayland one (x11). Full-screen, it
+# stands where the test knows it is on a desktop that places windows itself.
 import sys
 
 import gi
@@ -27,5 +28,7 @@ window.add(area)
 window.connect("destroy", Gtk.main_quit)
 # Shown and drawn: ready for a grab.
 window.connect("map-event", lambda *_: GLib.timeout_add(200, lambda: say("ready")))
+if sys.argv[4:] == ["fullscreen"]:
+    window.fullscreen()
 window.show_all()
 Gtk.main()
