@@ -3,11 +3,15 @@
 # shellcheck disable=SC2034  # the lists are read by the scripts that source this
 BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-qpa-plugins libgl-dev libbenchmark-dev libxcb1-dev
   # rsvg-convert draws the icon's fixed sizes from its SVG.
-  librsvg2-bin)
+  librsvg2-bin
+  # "Show on desktop" on Wayland: the client library, wayland-scanner, and the
+  # xdg-output and xdg-shell protocols (the layer shell's is in src/app/protocols);
+  # KWin's fake input protocol, through which its test clicks.
+  libwayland-dev wayland-protocols plasma-wayland-protocols)
 # cpack -G DEB: dpkg-shlibdeps (dpkg-dev) computes the library dependencies,
 # and CPack picks the binaries out with file.
 PACKAGE_PACKAGES=(dpkg-dev file)
-RUN_PACKAGES=(qt6-qpa-plugins)
+RUN_PACKAGES=(qt6-qpa-plugins libwayland-client0)
 # Tests drive real windows on a virtual X server with a window manager.
 TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils x11-xserver-utils feh
   # The fuzz target over the finders: clang with libFuzzer and the sanitizer runtimes.
@@ -41,8 +45,9 @@ TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils x11-xserver-utils feh
   kwin-wayland kwin-style-breeze xdg-desktop-portal-kde qtwayland5 qml-module-org-kde-kirigami2
   qml-module-qtquick-controls2 qml-module-qtquick-layouts qml-module-qtgraphicaleffects qml-module-qtquick-window2
   dbus-bin
-  # The Wayland tests read the program's message boxes over AT-SPI.
-  at-spi2-core gir1.2-atspi-2.0 python3-gi)
+  # The Wayland tests read the program's message boxes over AT-SPI, and put
+  # GTK windows that log the pointer under the marks.
+  at-spi2-core gir1.2-atspi-2.0 python3-gi gir1.2-gtk-3.0)
 
 # ensure_packages PKG...: installs what is missing. As root it runs apt-get;
 # otherwise it prints the one command to run and fails.

@@ -78,7 +78,7 @@ stage fuzz
 # The fuzzer starts each run from the committed seeds, in a scratch corpus;
 # an input that crashes, leaks or runs over 10 s is kept in build-fuzz/ and
 # fails the run.
-cmake -S "$here" -B "$here/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+cmake -S "$here" -B "$here/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_C_COMPILER=clang-14 \
   -DVEKFINDER_FUZZ=ON -DVEKFINDER_SANITIZE=ON -DVEKFINDER_ASSERTIONS=ON -DVEKFINDER_BUILD_TESTS=OFF -DVEKFINDER_BUILD_BENCH=OFF >/dev/null
 cmake --build "$here/build-fuzz" --parallel "$jobs" --target finders_fuzz
 corpus="$here/build-fuzz/corpus"

@@ -1,18 +1,14 @@
 #pragma once
 
-#include "capture/screenlayout.h"
-
 #include <QColor>
 #include <QImage>
+#include <QObject>
 #include <QPixmap>
 #include <QRect>
-#include <QRegion>
-#include <QWidget>
+#include <QString>
 
 #include <memory>
 #include <vector>
-
-class QScreen;
 
 // One circle of a find, as markSpot drew it on the work image.
 struct FoundMark {
@@ -22,40 +18,43 @@ struct FoundMark {
     Qt::PenStyle style = Qt::SolidLine;
 };
 
-// One screen's share of the marks, drawn over the desktop.
-class OverlayWindow : public QWidget
+// The marks of the last find over the desktop itself, above every window,
+// taking no focus and letting every click through. One way per kind of
+// session, chosen once at start (makeDesktopOverlay).
+class DesktopOverlay : public QObject
 {
+    Q_OBJECT
+
 public:
-    OverlayWindow(QScreen *screen, QImage image, const QRegion &shape);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QImage picture;  // the screen's physical pixels, with its device pixel ratio
-};
-
-// The marks of the last find over the desktop itself: one window per screen
-// that has a mark, shaped to its marks, stays on top, takes no focus and lets
-// every click through.
-class DesktopOverlay
-{
-public:
-    DesktopOverlay();
-    ~DesktopOverlay();
-    DesktopOverlay(const DesktopOverlay &) = delete;
-    DesktopOverlay &operator=(const DesktopOverlay &) = delete;
-
     // Shows the marks found on screenshot (the desktop in the screenshot's layout),
     // the one at index highlighted (none at -1) with a thicker pen.
     // Shows nothing and returns false when the screenshot is not of today's
     // desktop, so its pixels are no places on the screens.
-    bool show(const std::vector<FoundMark> &marks, const QPixmap &screenshot, int highlighted = -1);
-    // Takes the marks off the screens; the X server has unmapped them by the
+    virtual bool show(const std::vector<FoundMark> &marks, const QPixmap &screenshot, int highlighted = -1) = 0;
+    // Takes the marks off the screens; the display server has done so by the
     // time this returns, so a grab that follows cannot see them.
-    void hide();
-    bool isVisible() const;
+    virtual void hide() = 0;
+    virtual bool isVisible() const = 0;
 
-private:
-    std::vector<std::unique_ptr<OverlayWindow>> shown;
+signals:
+    // The overlay has ended for good (the display connection broke); why, for
+    // the player.
+    void failed(const QString &why);
 };
+
+// How this session lets the marks stand over the desktop.
+enum class OverlayWay {
+    X11,         // shaped, click-through X windows
+    LayerShell,  // the Wayland compositor's overlay layer, with an empty input region
+    None,        // a Wayland session without a layer shell: XWayland windows would catch clicks
+};
+OverlayWay overlayWayOfSession();
+std::unique_ptr<DesktopOverlay> makeDesktopOverlay(OverlayWay way);
+
+// The screenshot pixels a mark may cover, with the highlighted pen too.
+QRect markArea(const FoundMark &mark);
+// The marks that reach into place (a rectangle of the screenshot), drawn into
+// image as the find drew them, image's origin at place's top-left: the same
+// pen, style and width, the highlighted one with the thicker pen. Returns the
+// part of image they touch (empty: none reaches in). image starts transparent.
+QRect paintMarks(QImage &image, const QRect &place, const std::vector<FoundMark> &marks, int highlighted);

@@ -60,6 +60,18 @@ inline QString badFootprints(const QStringList &faults)
         .arg(footprintFile, faults.join(QLatin1Char('\n')));
 }
 
+// "Show on desktop" on a Wayland session, once the program's connection to
+// the compositor has broken.
+inline QString overlayEnded(const QString &why)
+{
+    return QStringLiteral(
+               "Show on desktop has stopped: the connection to the desktop broke (%1). The finds stay "
+               "in the preview; restart the program to see them on the desktop again.")
+        .arg(why);
+}
+inline const QString overlayEndedTip = QStringLiteral(
+    "Stopped: the connection to the desktop broke. Restart the program to see the finds on the desktop.");
+
 // Teaching an item from the window.
 inline const QString noImageToTeach =
     QStringLiteral("Nothing to teach from: there is no screen image yet, hit Take Screen first.");

@@ -67,15 +67,17 @@ VekFinder::VekFinder(int argc, char **argv, QWidget *parent)
     }
     ui->overlaycheckbox->setChecked(overlaySetting);  // shows nothing: there is no find yet
     ui->listcheckbox->setChecked(listSetting);
-    if (isWaylandSession()) {
-        // Through XWayland the marks let clicks through to X11 windows only: a
+    overlayWay = overlayWayOfSession();
+    if (overlayWay == OverlayWay::None) {
+        // Without the compositor's layer shell the marks could only stand in
+        // XWayland windows, which let clicks through to X11 windows only: a
         // browser running as a Wayland window would get none while they show.
-        // The stored choice stays for the next X11 session.
+        // The stored choice stays for a session that can show them.
         const QSignalBlocker quiet(ui->overlaycheckbox);
         ui->overlaycheckbox->setChecked(false);
         ui->overlaycheckbox->setEnabled(false);
         ui->overlaycheckbox->setToolTip(QStringLiteral(
-            "Not available on a Wayland session: marks over the desktop would catch the clicks meant for "
+            "Not available on this Wayland desktop: marks over the desktop would catch the clicks meant for "
             "the game. Log into an X11 session to see the finds on the desktop."));
     }
     setMinimumSize(compactMinimumSize);

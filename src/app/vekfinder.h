@@ -86,6 +86,7 @@ private:
     // the finds over the desktop
     void showOverlay();
     void hideOverlay();
+    void overlayFailed(const QString &why);
     // settings
     void loadSettings();
     void saveSettings();
@@ -138,7 +139,8 @@ private:
     FindListModel *findModel = nullptr;       // the finds of the last run, for the list
     ItemTeacher *teacher = nullptr;           // Teach Item and Remove Item
     bool previewShowsFinds = false;           // the preview shows the last find's circles
-    std::unique_ptr<DesktopOverlay> overlay;  // made only while the box is ticked
+    std::unique_ptr<DesktopOverlay> overlay;  // made at the first find with the box ticked
+    OverlayWay overlayWay = OverlayWay::X11;  // how this session shows the marks, chosen at start
 
     std::unique_ptr<DesktopCapture> desktopCapture;  // the session's way of reading the desktop
     bool capturing = false;                          // a Take Screen is under way

@@ -1,6 +1,7 @@
 #include "vekfinder.h"
 #include "ui_vekfinder.h"
 #include "textfit.h"
+#include "texts.h"
 
 #include <QApplication>
 #include <QWindow>
@@ -226,17 +227,41 @@ void VekFinder::showOverlay()
 {
     if (!overlaySetting || compactMode || !ui->overlaycheckbox->isEnabled())
         return;
-    if (!overlay)
-        overlay = std::make_unique<DesktopOverlay>();
+    if (!overlay) {
+        overlay = makeDesktopOverlay(overlayWay);
+        if (!overlay)
+            return;
+        // Queued: the overlay says so from inside its own calls.
+        connect(overlay.get(), &DesktopOverlay::failed, this, &VekFinder::overlayFailed, Qt::QueuedConnection);
+    }
     std::vector<FoundMark> marks;
     for (const FindEntry &f : findModel->finds())
         marks.push_back({f.pos.x(), f.pos.y(), f.color, f.style});
     overlay->show(marks, screenPixmap, ui->findlist->currentIndex().row());
 }
 
+// The overlay stays for the next find: on Wayland it keeps its connection and
+// the buffers the kernel has handed out.
 void VekFinder::hideOverlay()
 {
-    overlay.reset();  // unmaps the marks and waits for the X server to do so
+    if (overlay)
+        overlay->hide();  // waits for the display server to take the marks away
+}
+
+// The marks cannot come back in this run: the box says why, and the stored
+// choice stays for the next start.
+void VekFinder::overlayFailed(const QString &why)
+{
+    if (!ui->overlaycheckbox->isEnabled())
+        return;  // said once
+    overlay.reset();
+    {
+        const QSignalBlocker quiet(ui->overlaycheckbox);
+        ui->overlaycheckbox->setChecked(false);
+    }
+    ui->overlaycheckbox->setEnabled(false);
+    ui->overlaycheckbox->setToolTip(Texts::overlayEndedTip);
+    showMessage(why);
 }
 
 void VekFinder::resizeEvent(QResizeEvent *event)

@@ -20,3 +20,17 @@ struct ScreenPlace {
 std::vector<ScreenPlace> screenPlaces();
 // The size of a screenshot of today's screens.
 QSize desktopPixelSize();
+
+// A monitor as a Wayland compositor lays it out: its rectangle in the
+// desktop's logical coordinates and the scale of its own pixels.
+struct OutputLayout {
+    QRect logical;
+    int scale = 1;
+};
+
+// The screenshot's layout on a Wayland session: the portal pictures the whole
+// layout at the highest output scale, so each output's rectangle in it (in the
+// order given) is its logical one times that scale, the union moved to 0,0.
+std::vector<QRect> outputPlaces(const std::vector<OutputLayout> &outputs);
+// The scale of that picture: the highest output scale.
+int outputShotScale(const std::vector<OutputLayout> &outputs);

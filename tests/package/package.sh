@@ -48,7 +48,8 @@ done
 depends=$(dpkg-deb -f "$deb" Depends)
 xcbPlugin=$(dpkg -S '*/qt6/plugins/platforms/libqxcb.so' 2>/dev/null | head -n 1 | cut -d: -f1)
 [ -n "$xcbPlugin" ] || fatal "no installed package holds Qt's xcb platform plugin"
-for package in "$xcbPlugin" libqt6widgets6 libc6; do
+# The marks over a Wayland desktop go through the program's own Wayland connection.
+for package in "$xcbPlugin" libqt6widgets6 libc6 libwayland-client0; do
   grep -Eq "(^|, )$package( |,|$)" <<<"$depends" \
     || fail "Depends does not name $package: $depends"
 done

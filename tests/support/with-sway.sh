@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# with-sway.sh [--no-portal] COMMAND...: runs COMMAND inside a private headless
-# sway session (one 1920x1080 output, XWayland on) with its own session bus,
+# with-sway.sh [--no-portal] [--two-outputs] COMMAND...: runs COMMAND inside a
+# private headless sway session (one 1920x1080 output, XWayland on) with its own session bus,
 # pipewire and the screenshot portal (xdg-desktop-portal with the -wlr and -gtk
 # backends), then ends every process the session started, whatever COMMAND did.
 # --no-portal: the session bus starts no portal, as on a desktop without one
-# installed. The bus starts the accessibility bus when asked, for tests that
-# read what the program shows.
+# installed. --two-outputs: a second output right of the first, of
+# 1920x1080 pixels at scale 2 (960x540 in the layout), so the layout has
+# mixed scales. The bus starts the accessibility bus when asked, for tests
+# that read what the program shows.
 #
 # COMMAND gets WAYLAND_DISPLAY, DISPLAY (XWayland), DBUS_SESSION_BUS_ADDRESS,
 # XDG_RUNTIME_DIR and SWAYSOCK (for swaymsg).
@@ -18,10 +20,15 @@ session_name=sway
 # shellcheck source=session-common.sh
 . "$(dirname "${BASH_SOURCE[0]}")/session-common.sh"
 portal=1
-if [ "${1:-}" = --no-portal ]; then
-  portal=0
+outputs=1
+while [ $# -gt 0 ]; do
+  case $1 in
+    --no-portal) portal=0 ;;
+    --two-outputs) outputs=2 ;;
+    *) break ;;
+  esac
   shift
-fi
+done
 session_need_tools sway swaybg Xwayland dbus-daemon pipewire setpriv swaymsg xhost xprop \
   /usr/libexec/xdg-desktop-portal /usr/libexec/xdg-desktop-portal-wlr /usr/libexec/xdg-desktop-portal-gtk
 [ "$(id -u)" -eq 0 ] || session_fail "needs root, to run sway as another user"
@@ -35,6 +42,7 @@ unset SWAYSOCK
 
 cat >"$tmp/sway.conf" <<CONF
 output HEADLESS-1 resolution 1920x1080 position 0 0
+output HEADLESS-2 resolution 1920x1080 position 1920 0 scale 2
 output * bg #000000 solid_color
 # XWayland starts with the session, not at the first X client.
 xwayland force
@@ -47,7 +55,7 @@ exec sh -c 'echo "\$WAYLAND_DISPLAY \$DISPLAY" >$session_file.tmp && mv $session
 CONF
 chmod 644 "$tmp/sway.conf"
 
-setpriv --reuid 65534 --regid 65534 --clear-groups env HOME="$tmp/home" WLR_BACKENDS=headless \
+setpriv --reuid 65534 --regid 65534 --clear-groups env HOME="$tmp/home" WLR_BACKENDS=headless WLR_HEADLESS_OUTPUTS=$outputs \
   WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman sway -c "$tmp/sway.conf" >"$tmp/sway.log" 2>&1 &
 session_compositor=$!
 session_await_compositor 30 sway "$tmp/sway.log"

@@ -1,0 +1,102 @@
+// "Show on desktop" on a Wayland desktop: putting 400 finds over two 4K
+// outputs through the layer shell, from the marks to the committed surfaces:
+// the shared-memory buffers, the drawing, the surfaces and the round trip
+// that brings their configure events and answers them. Taking them away again
+// is not timed. The first show, which also has the kernel hand out the
+// buffers' pages, is the counter first_show_ms; the time is that of the
+// shows after it, which reuse the buffers. The compositor's own drawing of the surfaces, later and in
+// its own process, is not ours and not in the figure.
+//
+// It needs a compositor with a layer shell; run it inside a headless sway:
+//   tests/support/with-sway.sh --no-portal --two-outputs build/bench/overlay_bench
+// It makes both outputs 3840x2160 itself (swaymsg): both at scale 1, and
+// the second at scale 2 (a mixed layout, where the first output's marks are
+// carried from the screenshot's scale down to its own).
+#include "layershelloverlay.h"
+
+#include "finders/footprints.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTest>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+bool sway(const QString &command)
+{
+    QProcess p;
+    p.start("swaymsg", {command});
+    return p.waitForFinished(20000) && p.exitCode() == 0;
+}
+
+// count finds spread over a screenshot of size, in the built-in table's mark
+// colours and styles.
+std::vector<FoundMark> findsOver(QSize size, int count)
+{
+    QRandomGenerator random(7);
+    const std::vector<Footprint> table = builtinFootprints();
+    std::vector<FoundMark> marks;
+    for (int i = 0; i < count; ++i) {
+        const Footprint &f = table[size_t(i) % table.size()];
+        marks.push_back(
+            {random.bounded(size.width()), random.bounded(size.height()), f.markColor, Qt::PenStyle(f.penStyle)});
+    }
+    return marks;
+}
+
+void showFinds(benchmark::State &state)
+{
+    const int secondScale = int(state.range(0));
+    if (!LayerShellOverlay::offered()) {
+        state.SkipWithError("needs a compositor with a layer shell: run it inside tests/support/with-sway.sh");
+        return;
+    }
+    if (!sway("output HEADLESS-1 resolution 3840x2160 position 0 0 scale 1")
+        || !sway(QStringLiteral("output HEADLESS-2 resolution 3840x2160 position 3840 0 scale %1").arg(secondScale))) {
+        state.SkipWithError("sway cannot make two 4K outputs HEADLESS-1 and HEADLESS-2 (--two-outputs)");
+        return;
+    }
+    QTest::qWait(500);
+    // The screenshot: the layout at the highest scale; only its size counts.
+    const QSize shot = QSize(3840 + 3840 / secondScale, 2160) * secondScale;
+    const QPixmap screenshot(shot);
+    const std::vector<FoundMark> marks = findsOver(shot, 400);
+    // The first show also has the kernel hand out the buffers' pages, which
+    // later shows reuse: timed once, apart.
+    LayerShellOverlay overlay;
+    QElapsedTimer first;
+    first.start();
+    const bool shown = overlay.show(marks, screenshot, 0);
+    state.counters["first_show_ms"] = double(first.nsecsElapsed()) / 1e6;
+    overlay.hide();
+    if (!shown) {
+        state.SkipWithError("the overlay showed nothing");
+        return;
+    }
+    for (auto _ : state) {
+        if (!overlay.show(marks, screenshot, 0)) {
+            state.SkipWithError("the overlay showed nothing");
+            return;
+        }
+        state.PauseTiming();
+        overlay.hide();
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(showFinds)->ArgName("secondOutputScale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "overlay.h"
+
+#include <QImage>
+#include <QRegion>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QScreen;
+
+// One screen's share of the marks, drawn over the desktop.
+class OverlayWindow : public QWidget
+{
+public:
+    OverlayWindow(QScreen *screen, QImage image, const QRegion &shape);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QImage picture;  // the screen's physical pixels, with its device pixel ratio
+};
+
+// The marks on an X11 session: one window per screen that has a mark, shaped
+// to its marks, unmanaged, on top and transparent for input.
+class X11Overlay : public DesktopOverlay
+{
+public:
+    X11Overlay();
+    ~X11Overlay() override;
+    X11Overlay(const X11Overlay &) = delete;
+    X11Overlay &operator=(const X11Overlay &) = delete;
+
+    bool show(const std::vector<FoundMark> &marks, const QPixmap &screenshot, int highlighted = -1) override;
+    // The X server has unmapped the windows by the time this returns.
+    void hide() override;
+    bool isVisible() const override;
+
+private:
+    std::vector<std::unique_ptr<OverlayWindow>> shown;
+};
