@@ -86,8 +86,9 @@ template<typename Dialog>
 Dialog *openDialog()
 {
     Dialog *d = nullptr;
-    QTest::qWaitFor([&] { return (d = qobject_cast<Dialog *>(QApplication::activeModalWidget())) != nullptr; });
-    return d;
+    const bool open =
+        QTest::qWaitFor([&] { return (d = qobject_cast<Dialog *>(QApplication::activeModalWidget())) != nullptr; });
+    return open ? d : nullptr;
 }
 
 }  // namespace
