@@ -7,11 +7,7 @@
 
 #include <optional>
 
-namespace {
-
-// The file's text, empty when there is no file; nothing when it is there but
-// cannot be read, with the reason in `error`.
-std::optional<QByteArray> readText(const QString &path, QString &error)
+std::optional<QByteArray> readFootprintText(const QString &path, QString &error)
 {
     QFile file(path);
     if (!file.exists())
@@ -26,6 +22,8 @@ std::optional<QByteArray> readText(const QString &path, QString &error)
     return text;
 }
 
+namespace {
+
 QString writeText(const QString &path, const QByteArray &text)
 {
     QSaveFile file(path);
@@ -39,7 +37,7 @@ QString writeText(const QString &path, const QByteArray &text)
 QString appendFootprintEntry(const QString &path, const QByteArray &entry)
 {
     QString error;
-    const std::optional<QByteArray> old = readText(path, error);
+    const std::optional<QByteArray> old = readFootprintText(path, error);
     if (!old)
         return error;
     QByteArray text = *old;
@@ -60,7 +58,7 @@ QString appendFootprintEntry(const QString &path, const QByteArray &entry)
 QString removeFootprintEntry(const QString &path, const std::string &name)
 {
     QString error;
-    const std::optional<QByteArray> old = readText(path, error);
+    const std::optional<QByteArray> old = readFootprintText(path, error);
     if (!old)
         return error;
     const std::optional<QByteArray> text = withoutFootprintEntry(*old, name);

@@ -2,10 +2,10 @@
 #include "ui_vekfinder.h"
 
 #include "finders/footprintfile.h"
+#include "footprintedit.h"
 #include "texts.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -39,14 +39,12 @@ QString VekFinder::refreshFootprints()
     const int builtinCount = int(table.size());
     QString message;
     if (exists) {
-        QFile file(Texts::footprintFile);
-        QByteArray text;
-        if (file.open(QIODevice::ReadOnly))
-            text = file.readAll();
-        if (file.error() != QFileDevice::NoError) {
-            message = Texts::unreadableFootprints(file.errorString());
+        QString error;
+        const std::optional<QByteArray> text = readFootprintText(Texts::footprintFile, error);
+        if (!text) {
+            message = Texts::unreadableFootprints(error);
         } else {
-            FootprintFileResult read = readFootprintFile(text, table);
+            FootprintFileResult read = readFootprintFile(*text, table);
             for (Footprint &f : read.footprints)
                 table.push_back(std::move(f));
             QStringList faults;

@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QDate>
-#include <QFile>
 #include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -214,10 +213,13 @@ void ItemTeacher::name(const LearnedFootprint &result)
 
 void ItemTeacher::forget()
 {
-    QFile in(file);
-    std::vector<Footprint> entries;
-    if (in.open(QIODevice::ReadOnly))
-        entries = readFootprintFile(in.readAll()).footprints;
+    QString error;
+    const std::optional<QByteArray> text = readFootprintText(file, error);
+    if (!text) {
+        emit message(Texts::unreadableFootprints(error));
+        return;
+    }
+    const std::vector<Footprint> entries = readFootprintFile(*text).footprints;
     if (entries.empty()) {
         emit message(Texts::nothingToRemove);
         return;

@@ -339,6 +339,12 @@ private slots:
         QVERIFY(QFile::remove(Texts::footprintFile));
         A::ui(w)->forgetButton->click();
         QTRY_COMPARE(messages.texts, QStringList{Texts::nothingToRemove});
+
+        // A file that cannot be read is said to be so, not to hold nothing.
+        QVERIFY(QDir().mkdir(Texts::footprintFile));
+        A::ui(w)->forgetButton->click();
+        QTRY_COMPARE(messages.texts.size(), 2);
+        QVERIFY2(messages.texts[1].startsWith("footprints.txt could not be read"), qPrintable(messages.texts[1]));
     }
 };
 
