@@ -1,11 +1,13 @@
 // "Show on desktop" on a Wayland desktop: putting 400 finds over two 4K
 // outputs through the layer shell, from the marks to the committed surfaces:
-// the shared-memory buffers, the drawing, the surfaces and the round trip
-// that brings their configure events and answers them. Taking them away again
-// is not timed. The first show, which also has the kernel hand out the
-// buffers' pages, is the counter first_show_ms; the time is that of the
-// shows after it, which reuse the buffers. The compositor's own drawing of the surfaces, later and in
-// its own process, is not ours and not in the figure.
+// the drawing, the surfaces and the round trip that brings their configure
+// events and answers them. Taking them away again is not timed.
+//   first_show_ms             the first show after prepare(), as the window
+//                             has it after a Take Screen
+//   unprepared_first_show_ms  a first show that also makes the buffers
+//   time                      the shows after it, which reuse the buffers
+// The compositor's own drawing of the surfaces, later and in its own
+// process, is not ours and not in the figures.
 //
 // It needs a compositor with a layer shell; run it inside a headless sway:
 //   tests/support/with-sway.sh --no-portal --two-outputs build/bench/overlay_bench
@@ -64,9 +66,24 @@ void showFinds(benchmark::State &state)
     const QSize shot = QSize(3840 + 3840 / secondScale, 2160) * secondScale;
     const QPixmap screenshot(shot);
     const std::vector<FoundMark> marks = findsOver(shot, 400);
-    // The first show also has the kernel hand out the buffers' pages, which
-    // later shows reuse: timed once, apart.
+    // The window gets the overlay ready when the screenshot is in; the find
+    // and its show come after the player's click on Find, timed here a
+    // second later. Without that the first show also makes the buffers:
+    // timed apart, on an overlay of its own.
+    {
+        LayerShellOverlay unprepared;
+        QElapsedTimer first;
+        first.start();
+        const bool shown = unprepared.show(marks, screenshot, 0);
+        state.counters["unprepared_first_show_ms"] = double(first.nsecsElapsed()) / 1e6;
+        if (!shown) {
+            state.SkipWithError("the overlay showed nothing");
+            return;
+        }
+    }
     LayerShellOverlay overlay;
+    overlay.prepare();
+    QTest::qWait(1000);
     QElapsedTimer first;
     first.start();
     const bool shown = overlay.show(marks, screenshot, 0);

@@ -15,6 +15,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <system_error>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -35,11 +36,11 @@ struct LayerShellOverlay::Output {
     }
 };
 
-// A shared-memory buffer as large as an output, kept for the next marks: the
-// kernel hands out a page when it is first written, and on some machines
-// that costs more than all the drawing. Transparent but for the marks.
+// A shared-memory buffer as large as an output, kept for the next marks.
+// Transparent but for the marks.
 struct LayerShellOverlay::Buffer {
     QSize size;
+    int fd = -1;  // until the compositor has the memory (shareWith)
     wl_buffer *buffer = nullptr;
     void *pixels = MAP_FAILED;
     size_t bytes = 0;
@@ -52,6 +53,8 @@ struct LayerShellOverlay::Buffer {
             wl_buffer_destroy(buffer);
         if (pixels != MAP_FAILED)
             munmap(pixels, bytes);
+        if (fd >= 0)
+            close(fd);
     }
     QImage image()
     {
@@ -182,34 +185,46 @@ void bufferRelease(void *data, wl_buffer *)
 }
 const wl_buffer_listener bufferListener = {bufferRelease};
 
-// A shared-memory buffer of size, zero-filled (transparent) as the kernel
-// hands out its pages.
-std::unique_ptr<Overlay::Buffer> makeBuffer(wl_shm *shm, QSize size)
+// The memory of a buffer of size, transparent and written through once: the
+// kernel hands out a page at its first write from the program, and on a
+// virtual machine that first write costs microseconds even after
+// MADV_POPULATE_WRITE (a 4K output: 40-60 ms of scattered first writes while
+// the marks were drawn). Makes no Wayland request, so it can run on any thread.
+std::unique_ptr<Overlay::Buffer> makePixels(QSize size)
 {
     auto b = std::make_unique<Overlay::Buffer>();
     b->size = size;
-    const int stride = size.width() * 4;
-    b->bytes = size_t(stride) * size_t(size.height());
+    b->bytes = size_t(size.width()) * 4 * size_t(size.height());
     if (b->bytes == 0 || b->bytes > size_t(INT32_MAX))
         return nullptr;
-    const int fd = memfd_create("vekfinder-marks", MFD_CLOEXEC);
-    if (fd < 0)
+    b->fd = memfd_create("vekfinder-marks", MFD_CLOEXEC);
+    if (b->fd < 0 || ftruncate(b->fd, off_t(b->bytes)) != 0)
         return nullptr;
-    if (ftruncate(fd, off_t(b->bytes)) == 0)
-        b->pixels = mmap(nullptr, b->bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    if (b->pixels != MAP_FAILED) {
+    b->pixels = mmap(nullptr, b->bytes, PROT_READ | PROT_WRITE, MAP_SHARED, b->fd, 0);
+    if (b->pixels == MAP_FAILED)
+        return nullptr;
 #ifdef MADV_POPULATE_WRITE
-        // One call for all the pages rather than a fault for each page that a
-        // mark touches first; a kernel before 5.14 just faults them in.
-        madvise(b->pixels, b->bytes, MADV_POPULATE_WRITE);
+    // One call for all the pages rather than a fault for each; a kernel
+    // before 5.14 just faults them in below.
+    madvise(b->pixels, b->bytes, MADV_POPULATE_WRITE);
 #endif
-        wl_shm_pool *pool = wl_shm_create_pool(shm, fd, int32_t(b->bytes));
-        b->buffer = wl_shm_pool_create_buffer(pool, 0, size.width(), size.height(), stride, WL_SHM_FORMAT_ARGB8888);
-        wl_shm_pool_destroy(pool);
-        wl_buffer_add_listener(b->buffer, &bufferListener, b.get());
-    }
-    close(fd);
-    return b->buffer ? std::move(b) : nullptr;
+    std::memset(b->pixels, 0, b->bytes);
+    return b;
+}
+
+// Hands a buffer's memory to the compositor.
+bool shareWith(wl_shm *shm, Overlay::Buffer &b)
+{
+    const int stride = b.size.width() * 4;
+    wl_shm_pool *pool = wl_shm_create_pool(shm, b.fd, int32_t(b.bytes));
+    b.buffer = wl_shm_pool_create_buffer(pool, 0, b.size.width(), b.size.height(), stride, WL_SHM_FORMAT_ARGB8888);
+    wl_shm_pool_destroy(pool);
+    close(b.fd);
+    b.fd = -1;
+    if (!b.buffer)
+        return false;
+    wl_buffer_add_listener(b.buffer, &bufferListener, &b);
+    return true;
 }
 
 // The screenshot's pixels that a buffer pixel p covers along one axis, where
@@ -434,20 +449,72 @@ bool LayerShellOverlay::isVisible() const
     return !layers.empty();
 }
 
+bool LayerShellOverlay::onSurface(const Buffer *b) const
+{
+    return std::any_of(layers.begin(), layers.end(), [b](const auto &l) { return l->buffer == b; });
+}
+
+// A buffer per output, made on threads of their own while the player looks
+// at the screenshot: the show then only draws. Buffers already there that
+// no surface holds count, those the compositor still has too (it lets go of
+// them once their surfaces are gone).
+void LayerShellOverlay::prepare()
+{
+    if (!display)
+        return;
+    // Made for outputs that have changed since, and done: dropped.
+    preparing.erase(
+        std::remove_if(preparing.begin(), preparing.end(),
+                       [this](Preparing &p) {
+                           return std::none_of(outputs.begin(), outputs.end(),
+                                               [&p](const auto &o) { return o->logical.size() * o->scale == p.size; })
+                                  && p.made.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+                       }),
+        preparing.end());
+    std::vector<QSize> have;
+    for (const auto &b : buffers)
+        if (!onSurface(b.get()))
+            have.push_back(b->size);
+    for (const Preparing &p : preparing)
+        have.push_back(p.size);
+    for (const auto &o : outputs) {
+        if (o->logical.isEmpty())
+            continue;
+        const QSize size = o->logical.size() * o->scale;
+        const auto there = std::find(have.begin(), have.end(), size);
+        if (there != have.end()) {
+            have.erase(there);
+            continue;
+        }
+        try {
+            preparing.push_back({size, std::async(std::launch::async, makePixels, size)});
+        } catch (const std::system_error &) {
+            return;  // no thread to spare: the show makes them
+        }
+    }
+}
+
 // A buffer of size that neither the compositor nor another output holds,
-// cleared; or a new one. Those that go unused give way to new ones.
+// cleared; else one made ahead (waited for, if it is still being made); else
+// a new one. Those that go unused give way to new ones.
 LayerShellOverlay::Buffer *LayerShellOverlay::freeBuffer(QSize size)
 {
-    const auto inUse = [this](const Buffer *b) {
-        return b->busy || std::any_of(layers.begin(), layers.end(), [b](const auto &l) { return l->buffer == b; });
-    };
+    const auto inUse = [this](const Buffer *b) { return b->busy || onSurface(b); };
     for (auto &b : buffers)
         if (b->size == size && !inUse(b.get())) {
             b->clear();
             return b.get();
         }
-    std::unique_ptr<Buffer> made = makeBuffer(globals.shm, size);
-    if (!made)
+    std::unique_ptr<Buffer> made;
+    const auto ahead =
+        std::find_if(preparing.begin(), preparing.end(), [size](const auto &p) { return p.size == size; });
+    if (ahead != preparing.end()) {
+        made = ahead->made.get();
+        preparing.erase(ahead);
+    } else {
+        made = makePixels(size);
+    }
+    if (!made || !shareWith(globals.shm, *made))
         return nullptr;
     buffers.erase(std::remove_if(buffers.begin(), buffers.end(), [&](const auto &b) { return !inUse(b.get()); }),
                   buffers.end());
@@ -494,6 +561,7 @@ void LayerShellOverlay::end(const QString &why)
         return;
     ended = why;
     notifier.reset();
+    preparing.clear();  // waits for those still being made
     layers.clear();
     buffers.clear();
     outputs.clear();

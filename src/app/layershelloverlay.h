@@ -4,6 +4,7 @@
 
 #include <QSocketNotifier>
 
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,7 @@ public:
     LayerShellOverlay(const LayerShellOverlay &) = delete;
     LayerShellOverlay &operator=(const LayerShellOverlay &) = delete;
 
+    void prepare() override;
     bool show(const std::vector<FoundMark> &marks, const QPixmap &screenshot, int highlighted = -1) override;
     // The compositor has taken the surfaces away by the time this returns.
     void hide() override;
@@ -64,11 +66,18 @@ private:
     bool healthy();
     void end(const QString &why);
     Buffer *freeBuffer(QSize size);
+    bool onSurface(const Buffer *buffer) const;
+
+    struct Preparing {
+        QSize size;
+        std::future<std::unique_ptr<Buffer>> made;
+    };
 
     wl_display *display = nullptr;
     std::unique_ptr<QSocketNotifier> notifier;
     std::vector<std::unique_ptr<Output>> outputs;
     std::vector<std::unique_ptr<Buffer>> buffers;
+    std::vector<Preparing> preparing;  // buffers being made on threads
     std::vector<std::unique_ptr<Layer>> layers;
     QString ended;  // why the connection is gone; empty while it serves
 };

@@ -26,6 +26,10 @@ class DesktopOverlay : public QObject
     Q_OBJECT
 
 public:
+    // Gets ready for a show soon, away from the GUI thread where it can, so
+    // that the show itself is quick. Optional: a show without it just takes
+    // longer.
+    virtual void prepare() {}
     // Shows the marks found on screenshot (the desktop in the screenshot's layout),
     // the one at index highlighted (none at -1) with a thicker pen.
     // Shows nothing and returns false when the screenshot is not of today's

@@ -65,7 +65,11 @@ VekFinder::VekFinder(int argc, char **argv, QWidget *parent)
         const QSignalBlocker quiet(ui->ontopcheckbox);
         ui->ontopcheckbox->setChecked(onTopSetting);
     }
-    ui->overlaycheckbox->setChecked(overlaySetting);  // shows nothing: there is no find yet
+    {
+        // Nothing to show or get ready for before the first screenshot.
+        const QSignalBlocker quiet(ui->overlaycheckbox);
+        ui->overlaycheckbox->setChecked(overlaySetting);
+    }
     ui->listcheckbox->setChecked(listSetting);
     overlayWay = overlayWayOfSession();
     if (overlayWay == OverlayWay::None) {

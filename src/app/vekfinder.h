@@ -84,6 +84,8 @@ private:
     void selectFind(int row);
     void stepFind(int delta);
     // the finds over the desktop
+    DesktopOverlay *readyOverlay();
+    void prepareOverlay();
     void showOverlay();
     void hideOverlay();
     void overlayFailed(const QString &why);
@@ -139,7 +141,7 @@ private:
     FindListModel *findModel = nullptr;       // the finds of the last run, for the list
     ItemTeacher *teacher = nullptr;           // Teach Item and Remove Item
     bool previewShowsFinds = false;           // the preview shows the last find's circles
-    std::unique_ptr<DesktopOverlay> overlay;  // made at the first find with the box ticked
+    std::unique_ptr<DesktopOverlay> overlay;  // made once the box is ticked and needed
     OverlayWay overlayWay = OverlayWay::X11;  // how this session shows the marks, chosen at start
 
     std::unique_ptr<DesktopCapture> desktopCapture;  // the session's way of reading the desktop

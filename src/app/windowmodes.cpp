@@ -219,25 +219,47 @@ void VekFinder::on_listcheckbox_toggled(bool checked)
 void VekFinder::on_overlaycheckbox_toggled(bool checked)
 {
     overlaySetting = checked;
-    if (!checked)
+    if (checked)
+        prepareOverlay();
+    else
         hideOverlay();
+}
+
+// The overlay, made at its first need while the box is ticked; null where
+// the marks cannot be shown.
+DesktopOverlay *VekFinder::readyOverlay()
+{
+    if (!overlaySetting || !ui->overlaycheckbox->isEnabled())
+        return nullptr;
+    if (!overlay) {
+        overlay = makeDesktopOverlay(overlayWay);
+        if (!overlay)
+            return nullptr;
+        // Queued: the overlay says so from inside its own calls.
+        connect(overlay.get(), &DesktopOverlay::failed, this, &VekFinder::overlayFailed, Qt::QueuedConnection);
+    }
+    return overlay.get();
+}
+
+// Gets the overlay ready for the find to come while the player looks at the
+// screenshot.
+void VekFinder::prepareOverlay()
+{
+    if (DesktopOverlay *ready = readyOverlay())
+        ready->prepare();
 }
 
 void VekFinder::showOverlay()
 {
-    if (!overlaySetting || compactMode || !ui->overlaycheckbox->isEnabled())
+    if (compactMode)
         return;
-    if (!overlay) {
-        overlay = makeDesktopOverlay(overlayWay);
-        if (!overlay)
-            return;
-        // Queued: the overlay says so from inside its own calls.
-        connect(overlay.get(), &DesktopOverlay::failed, this, &VekFinder::overlayFailed, Qt::QueuedConnection);
-    }
+    DesktopOverlay *ready = readyOverlay();
+    if (!ready)
+        return;
     std::vector<FoundMark> marks;
     for (const FindEntry &f : findModel->finds())
         marks.push_back({f.pos.x(), f.pos.y(), f.color, f.style});
-    overlay->show(marks, screenPixmap, ui->findlist->currentIndex().row());
+    ready->show(marks, screenPixmap, ui->findlist->currentIndex().row());
 }
 
 // The overlay stays for the next find: on Wayland it keeps its connection and

@@ -352,7 +352,10 @@ private slots:
         QCOMPARE(shot.size(), layoutSize * shotScale);
         QCOMPARE(before2.size(), secondOutput.size() * 2);
 
+        // Its buffers made ahead, as the window has them after a Take Screen;
+        // the other cases here show without.
         LayerShellOverlay overlay;
+        overlay.prepare();
         QVERIFY(overlay.show(marks, QPixmap::fromImage(shot), highlighted));
         QVERIFY(overlay.isVisible());
         QString difference;
