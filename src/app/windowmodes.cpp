@@ -219,10 +219,12 @@ void VekFinder::on_listcheckbox_toggled(bool checked)
 void VekFinder::on_overlaycheckbox_toggled(bool checked)
 {
     overlaySetting = checked;
-    if (checked)
+    if (checked) {
         prepareOverlay();
-    else
+    } else {
         hideOverlay();
+        overlay.reset();  // and its memory: on Wayland a buffer as large as each monitor
+    }
 }
 
 // The overlay, made at its first need while the box is ticked; null where

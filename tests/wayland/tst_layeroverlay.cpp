@@ -539,9 +539,10 @@ private slots:
         QVERIFY2(QTest::qWaitFor([&] { return (difference = differenceOnMap(work)).isEmpty(); }, 5000),
                  qPrintable(difference));
 
-        // Unticked: gone.
+        // Unticked: gone, and the buffers with it.
         QTest::mouseClick(A::ui(*w)->overlaycheckbox, Qt::LeftButton);
         QVERIFY(!A::overlaySetting(*w));
+        QVERIFY(!A::overlay(*w));
         QCOMPARE(differenceOnMap(shot), QString());
         w.reset();
         sway("output * bg #203040 solid_color");
