@@ -4,6 +4,8 @@
 // events and answers them. Taking them away again is not timed.
 //   first_show_ms             the first show after prepare(), as the window
 //                             has it after a Take Screen
+//   first_show_cpu_ms         the processor time of that show: what is left
+//                             is waiting, for the compositor or for a core
 //   unprepared_first_show_ms  a first show that also makes the buffers
 //   time                      the shows after it, which reuse the buffers
 // The compositor's own drawing of the surfaces, later and in its own
@@ -13,7 +15,9 @@
 //   tests/support/with-sway.sh --no-portal --two-outputs build/bench/overlay_bench
 // It makes both outputs 3840x2160 itself (swaymsg): both at scale 1, and
 // the second at scale 2 (a mixed layout, where the first output's marks are
-// carried from the screenshot's scale down to its own).
+// carried from the screenshot's scale down to its own). Or inside a headless
+// KWin, which starts with the two outputs (both at scale 1 only):
+//   tests/support/with-kwin.sh --two-4k-outputs build/bench/overlay_bench
 #include "layershelloverlay.h"
 
 #include "finders/footprints.h"
@@ -25,7 +29,16 @@
 #include <QTest>
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+
 namespace {
+
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 bool sway(const QString &command)
 {
@@ -53,15 +66,21 @@ void showFinds(benchmark::State &state)
 {
     const int secondScale = int(state.range(0));
     if (!LayerShellOverlay::offered()) {
-        state.SkipWithError("needs a compositor with a layer shell: run it inside tests/support/with-sway.sh");
+        state.SkipWithError("needs a compositor with a layer shell: run it inside with-sway.sh or with-kwin.sh");
         return;
     }
-    if (!sway("output HEADLESS-1 resolution 3840x2160 position 0 0 scale 1")
-        || !sway(QStringLiteral("output HEADLESS-2 resolution 3840x2160 position 3840 0 scale %1").arg(secondScale))) {
-        state.SkipWithError("sway cannot make two 4K outputs HEADLESS-1 and HEADLESS-2 (--two-outputs)");
+    if (qEnvironmentVariableIsSet("SWAYSOCK")) {
+        if (!sway("output HEADLESS-1 resolution 3840x2160 position 0 0 scale 1")
+            || !sway(
+                QStringLiteral("output HEADLESS-2 resolution 3840x2160 position 3840 0 scale %1").arg(secondScale))) {
+            state.SkipWithError("sway cannot make two 4K outputs HEADLESS-1 and HEADLESS-2 (--two-outputs)");
+            return;
+        }
+        QTest::qWait(500);
+    } else if (secondScale != 1) {
+        state.SkipWithError("only sway can set one output's scale");
         return;
     }
-    QTest::qWait(500);
     // The screenshot: the layout at the highest scale; only its size counts.
     const QSize shot = QSize(3840 + 3840 / secondScale, 2160) * secondScale;
     const QPixmap screenshot(shot);
@@ -77,7 +96,7 @@ void showFinds(benchmark::State &state)
         const bool shown = unprepared.show(marks, screenshot, 0);
         state.counters["unprepared_first_show_ms"] = double(first.nsecsElapsed()) / 1e6;
         if (!shown) {
-            state.SkipWithError("the overlay showed nothing");
+            state.SkipWithError("the overlay showed nothing: are there two 3840x2160 outputs side by side?");
             return;
         }
     }
@@ -85,9 +104,11 @@ void showFinds(benchmark::State &state)
     overlay.prepare();
     QTest::qWait(1000);
     QElapsedTimer first;
+    const double cpuBefore = threadCpuMs();
     first.start();
     const bool shown = overlay.show(marks, screenshot, 0);
     state.counters["first_show_ms"] = double(first.nsecsElapsed()) / 1e6;
+    state.counters["first_show_cpu_ms"] = threadCpuMs() - cpuBefore;
     overlay.hide();
     if (!shown) {
         state.SkipWithError("the overlay showed nothing");

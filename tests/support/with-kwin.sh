@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# with-kwin.sh COMMAND...: runs COMMAND inside a private headless KDE Plasma
-# compositor (KWin, one 1920x1080 virtual output, XWayland on) with its own
-# session bus and the screenshot portal (xdg-desktop-portal with the -kde
-# backend), then ends every process the session started, whatever COMMAND did.
+# with-kwin.sh [--two-4k-outputs] COMMAND...: runs COMMAND inside a private
+# headless KDE Plasma compositor (KWin, one 1920x1080 virtual output, XWayland
+# on) with its own session bus and the screenshot portal (xdg-desktop-portal
+# with the -kde backend), then ends every process the session started,
+# whatever COMMAND did. --two-4k-outputs: two 3840x2160 outputs at scale 1
+# side by side instead, for the overlay's benchmark (VEK_SESSION_POINTER is
+# then not where the pointer shows).
 #
 # COMMAND gets WAYLAND_DISPLAY, DISPLAY and XAUTHORITY (XWayland),
 # DBUS_SESSION_BUS_ADDRESS, XDG_RUNTIME_DIR, HOME (the session's: KDE's portal
@@ -14,6 +17,11 @@
 # runtime folder and home of its own.
 set -u
 session_name=kwin
+outputs="--width 1920 --height 1080"
+if [ "${1:-}" = --two-4k-outputs ]; then
+  outputs="--width 3840 --height 2160 --output-count 2"
+  shift
+fi
 # shellcheck source=session-common.sh
 . "$(dirname "${BASH_SOURCE[0]}")/session-common.sh"
 session_need_tools kwin_wayland Xwayland dbus-daemon gdbus xprop apt-get dpkg-deb \
@@ -48,7 +56,8 @@ cat >"$tmp/ready.sh" <<SCRIPT
 echo "\$WAYLAND_DISPLAY \$DISPLAY \${XAUTHORITY:-}" >$session_file.tmp && mv $session_file.tmp $session_file
 SCRIPT
 chmod 755 "$tmp/ready.sh"
-"$tmp/kwin_wayland" --virtual --xwayland --width 1920 --height 1080 --socket "$WAYLAND_DISPLAY" --no-lockscreen \
+# shellcheck disable=SC2086 # the options, split
+"$tmp/kwin_wayland" --virtual --xwayland $outputs --socket "$WAYLAND_DISPLAY" --no-lockscreen \
   --no-global-shortcuts --no-kactivities "$tmp/ready.sh" >"$tmp/kwin.log" 2>&1 &
 session_compositor=$!
 session_await_compositor 60 KWin "$tmp/kwin.log"
