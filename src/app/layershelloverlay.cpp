@@ -27,6 +27,9 @@ struct LayerShellOverlay::Output {
     QRect logical;  // from xdg-output: the output's place in the layout
     int scale = 1;  // from wl_output: the scale its own pixels are drawn at
 
+    // Its marks' buffer: the output's own pixels.
+    QSize bufferSize() const { return logical.size() * scale; }
+
     ~Output()
     {
         if (xdgOutput)
@@ -398,7 +401,7 @@ bool LayerShellOverlay::show(const std::vector<FoundMark> &marks, const QPixmap 
 
     for (size_t i = 0; i < shown.size(); ++i) {
         const Output &o = *shown[i];
-        Buffer *buffer = freeBuffer(o.logical.size() * o.scale);
+        Buffer *buffer = freeBuffer(o.bufferSize());
         if (!buffer)
             continue;
         if (!drawOutput(*buffer, o.scale, shotScale, places[i], marks, highlighted))
@@ -463,14 +466,13 @@ void LayerShellOverlay::prepare()
     if (!display)
         return;
     // Made for outputs that have changed since, and done: dropped.
-    preparing.erase(
-        std::remove_if(preparing.begin(), preparing.end(),
-                       [this](Preparing &p) {
-                           return std::none_of(outputs.begin(), outputs.end(),
-                                               [&p](const auto &o) { return o->logical.size() * o->scale == p.size; })
-                                  && p.made.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-                       }),
-        preparing.end());
+    preparing.erase(std::remove_if(preparing.begin(), preparing.end(),
+                                   [this](Preparing &p) {
+                                       return std::none_of(outputs.begin(), outputs.end(),
+                                                           [&p](const auto &o) { return o->bufferSize() == p.size; })
+                                              && p.made.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+                                   }),
+                    preparing.end());
     std::vector<QSize> have;
     for (const auto &b : buffers)
         if (!onSurface(b.get()))
@@ -480,7 +482,7 @@ void LayerShellOverlay::prepare()
     for (const auto &o : outputs) {
         if (o->logical.isEmpty())
             continue;
-        const QSize size = o->logical.size() * o->scale;
+        const QSize size = o->bufferSize();
         const auto there = std::find(have.begin(), have.end(), size);
         if (there != have.end()) {
             have.erase(there);
