@@ -18,7 +18,7 @@
 // carried from the screenshot's scale down to its own). Or inside a headless
 // KWin, which starts with the two outputs (both at scale 1 only):
 //   tests/support/with-kwin.sh --two-4k-outputs build/bench/overlay_bench
-#include "layershelloverlay.h"
+#include "overlay/layershelloverlay.h"
 
 #include "finders/footprints.h"
 

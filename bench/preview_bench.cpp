@@ -4,7 +4,7 @@
 // The "heap" counter of the zoom run is what the heap grew by over 40 zoom
 // steps with a paint each: the view keeps no copy per step.
 #include "mapimages.h"
-#include "previewview.h"
+#include "preview/previewview.h"
 
 #include <QApplication>
 #include <QMouseEvent>

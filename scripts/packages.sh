@@ -5,7 +5,7 @@ BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-qpa-plugins libgl-dev libbenchma
   # rsvg-convert draws the icon's fixed sizes from its SVG.
   librsvg2-bin
   # "Show on desktop" on Wayland: the client library, wayland-scanner, and the
-  # xdg-output and xdg-shell protocols (the layer shell's is in src/app/protocols);
+  # xdg-output and xdg-shell protocols (the layer shell's is in src/app/overlay/protocols);
   # KWin's fake input protocol, through which its test clicks.
   libwayland-dev wayland-protocols plasma-wayland-protocols)
 # cpack -G DEB: dpkg-shlibdeps (dpkg-dev) computes the library dependencies,

@@ -1,8 +1,8 @@
 #include "vekfinder.h"
 #include "ui_vekfinder.h"
 
+#include "finders/footprintedit.h"
 #include "finders/footprintfile.h"
-#include "footprintedit.h"
 #include "texts.h"
 
 #include <QDateTime>

@@ -4,7 +4,7 @@
 #include "capture/desktopcapture.h"
 #include "capture/failuretext.h"
 #include "capture/imagefiles.h"
-#include "serverwindow.h"
+#include "capture/serverwindow.h"
 #include "texts.h"
 
 #include <QFileInfo>

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "capture/desktopcapture.h"
-#include "findentry.h"
 #include "finders/colorgrid.h"
 #include "finders/findrun.h"
 #include "finders/footprints.h"
 #include "finders/resultswriter.h"
-#include "findlistmodel.h"
-#include "itemteacher.h"
-#include "overlay.h"
+#include "overlay/desktopoverlay.h"
+#include "preview/findentry.h"
+#include "preview/findlistmodel.h"
+#include "teach/itemteacher.h"
 
 #include <QElapsedTimer>
 #include <QImage>

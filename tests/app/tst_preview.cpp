@@ -2,8 +2,8 @@
 // zoom around the pointer, its limits, sharp pixels, panning, the keys, and the
 // finds under the pointer.
 #include "noiseimage.h"
+#include "preview/previewview.h"
 #include "previewcheck.h"
-#include "previewview.h"
 
 #include <QLabel>
 #include <QToolTip>

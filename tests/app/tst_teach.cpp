@@ -8,7 +8,7 @@
 #include "workingfolder.h"
 
 #include "finders/footprintfile.h"
-#include "teachdialog.h"
+#include "teach/teachdialog.h"
 #include "texts.h"
 
 #include <QComboBox>

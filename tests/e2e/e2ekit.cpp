@@ -27,9 +27,9 @@
 //   e2ekit teaching OUT              the window, at its default size, teaching an item:
 //                                    two examples picked on the zoomed preview (the
 //                                    README's picture)
+#include "capture/serverwindow.h"
 #include "itemmap.h"
 #include "plantfootprint.h"
-#include "serverwindow.h"
 #include "texts.h"
 #include "windowaccess.h"
 #include "workingfolder.h"

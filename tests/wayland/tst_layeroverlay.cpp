@@ -12,8 +12,8 @@
 
 #include "finders/footprints.h"
 #include "finders/marks.h"
-#include "layershelloverlay.h"
 #include "noiseimage.h"
+#include "overlay/layershelloverlay.h"
 #include "plantfootprint.h"
 #include "workingfolder.h"
 #include "xwindow.h"

@@ -8,7 +8,7 @@
 // window and a full-screen XWayland window below; with an input region (the
 // control run) they must not.
 #include "finders/marks.h"
-#include "layershelloverlay.h"
+#include "overlay/layershelloverlay.h"
 
 #include "fake-input-client-protocol.h"
 #include <wayland-client.h>

@@ -1,4 +1,4 @@
-#include "teachdialog.h"
+#include "teach/teachdialog.h"
 
 #include <QColorDialog>
 #include <QComboBox>

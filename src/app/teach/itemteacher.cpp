@@ -1,9 +1,9 @@
-#include "itemteacher.h"
+#include "teach/itemteacher.h"
 
+#include "finders/footprintedit.h"
 #include "finders/footprintfile.h"
-#include "footprintedit.h"
-#include "previewview.h"
-#include "teachdialog.h"
+#include "preview/previewview.h"
+#include "teach/teachdialog.h"
 #include "texts.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "layershelloverlay.h"
+#include "overlay/layershelloverlay.h"
 
 #include "capture/screenlayout.h"
 #include "texts.h"

@@ -1,4 +1,4 @@
-#include "findlistmodel.h"
+#include "preview/findlistmodel.h"
 
 #include <QIcon>
 #include <QPainter>

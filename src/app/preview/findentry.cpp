@@ -1,4 +1,4 @@
-#include "findentry.h"
+#include "preview/findentry.h"
 
 QString positionText(QPoint pos)
 {

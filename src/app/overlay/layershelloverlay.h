@@ -1,6 +1,6 @@
 #pragma once
 
-#include "overlay.h"
+#include "overlay/desktopoverlay.h"
 
 #include <QSocketNotifier>
 

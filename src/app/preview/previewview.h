@@ -1,6 +1,6 @@
 #pragma once
 
-#include "findentry.h"
+#include "preview/findentry.h"
 
 #include <QImage>
 #include <QPixmap>

@@ -1,4 +1,4 @@
-#include "x11overlay.h"
+#include "overlay/x11overlay.h"
 
 #include "capture/screenlayout.h"
 

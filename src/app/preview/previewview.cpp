@@ -1,4 +1,4 @@
-#include "previewview.h"
+#include "preview/previewview.h"
 
 #include "finders/marks.h"
 

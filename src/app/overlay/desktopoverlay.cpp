@@ -1,9 +1,9 @@
-#include "overlay.h"
+#include "overlay/desktopoverlay.h"
 
 #include "capture/desktopcapture.h"
 #include "finders/marks.h"
-#include "layershelloverlay.h"
-#include "x11overlay.h"
+#include "overlay/layershelloverlay.h"
+#include "overlay/x11overlay.h"
 
 #include <QPainter>
 
