@@ -49,15 +49,15 @@ bool sway(const QString &command)
 
 // count finds spread over a screenshot of size, in the built-in table's mark
 // colours and styles.
-std::vector<FoundMark> findsOver(QSize size, int count)
+std::vector<FindEntry> findsOver(QSize size, int count)
 {
     QRandomGenerator random(7);
     const std::vector<Footprint> table = builtinFootprints();
-    std::vector<FoundMark> marks;
+    std::vector<FindEntry> marks;
     for (int i = 0; i < count; ++i) {
         const Footprint &f = table[size_t(i) % table.size()];
-        marks.push_back(
-            {random.bounded(size.width()), random.bounded(size.height()), f.markColor, Qt::PenStyle(f.penStyle)});
+        const QPoint at(random.bounded(size.width()), random.bounded(size.height()));
+        marks.push_back({at, QString(), f.markColor, Qt::PenStyle(f.penStyle)});
     }
     return marks;
 }
@@ -84,7 +84,7 @@ void showFinds(benchmark::State &state)
     // The screenshot: the layout at the highest scale; only its size counts.
     const QSize shot = QSize(3840 + 3840 / secondScale, 2160) * secondScale;
     const QPixmap screenshot(shot);
-    const std::vector<FoundMark> marks = findsOver(shot, 400);
+    const std::vector<FindEntry> marks = findsOver(shot, 400);
     // The window gets the overlay ready when the screenshot is in; the find
     // and its show come after the player's click on Find, timed here a
     // second later. Without that the first show also makes the buffers:

@@ -63,7 +63,7 @@ void VekFinder::on_findButton_clicked()
     ui->countlabel->setText(QStringLiteral("%1").arg(discovered));
     if (debugMode)
         ui->timelabel->setText(QStringLiteral("%1").arg(timer.elapsed()));
-    showOverlay();
+    overlayControl->show(findModel->finds(), screenPixmap, ui->findlist->currentIndex().row());
     resultsFile.close();
     // The find itself is complete; only its record on disk is missing. One
     // message, even when neither file could be written.

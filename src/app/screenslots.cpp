@@ -66,7 +66,7 @@ void VekFinder::on_takeButton_clicked()
         showScreenImage();
     }
     setCompactMode(false, debugMode);
-    prepareOverlay();  // for the find that comes next
+    overlayControl->prepare();
     capturing = false;
 
     if (shot.picture.isNull() && !shot.failure.isEmpty())

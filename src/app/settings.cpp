@@ -49,7 +49,7 @@ void VekFinder::loadSettings()
     const int width = intValue(settings->value(QStringLiteral("width"), QVariant(660)));
     savedSize = QSize(width, height);
     onTopSetting = settings->value(QStringLiteral("ontop"), QVariant(false)).toBool();
-    overlaySetting = settings->value(QStringLiteral("overlay"), QVariant(false)).toBool();
+    overlayControl->setSetting(settings->value(QStringLiteral("overlay"), QVariant(false)).toBool());
     listSetting = settings->value(QStringLiteral("findlist"), QVariant(true)).toBool();
     settings->endGroup();
     settings->sync();
@@ -67,8 +67,8 @@ void VekFinder::saveSettings()
     settings->setValue(QStringLiteral("height"), QVariant(savedSize.height()));
     settings->setValue(QStringLiteral("ontop"), QVariant(onTopSetting));
     // A user who never ticked "Show on desktop" keeps the file as it always was.
-    if (overlaySetting || settings->contains(QStringLiteral("overlay")))
-        settings->setValue(QStringLiteral("overlay"), QVariant(overlaySetting));
+    if (overlayControl->setting() || settings->contains(QStringLiteral("overlay")))
+        settings->setValue(QStringLiteral("overlay"), QVariant(overlayControl->setting()));
     if (!listSetting || settings->contains(QStringLiteral("findlist")))
         settings->setValue(QStringLiteral("findlist"), QVariant(listSetting));
     settings->endGroup();

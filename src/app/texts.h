@@ -71,6 +71,10 @@ inline QString overlayEnded(const QString &why)
 }
 inline const QString overlayEndedTip = QStringLiteral(
     "Stopped: the connection to the desktop broke. Restart the program to see the finds on the desktop.");
+// "Show on desktop" on a Wayland desktop whose compositor has no layer shell.
+inline const QString overlayUnavailableTip = QStringLiteral(
+    "Not available on this Wayland desktop: marks over the desktop would catch the clicks meant for "
+    "the game. Log into an X11 session to see the finds on the desktop.");
 
 // Teaching an item from the window.
 inline const QString noImageToTeach =

@@ -50,6 +50,10 @@ VekFinder::VekFinder(int argc, char **argv, QWidget *parent)
             showMessage(faults);
     });
 
+    // The way is the session's, chosen once; the choice comes with the settings.
+    overlayControl = new OverlayControl(ui->overlaycheckbox, overlayWayOfSession(), makeDesktopOverlay, this);
+    connect(overlayControl, &OverlayControl::message, this, &VekFinder::showMessage);
+
     debugMode = argc > 1 && std::strcmp(argv[1], "-d") == 0;
 
     gridWidth = 0;
@@ -65,25 +69,8 @@ VekFinder::VekFinder(int argc, char **argv, QWidget *parent)
         const QSignalBlocker quiet(ui->ontopcheckbox);
         ui->ontopcheckbox->setChecked(onTopSetting);
     }
-    {
-        // Nothing to show or get ready for before the first screenshot.
-        const QSignalBlocker quiet(ui->overlaycheckbox);
-        ui->overlaycheckbox->setChecked(overlaySetting);
-    }
+    overlayControl->applySetting();
     ui->listcheckbox->setChecked(listSetting);
-    overlayWay = overlayWayOfSession();
-    if (overlayWay == OverlayWay::None) {
-        // Without the compositor's layer shell the marks could only stand in
-        // XWayland windows, which let clicks through to X11 windows only: a
-        // browser running as a Wayland window would get none while they show.
-        // The stored choice stays for a session that can show them.
-        const QSignalBlocker quiet(ui->overlaycheckbox);
-        ui->overlaycheckbox->setChecked(false);
-        ui->overlaycheckbox->setEnabled(false);
-        ui->overlaycheckbox->setToolTip(QStringLiteral(
-            "Not available on this Wayland desktop: marks over the desktop would catch the clicks meant for "
-            "the game. Log into an X11 session to see the finds on the desktop."));
-    }
     setMinimumSize(compactMinimumSize);
     setCompactMode(true, debugMode);
 }

@@ -5,7 +5,7 @@
 #include "finders/findrun.h"
 #include "finders/footprints.h"
 #include "finders/resultswriter.h"
-#include "overlay/desktopoverlay.h"
+#include "overlay/overlaycontrol.h"
 #include "preview/findentry.h"
 #include "preview/findlistmodel.h"
 #include "teach/itemteacher.h"
@@ -83,12 +83,6 @@ private:
     void showFinds(const std::vector<Find> &finds);
     void selectFind(int row);
     void stepFind(int delta);
-    // the finds over the desktop
-    DesktopOverlay *readyOverlay();
-    void prepareOverlay();
-    void showOverlay();
-    void hideOverlay();
-    void overlayFailed(const QString &why);
     // settings
     void loadSettings();
     void saveSettings();
@@ -136,13 +130,11 @@ private:
     int formTakeWidth = 0;              // "Take Screen" as wide as the form makes it
     int placementCount = 0;             // tells a stale correction from a current one
 
-    bool overlaySetting = false;              // "Show on desktop", saved as "overlay"
-    bool listSetting = true;                  // the list of finds shows, saved as "findlist"
-    FindListModel *findModel = nullptr;       // the finds of the last run, for the list
-    ItemTeacher *teacher = nullptr;           // Teach Item and Remove Item
-    bool previewShowsFinds = false;           // the preview shows the last find's circles
-    std::unique_ptr<DesktopOverlay> overlay;  // made once the box is ticked and needed
-    OverlayWay overlayWay = OverlayWay::X11;  // how this session shows the marks, chosen at start
+    bool listSetting = true;                   // the list of finds shows, saved as "findlist"
+    FindListModel *findModel = nullptr;        // the finds of the last run, for the list
+    ItemTeacher *teacher = nullptr;            // Teach Item and Remove Item
+    bool previewShowsFinds = false;            // the preview shows the last find's circles
+    OverlayControl *overlayControl = nullptr;  // "Show on desktop"
 
     std::unique_ptr<DesktopCapture> desktopCapture;  // the session's way of reading the desktop
     bool capturing = false;                          // a Take Screen is under way

@@ -43,7 +43,8 @@ void VekFinder::setCompactMode(bool compact, bool debug)
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->inherits("QTipLabel"))
                 w->hide();
-        hideOverlay();      // before anything else, so no grab that follows can see it
+        // The marks go before anything else, so no grab that follows can see them.
+        overlayControl->setCompact(true);
         teacher->cancel();  // its points are on the picture the next shot replaces
         setOnTopFlags(0);
         compactMode = true;
@@ -67,6 +68,7 @@ void VekFinder::setCompactMode(bool compact, bool debug)
 
     setOnTopFlags(onTopSetting ? 2 : 0);
     compactMode = false;
+    overlayControl->setCompact(false);
     for (QWidget *w :
          Widgets{ui->findButton, ui->resizeButton, ui->fixlabel, ui->countlabel, ui->ontopcheckbox, ui->overlaycheckbox,
                  ui->screenlabel, ui->methodtab, ui->listcheckbox, ui->teachButton, ui->forgetButton})
@@ -179,8 +181,7 @@ void VekFinder::selectFind(int row)
         // A newer picture without marks: still show where the find was.
         preview->centreOn(QPointF(finds[size_t(row)].pos), std::max(preview->scale(), PreviewView::findScale));
     }
-    if (overlay && overlay->isVisible())
-        showOverlay();
+    overlayControl->pickedChanged(finds, screenPixmap, row);
 }
 
 void VekFinder::stepFind(int delta)
@@ -214,78 +215,9 @@ void VekFinder::on_listcheckbox_toggled(bool checked)
         ui->findlist->setVisible(checked);
 }
 
-// Ticking the box shows nothing yet: the marks of an earlier find may no
-// longer match the desktop. The next find shows its marks.
 void VekFinder::on_overlaycheckbox_toggled(bool checked)
 {
-    overlaySetting = checked;
-    if (checked) {
-        prepareOverlay();
-    } else {
-        hideOverlay();
-        overlay.reset();  // and its memory: on Wayland a buffer as large as each monitor
-    }
-}
-
-// The overlay, made at its first need while the box is ticked; null where
-// the marks cannot be shown.
-DesktopOverlay *VekFinder::readyOverlay()
-{
-    if (!overlaySetting || !ui->overlaycheckbox->isEnabled())
-        return nullptr;
-    if (!overlay) {
-        overlay = makeDesktopOverlay(overlayWay);
-        if (!overlay)
-            return nullptr;
-        // Queued: the overlay says so from inside its own calls.
-        connect(overlay.get(), &DesktopOverlay::failed, this, &VekFinder::overlayFailed, Qt::QueuedConnection);
-    }
-    return overlay.get();
-}
-
-// Gets the overlay ready for the find to come while the player looks at the
-// screenshot.
-void VekFinder::prepareOverlay()
-{
-    if (DesktopOverlay *ready = readyOverlay())
-        ready->prepare();
-}
-
-void VekFinder::showOverlay()
-{
-    if (compactMode)
-        return;
-    DesktopOverlay *ready = readyOverlay();
-    if (!ready)
-        return;
-    std::vector<FoundMark> marks;
-    for (const FindEntry &f : findModel->finds())
-        marks.push_back({f.pos.x(), f.pos.y(), f.color, f.style});
-    ready->show(marks, screenPixmap, ui->findlist->currentIndex().row());
-}
-
-// The overlay stays for the next find: on Wayland it keeps its connection and
-// the buffers the kernel has handed out.
-void VekFinder::hideOverlay()
-{
-    if (overlay)
-        overlay->hide();  // waits for the display server to take the marks away
-}
-
-// The marks cannot come back in this run: the box says why, and the stored
-// choice stays for the next start.
-void VekFinder::overlayFailed(const QString &why)
-{
-    if (!ui->overlaycheckbox->isEnabled())
-        return;  // said once
-    overlay.reset();
-    {
-        const QSignalBlocker quiet(ui->overlaycheckbox);
-        ui->overlaycheckbox->setChecked(false);
-    }
-    ui->overlaycheckbox->setEnabled(false);
-    ui->overlaycheckbox->setToolTip(Texts::overlayEndedTip);
-    showMessage(why);
+    overlayControl->toggled(checked);
 }
 
 void VekFinder::resizeEvent(QResizeEvent *event)

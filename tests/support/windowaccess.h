@@ -27,8 +27,8 @@ struct VekFinderTestAccess {
     static bool compactMode(const VekFinder &w) { return w.compactMode; }
     static bool onTopActive(const VekFinder &w) { return w.onTopActive; }
     static bool onTopSetting(const VekFinder &w) { return w.onTopSetting; }
-    static bool overlaySetting(const VekFinder &w) { return w.overlaySetting; }
-    static const DesktopOverlay *overlay(const VekFinder &w) { return w.overlay.get(); }
+    static bool overlaySetting(const VekFinder &w) { return w.overlayControl->setting(); }
+    static const DesktopOverlay *overlay(const VekFinder &w) { return w.overlayControl->overlay(); }
     static QPoint &savedPos(VekFinder &w) { return w.savedPos; }
     static QPoint savedPos(const VekFinder &w) { return w.savedPos; }
     static QSize &savedSize(VekFinder &w) { return w.savedSize; }

@@ -11,24 +11,25 @@
 #include "windowaccess.h"
 
 #include "finders/footprints.h"
-#include "finders/marks.h"
 #include "noiseimage.h"
 #include "overlay/layershelloverlay.h"
+#include "overlaycheck.h"
 #include "plantfootprint.h"
 #include "workingfolder.h"
 #include "xwindow.h"
 
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
-#include <wayland-client.h>
 
 #include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <cstring>
 #include <optional>
 
 #include <fcntl.h>
@@ -47,11 +48,6 @@ const QSize layoutSize(2880, 1080);
 // from every mark, whenever a picture is compared with another.
 const QPoint parking(1500, 1000);
 constexpr int shotScale = 2;
-
-QString here()
-{
-    return QStringLiteral(VEK_TEST_SOURCE_DIR);
-}
 
 // The compositor's screenshot: of the whole layout (at the highest scale), or
 // of one output at its own scale.
@@ -76,51 +72,75 @@ QString sway(const QString &command)
     return QString::fromLocal8Bit(p.readAll());
 }
 
-// A pointer of the test's own: a headless sway has no pointer device, and a
-// virtual one moves and clicks where the layout says.
-class VirtualPointer
+// Where sway has the window titled title, in the layout; null where it has none.
+QRect swayRectOf(const QString &title)
+{
+    QProcess p;
+    p.start("swaymsg", {"-t", "get_tree"});
+    p.waitForFinished(20000);
+    std::vector<QJsonObject> nodes{QJsonDocument::fromJson(p.readAllStandardOutput()).object()};
+    while (!nodes.empty()) {
+        const QJsonObject node = nodes.back();
+        nodes.pop_back();
+        if (node.value("name").toString() == title) {
+            const QJsonObject r = node.value("rect").toObject();
+            return QRect(r.value("x").toInt(), r.value("y").toInt(), r.value("width").toInt(),
+                         r.value("height").toInt());
+        }
+        for (const char *children : {"nodes", "floating_nodes"})
+            for (const QJsonValue &child : node.value(children).toArray())
+                nodes.push_back(child.toObject());
+    }
+    return {};
+}
+
+// One output's picture once sway has drawn everything asked of it so far
+// (such as the pointer where it was moved): two grabs in a row alike. None
+// when it never settles.
+QImage steadyGrim(const QString &output)
+{
+    QImage last = grim(output);
+    const bool steady = QTest::qWaitFor(
+        [&] {
+            QImage next = grim(output);
+            const bool same = next == last;
+            last = std::move(next);
+            return same;
+        },
+        10000);
+    return steady ? last : QImage();  // a check against no picture fails, saying so
+}
+
+// A headless sway has no pointer device: a virtual one moves and clicks
+// where the layout says.
+class VirtualPointer : public TestPointer
 {
 public:
     VirtualPointer()
     {
-        display = wl_display_connect(nullptr);
-        if (!display)
-            return;
-        wl_registry *registry = wl_display_get_registry(display);
-        static const wl_registry_listener listener = {
-            [](void *data, wl_registry *r, uint32_t name, const char *interface, uint32_t) {
-                if (std::strcmp(interface, zwlr_virtual_pointer_manager_v1_interface.name) == 0)
-                    *static_cast<zwlr_virtual_pointer_manager_v1 **>(data) =
-                        static_cast<zwlr_virtual_pointer_manager_v1 *>(
-                            wl_registry_bind(r, name, &zwlr_virtual_pointer_manager_v1_interface, 1));
-            },
-            [](void *, wl_registry *, uint32_t) {}};
-        wl_registry_add_listener(registry, &listener, &manager);
-        wl_display_roundtrip(display);
-        wl_registry_destroy(registry);
+        manager = static_cast<zwlr_virtual_pointer_manager_v1 *>(bind(zwlr_virtual_pointer_manager_v1_interface, 1));
         if (manager)
             pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(manager, nullptr);
-        wl_display_roundtrip(display);
+        if (display)
+            wl_display_roundtrip(display);
     }
-    ~VirtualPointer()
+    ~VirtualPointer() override
     {
         if (pointer)
             zwlr_virtual_pointer_v1_destroy(pointer);
         if (manager)
             zwlr_virtual_pointer_manager_v1_destroy(manager);
-        if (display)
-            wl_display_disconnect(display);
     }
-    bool isValid() const { return pointer && wl_display_get_error(display) == 0; }
+    bool isValid() const { return pointer && connected(); }
 
-    void moveTo(QPoint p)
+    void moveTo(QPoint p) override
     {
         zwlr_virtual_pointer_v1_motion_absolute(pointer, now(), uint32_t(p.x()), uint32_t(p.y()),
                                                 uint32_t(layoutSize.width()), uint32_t(layoutSize.height()));
         zwlr_virtual_pointer_v1_frame(pointer);
         wl_display_roundtrip(display);
     }
-    void click()
+    void click() override
     {
         for (const auto state : {WL_POINTER_BUTTON_STATE_PRESSED, WL_POINTER_BUTTON_STATE_RELEASED}) {
             zwlr_virtual_pointer_v1_button(pointer, now(), 0x110 /* BTN_LEFT */, state);
@@ -132,74 +152,36 @@ public:
 private:
     uint32_t now() { return uint32_t(clock.elapsed()); }
 
-    wl_display *display = nullptr;
     zwlr_virtual_pointer_manager_v1 *manager = nullptr;
     zwlr_virtual_pointer_v1 *pointer = nullptr;
     QElapsedTimer clock;
 };
 
-// A plain window of another program that logs the pointer's moves and
-// presses (clicklog.py), native on Wayland or through XWayland, placed by sway.
-class LoggingWindow
+// A logging window floating at a place of the layout, where sway puts it.
+class PlacedWindow : public LoggingWindow
 {
 public:
-    LoggingWindow(const QString &title, const QByteArray &backend, QRect place) : title(title), place(place)
+    PlacedWindow(const QString &title, const QByteArray &backend, QRect place)
+        : LoggingWindow(title, backend, place.size()), title(title), place(place)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("GDK_BACKEND", backend);
-        process.setProcessEnvironment(env);
-        process.start("/usr/bin/python3", {here() + "/clicklog.py", title, QString::number(place.width()),
-                                           QString::number(place.height())});
-    }
-    ~LoggingWindow()
-    {
-        process.kill();
-        process.waitForFinished(5000);
     }
 
     // Shown, floating at its place, and drawn.
     bool placed()
     {
-        if (!QTest::qWaitFor([this] { return log().contains("ready"); }, 30000))
+        if (!ready())
             return false;
         sway(QStringLiteral("[title=\"%1\"] floating enable, move absolute position %2 %3")
                  .arg(title)
                  .arg(place.x())
                  .arg(place.y()));
-        QTest::qWait(500);
-        return true;
-    }
-
-    // Only what comes from now on counts.
-    void forget()
-    {
-        log();
-        lines.clear();
-    }
-    QStringList log()
-    {
-        lines += QString::fromLocal8Bit(process.readAllStandardOutput());
-        return lines.split('\n', Qt::SkipEmptyParts);
+        return QTest::qWaitFor([this] { return swayRectOf(title).topLeft() == place.topLeft(); }, 10000);
     }
     // Whether the window has reported this event at the layout point p.
-    bool saw(const char *event, QPoint p)
-    {
-        const QPoint local = p - place.topLeft();
-        return log().contains(QStringLiteral("%1 %2 %3").arg(event).arg(local.x()).arg(local.y()));
-    }
+    bool sawAt(const char *event, QPoint p) { return saw(event, p - place.topLeft()); }
 
     QString title;
     QRect place;  // in the layout
-
-private:
-    QProcess process;
-    QString lines;
-};
-
-struct Mark {
-    QPoint at;  // in screenshot pixels
-    QColor color;
-    Qt::PenStyle style;
 };
 
 // Every pixel of a grab against what it must show: before where no mark is,
@@ -236,22 +218,6 @@ QString differenceFromExpected(const QImage &grab, const QImage &before, const Q
     return {};
 }
 
-// The marks alone on a transparent screenshot, drawn as the find draws them.
-QImage drawnAlone(const std::vector<FoundMark> &marks, int highlighted)
-{
-    QImage image(layoutSize * shotScale, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter painter;
-    QPen pen;
-    if (!beginMarking(painter, pen, image))
-        return {};
-    for (size_t i = 0; i < marks.size(); ++i) {
-        pen.setWidth(int(i) == highlighted ? 3 * markPenWidth : markPenWidth);
-        drawMark(painter, pen, marks[i].x, marks[i].y, marks[i].color, marks[i].style);
-    }
-    return image;
-}
-
 // Commits of surfaces in the log of the program's Wayland requests.
 int count(const QString &log, const char *request)
 {
@@ -267,8 +233,8 @@ class TestLayerOverlay : public QObject
     QTemporaryDir scratch;
     QString requestLog;  // the program's Wayland requests, as WAYLAND_DEBUG writes them
     std::optional<VirtualPointer> pointer;
-    std::optional<LoggingWindow> native, x11;
-    std::vector<FoundMark> marks;
+    std::optional<PlacedWindow> native, x11;
+    std::vector<FindEntry> marks;
     int highlighted = -1;
     QImage expectedMarks;  // the marks alone, drawn as the find draws them, in screenshot pixels
 
@@ -278,15 +244,8 @@ class TestLayerOverlay : public QObject
         return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString();
     }
 
-    // A ring pixel of mark i, in the layout: the first one left of its centre.
-    QPoint ringOf(int i) const
-    {
-        const QPoint c(marks[size_t(i)].x, marks[size_t(i)].y);
-        for (int x = c.x() - 30; x < c.x(); ++x)
-            if (qAlpha(expectedMarks.pixel(x, c.y())) != 0 && qAlpha(expectedMarks.pixel(x + 1, c.y())) != 0)
-                return QPoint(x + 1, c.y()) / shotScale;
-        return {};
-    }
+    // A ring pixel of mark i, in the layout.
+    QPoint ringOf(int i) const { return ringLeftOf(expectedMarks, marks[size_t(i)].pos) / shotScale; }
     bool bare(QPoint layoutPoint) const
     {
         for (int dy = -4; dy <= 4; ++dy)
@@ -322,13 +281,13 @@ private slots:
 
         // Finds over both windows and the bare desktop of both outputs, one
         // across their border, in every style, the sixth one picked.
-        marks = {{1600, 800, QColor(Qt::red), Qt::SolidLine},        {4200, 400, QColor(Qt::blue), Qt::DashLine},
-                 {600, 1400, QColor(Qt::green), Qt::DotLine},        {5200, 900, QColor(Qt::yellow), Qt::SolidLine},
-                 {3840, 1000, QColor(Qt::magenta), Qt::DashDotLine}, {4600, 600, QColor(Qt::red), Qt::SolidLine}};
+        marks = {findAt(1600, 800, Qt::red, Qt::SolidLine),        findAt(4200, 400, Qt::blue, Qt::DashLine),
+                 findAt(600, 1400, Qt::green, Qt::DotLine),        findAt(5200, 900, Qt::yellow, Qt::SolidLine),
+                 findAt(3840, 1000, Qt::magenta, Qt::DashDotLine), findAt(4600, 600, Qt::red, Qt::SolidLine)};
         // Two that overlap on the output at scale 1.
-        marks.push_back({630, 1410, QColor(Qt::cyan), Qt::SolidLine});
+        marks.push_back(findAt(630, 1410, Qt::cyan, Qt::SolidLine));
         highlighted = 5;
-        expectedMarks = drawnAlone(marks, highlighted);
+        expectedMarks = drawnAlone(layoutSize * shotScale, marks, highlighted);
     }
 
     void cleanupTestCase()
@@ -346,8 +305,7 @@ private slots:
         // The pointer over the bare desktop, with the desktop's own image.
         pointer->moveTo(parking + QPoint(5, 5));
         pointer->moveTo(parking);
-        QTest::qWait(300);
-        const QImage before1 = grim("HEADLESS-1"), before2 = grim("HEADLESS-2");
+        const QImage before1 = steadyGrim("HEADLESS-1"), before2 = steadyGrim("HEADLESS-2");
         const QImage shot = grim();
         QCOMPARE(shot.size(), layoutSize * shotScale);
         QCOMPARE(before2.size(), secondOutput.size() * 2);
@@ -372,11 +330,12 @@ private slots:
         const QString shown = readRequests();
         QCOMPARE(count(shown, "commit"), 4);  // per output: the first commit, and the one with the buffer
         for (int i : {0, 1, 5})
-            for (const QPoint p : {ringOf(i), QPoint(marks[size_t(i)].x, marks[size_t(i)].y) / shotScale}) {
+            for (const QPoint p : {ringOf(i), marks[size_t(i)].pos / shotScale}) {
                 pointer->moveTo(p);
                 pointer->click();
             }
         pointer->moveTo(parking);
+        // Nothing may be drawn or committed again: only time shows that none was.
         QTest::qWait(1000);
         QVERIFY2(matches(expectedMarks), qPrintable(difference));
         const QString after = readRequests();
@@ -385,9 +344,9 @@ private slots:
 
         // Shown again with other finds and another one picked, in the same
         // buffers: nothing of the last marks is left.
-        std::vector<FoundMark> fewer(marks.begin() + 1, marks.end());
+        std::vector<FindEntry> fewer(marks.begin() + 1, marks.end());
         QVERIFY(overlay.show(fewer, QPixmap::fromImage(shot), 0));
-        const QImage fewerExpected = drawnAlone(fewer, 0);
+        const QImage fewerExpected = drawnAlone(layoutSize * shotScale, fewer, 0);
         QVERIFY2(QTest::qWaitFor([&] { return matches(fewerExpected); }, 5000), qPrintable(difference));
 
         // Gone at once: the next grab sees the desktop as it was.
@@ -418,8 +377,7 @@ private slots:
                  "the window is not full-screen");
         pointer->moveTo(parking + QPoint(5, 5));
         pointer->moveTo(parking);
-        QTest::qWait(300);
-        const QImage before = grim("HEADLESS-1");
+        const QImage before = steadyGrim("HEADLESS-1");
 
         LayerShellOverlay overlay;
         QVERIFY(overlay.show(marks, QPixmap(layoutSize * shotScale), highlighted));
@@ -562,25 +520,24 @@ private slots:
     void clicksGoThrough()
     {
         QFETCH(bool, emptyInputRegion);
-        qputenv("VEK_OVERLAY_TAKES_INPUT", emptyInputRegion ? "0" : "1");
-        LayerShellOverlay overlay;
+        LayerShellOverlay overlay(emptyInputRegion ? LayerShellOverlay::Clicks::PassThrough
+                                                   : LayerShellOverlay::Clicks::Caught);
         QVERIFY(
             overlay.show(marks, QPixmap::fromImage(QImage(layoutSize * shotScale, QImage::Format_RGB32)), highlighted));
-        qunsetenv("VEK_OVERLAY_TAKES_INPUT");
         native->forget();
         x11->forget();
 
         struct Spot {
-            LoggingWindow *window;
+            PlacedWindow *window;
             QPoint at;
             const char *what;
         };
         QList<Spot> spots;
         for (const auto &[window, mark] : {std::pair{&*x11, 0}, std::pair{&*native, 1}, std::pair{&*native, 5}}) {
-            const QPoint centre = QPoint(marks[size_t(mark)].x, marks[size_t(mark)].y) / shotScale;
+            const QPoint centre = marks[size_t(mark)].pos / shotScale;
             spots << Spot{window, ringOf(mark), "a ring"} << Spot{window, centre, "a circle's middle"};
         }
-        for (LoggingWindow *window : {&*x11, &*native}) {
+        for (PlacedWindow *window : {&*x11, &*native}) {
             QPoint spot = window->place.topLeft() + QPoint(30, 30);
             QVERIFY(bare(spot));
             spots << Spot{window, spot, "a bare spot"};
@@ -588,18 +545,17 @@ private slots:
         for (const Spot &s : spots) {
             QVERIFY(!s.at.isNull());
             QVERIFY(s.window->place.contains(s.at));
-            pointer->moveTo(s.at - QPoint(1, 0));  // arrives, then moves over the spot
-            pointer->moveTo(s.at);
-            pointer->click();
+            pointer->clickAt(s.at);
             const QString where =
                 QStringLiteral("%1 at %2,%3 over %4").arg(s.what).arg(s.at.x()).arg(s.at.y()).arg(s.window->title);
             if (emptyInputRegion) {
-                QVERIFY2(QTest::qWaitFor([&] { return s.window->saw("motion", s.at) && s.window->saw("press", s.at); },
-                                         5000),
+                QVERIFY2(QTest::qWaitFor(
+                             [&] { return s.window->sawAt("motion", s.at) && s.window->sawAt("press", s.at); }, 5000),
                          qPrintable(where + ": " + s.window->log().join(", ")));
             } else {
+                // A click that must not arrive: only time shows that it did not.
                 QTest::qWait(300);
-                QVERIFY2(!s.window->saw("press", s.at), qPrintable(where + " went through an input region"));
+                QVERIFY2(!s.window->sawAt("press", s.at), qPrintable(where + " went through an input region"));
             }
         }
     }

@@ -7,19 +7,15 @@
 // circle's middle and on a bare spot must reach a full-screen native Wayland
 // window and a full-screen XWayland window below; with an input region (the
 // control run) they must not.
-#include "finders/marks.h"
 #include "overlay/layershelloverlay.h"
+#include "overlaycheck.h"
 
 #include "fake-input-client-protocol.h"
-#include <wayland-client.h>
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QtTest>
-
-#include <cstring>
-#include <optional>
 
 namespace {
 
@@ -55,21 +51,6 @@ QRect pointerBox()
     return v.size() == 4 ? QRect(v[0].toInt(), v[1].toInt(), v[2].toInt(), v[3].toInt()) : QRect();
 }
 
-QImage drawnAlone(const std::vector<FoundMark> &marks, int highlighted)
-{
-    QImage image(outputSize, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter painter;
-    QPen pen;
-    if (!beginMarking(painter, pen, image))
-        return {};
-    for (size_t i = 0; i < marks.size(); ++i) {
-        pen.setWidth(int(i) == highlighted ? 3 * markPenWidth : markPenWidth);
-        drawMark(painter, pen, marks[i].x, marks[i].y, marks[i].color, marks[i].style);
-    }
-    return image;
-}
-
 // Every pixel but the pointer's: a mark's own where the marks have one, the
 // desktop as it was elsewhere.
 QString differenceFromExpected(const QImage &seen, const QImage &before, const QImage &marks)
@@ -94,43 +75,29 @@ QString differenceFromExpected(const QImage &seen, const QImage &before, const Q
 
 // KWin's fake input, which KWin grants here because the session runs it with
 // its permission checks off (KWIN_WAYLAND_NO_PERMISSION_CHECKS).
-class FakePointer
+class FakePointer : public TestPointer
 {
 public:
     FakePointer()
     {
-        display = wl_display_connect(nullptr);
-        if (!display)
-            return;
-        wl_registry *registry = wl_display_get_registry(display);
-        static const wl_registry_listener listener = {
-            [](void *data, wl_registry *r, uint32_t name, const char *interface, uint32_t version) {
-                if (std::strcmp(interface, org_kde_kwin_fake_input_interface.name) == 0 && version >= 3)
-                    *static_cast<org_kde_kwin_fake_input **>(data) = static_cast<org_kde_kwin_fake_input *>(
-                        wl_registry_bind(r, name, &org_kde_kwin_fake_input_interface, 3));
-            },
-            [](void *, wl_registry *, uint32_t) {}};
-        wl_registry_add_listener(registry, &listener, &input);
-        wl_display_roundtrip(display);
-        wl_registry_destroy(registry);
-        if (input)
+        input = static_cast<org_kde_kwin_fake_input *>(bind(org_kde_kwin_fake_input_interface, 3));
+        if (input) {
             org_kde_kwin_fake_input_authenticate(input, "tst_layeroverlay_kwin", "clicks through the marks");
-        wl_display_roundtrip(display);
+            wl_display_roundtrip(display);
+        }
     }
-    ~FakePointer()
+    ~FakePointer() override
     {
         if (input)
             org_kde_kwin_fake_input_destroy(input);
-        if (display)
-            wl_display_disconnect(display);
     }
-    bool isValid() const { return input && wl_display_get_error(display) == 0; }
-    void moveTo(QPoint p)
+    bool isValid() const { return input && connected(); }
+    void moveTo(QPoint p) override
     {
         org_kde_kwin_fake_input_pointer_motion_absolute(input, wl_fixed_from_int(p.x()), wl_fixed_from_int(p.y()));
         wl_display_roundtrip(display);
     }
-    void click()
+    void click() override
     {
         org_kde_kwin_fake_input_button(input, 0x110 /* BTN_LEFT */, WL_POINTER_BUTTON_STATE_PRESSED);
         org_kde_kwin_fake_input_button(input, 0x110, WL_POINTER_BUTTON_STATE_RELEASED);
@@ -138,40 +105,7 @@ public:
     }
 
 private:
-    wl_display *display = nullptr;
     org_kde_kwin_fake_input *input = nullptr;
-};
-
-// A full-screen window of another program that logs the pointer (clicklog.py).
-class LoggingWindow
-{
-public:
-    explicit LoggingWindow(const QByteArray &backend)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("GDK_BACKEND", backend);
-        process.setProcessEnvironment(env);
-        process.start("/usr/bin/python3", {QStringLiteral(VEK_TEST_SOURCE_DIR "/clicklog.py"), "vek-" + backend, "400",
-                                           "300", "fullscreen"});
-    }
-    ~LoggingWindow()
-    {
-        process.kill();
-        process.waitForFinished(5000);
-    }
-    QString log()
-    {
-        lines += QString::fromLocal8Bit(process.readAllStandardOutput());
-        return lines;
-    }
-    bool saw(const char *event, QPoint p)
-    {
-        return log().split('\n').contains(QStringLiteral("%1 %2 %3").arg(event).arg(p.x()).arg(p.y()));
-    }
-
-private:
-    QProcess process;
-    QString lines;
 };
 
 }  // namespace
@@ -193,18 +127,17 @@ private slots:
     {
         const QImage before = portalShot();
         QVERIFY(!before.isNull());
-        std::vector<FoundMark> marks{{300, 300, QColor(Qt::red), Qt::SolidLine},
-                                     {900, 300, QColor(Qt::blue), Qt::DashLine},
-                                     {1500, 800, QColor(Qt::green), Qt::DotLine},
-                                     {1910, 1075, QColor(Qt::yellow), Qt::DashDotLine},
-                                     {320, 310, QColor(Qt::cyan), Qt::SolidLine}};
-        const QImage none = drawnAlone({}, -1);
+        std::vector<FindEntry> marks{findAt(300, 300, Qt::red, Qt::SolidLine), findAt(900, 300, Qt::blue, Qt::DashLine),
+                                     findAt(1500, 800, Qt::green, Qt::DotLine),
+                                     findAt(1910, 1075, Qt::yellow, Qt::DashDotLine),
+                                     findAt(320, 310, Qt::cyan, Qt::SolidLine)};
+        const QImage none = drawnAlone(outputSize, {}, -1);
         LayerShellOverlay overlay;
         QString difference;
         for (const auto &[shown, highlighted] :
              {std::pair{marks, 1}, std::pair{std::vector(marks.begin() + 1, marks.end()), 0}}) {
             QVERIFY(overlay.show(shown, QPixmap(outputSize), highlighted));
-            const QImage expected = drawnAlone(shown, highlighted);
+            const QImage expected = drawnAlone(outputSize, shown, highlighted);
             QVERIFY2(
                 QTest::qWaitFor(
                     [&] { return (difference = differenceFromExpected(portalShot(), before, expected)).isEmpty(); },
@@ -231,38 +164,47 @@ private slots:
         QFETCH(bool, emptyInputRegion);
         FakePointer pointer;
         QVERIFY2(pointer.isValid(), "KWin gives no fake input");
-        LoggingWindow window(backend);
-        QVERIFY2(QTest::qWaitFor([&] { return window.log().contains("ready"); }, 30000), qPrintable(window.log()));
-        QTest::qWait(500);
+        LoggingWindow window("vek-" + backend, backend, QSize(400, 300), true);
+        QVERIFY2(window.ready(), qPrintable(window.log().join('\n')));
+        // Full-screen and taking the pointer: a move away from every spot
+        // below reaches it.
+        const QPoint probe(100, 1000);
+        const auto reached = [&] {
+            pointer.moveTo(probe + QPoint(1, 0));
+            pointer.moveTo(probe);
+            return window.saw("motion", probe);
+        };
+        QVERIFY2(QTest::qWaitFor(reached, 10000), qPrintable(window.log().join('\n')));
+        window.forget();
 
-        const std::vector<FoundMark> marks{{600, 400, QColor(Qt::red), Qt::SolidLine},
-                                           {1200, 700, QColor(Qt::blue), Qt::DashLine}};
-        const QImage drawn = drawnAlone(marks, 1);
-        qputenv("VEK_OVERLAY_TAKES_INPUT", emptyInputRegion ? "0" : "1");
-        LayerShellOverlay overlay;
+        const std::vector<FindEntry> marks{findAt(600, 400, Qt::red, Qt::SolidLine),
+                                           findAt(1200, 700, Qt::blue, Qt::DashLine)};
+        const QImage drawn = drawnAlone(outputSize, marks, 1);
+        LayerShellOverlay overlay(emptyInputRegion ? LayerShellOverlay::Clicks::PassThrough
+                                                   : LayerShellOverlay::Clicks::Caught);
         QVERIFY(overlay.show(marks, QPixmap(outputSize), 1));
-        qunsetenv("VEK_OVERLAY_TAKES_INPUT");
-        QTest::qWait(300);
 
         QList<QPoint> spots;
-        for (const FoundMark &m : marks) {
-            for (int x = m.x - 30; x < m.x; ++x)
-                if (qAlpha(drawn.pixel(x, m.y)) && qAlpha(drawn.pixel(x + 1, m.y))) {
-                    spots << QPoint(x + 1, m.y);
-                    break;
-                }
-            spots << QPoint(m.x, m.y);
+        for (const FindEntry &m : marks) {
+            const QPoint ring = ringLeftOf(drawn, m.pos);
+            if (!ring.isNull())
+                spots << ring;
+            spots << m.pos;
         }
+        // KWin shows the marks: from then on its input goes by their region.
+        const QPoint ring = spots.first();
+        QVERIFY2(
+            QTest::qWaitFor([&] { return ((portalShot().pixel(ring) ^ drawn.pixel(ring)) & 0xFFFFFFu) == 0; }, 20000),
+            "the marks do not show");
         spots << QPoint(900, 200);  // bare
         QCOMPARE(spots.size(), 5);
         for (const QPoint &p : spots) {
-            pointer.moveTo(p - QPoint(1, 0));
-            pointer.moveTo(p);
-            pointer.click();
+            pointer.clickAt(p);
             if (emptyInputRegion) {
                 QVERIFY2(QTest::qWaitFor([&] { return window.saw("motion", p) && window.saw("press", p); }, 5000),
-                         qPrintable(QStringLiteral("at %1,%2: %3").arg(p.x()).arg(p.y()).arg(window.log())));
+                         qPrintable(QStringLiteral("at %1,%2: %3").arg(p.x()).arg(p.y()).arg(window.log().join('\n'))));
             } else {
+                // A click that must not arrive: only time shows that it did not.
                 QTest::qWait(300);
                 QVERIFY2(!window.saw("press", p), "a click went through an input region");
             }

@@ -17,12 +17,12 @@ constexpr int markReach = 20 + highlightPenWidth;
 
 }  // namespace
 
-QRect markArea(const FoundMark &m)
+QRect markArea(const FindEntry &m)
 {
-    return QRect(m.x - markReach, m.y - markReach, 2 * markReach + 1, 2 * markReach + 1);
+    return QRect(m.pos.x() - markReach, m.pos.y() - markReach, 2 * markReach + 1, 2 * markReach + 1);
 }
 
-QRect paintMarks(QImage &image, const QRect &place, const std::vector<FoundMark> &marks, int highlighted)
+QRect paintMarks(QImage &image, const QRect &place, const std::vector<FindEntry> &marks, int highlighted)
 {
     QRect touched;
     QPainter painter;
@@ -30,12 +30,12 @@ QRect paintMarks(QImage &image, const QRect &place, const std::vector<FoundMark>
     if (!beginMarking(painter, pen, image))
         return touched;
     for (size_t i = 0; i < marks.size(); ++i) {
-        const FoundMark &m = marks[i];
+        const FindEntry &m = marks[i];
         const QRect reach = markArea(m);
         if (!reach.intersects(place))
             continue;
         pen.setWidth(int(i) == highlighted ? highlightPenWidth : markPenWidth);
-        drawMark(painter, pen, m.x - place.x(), m.y - place.y(), m.color, m.style);
+        drawMark(painter, pen, m.pos.x() - place.x(), m.pos.y() - place.y(), m.color, m.style);
         touched |= reach.translated(-place.topLeft());
     }
     painter.end();

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QColor>
+#include "preview/findentry.h"
+
 #include <QImage>
 #include <QObject>
 #include <QPixmap>
@@ -9,14 +10,6 @@
 
 #include <memory>
 #include <vector>
-
-// One circle of a find, as markSpot drew it on the work image.
-struct FoundMark {
-    int x = 0;
-    int y = 0;
-    QColor color;
-    Qt::PenStyle style = Qt::SolidLine;
-};
 
 // The marks of the last find over the desktop itself, above every window,
 // taking no focus and letting every click through. One way per kind of
@@ -30,11 +23,11 @@ public:
     // that the show itself is quick. Optional: a show without it just takes
     // longer.
     virtual void prepare() {}
-    // Shows the marks found on screenshot (the desktop in the screenshot's layout),
+    // Shows the circles of the finds on screenshot (the desktop in the screenshot's layout),
     // the one at index highlighted (none at -1) with a thicker pen.
     // Shows nothing and returns false when the screenshot is not of today's
     // desktop, so its pixels are no places on the screens.
-    virtual bool show(const std::vector<FoundMark> &marks, const QPixmap &screenshot, int highlighted = -1) = 0;
+    virtual bool show(const std::vector<FindEntry> &marks, const QPixmap &screenshot, int highlighted = -1) = 0;
     // Takes the marks off the screens; the display server has done so by the
     // time this returns, so a grab that follows cannot see them.
     virtual void hide() = 0;
@@ -56,9 +49,9 @@ OverlayWay overlayWayOfSession();
 std::unique_ptr<DesktopOverlay> makeDesktopOverlay(OverlayWay way);
 
 // The screenshot pixels a mark may cover, with the highlighted pen too.
-QRect markArea(const FoundMark &mark);
+QRect markArea(const FindEntry &mark);
 // The marks that reach into place (a rectangle of the screenshot), drawn into
 // image as the find drew them, image's origin at place's top-left: the same
 // pen, style and width, the highlighted one with the thicker pen. Returns the
 // part of image they touch (empty: none reaches in). image starts transparent.
-QRect paintMarks(QImage &image, const QRect &place, const std::vector<FoundMark> &marks, int highlighted);
+QRect paintMarks(QImage &image, const QRect &place, const std::vector<FindEntry> &marks, int highlighted);

@@ -1,6 +1,7 @@
 #include "overlay/layershelloverlay.h"
 
 #include "capture/screenlayout.h"
+#include "overlay/pixelspan.h"
 #include "texts.h"
 
 // The layer shell names an argument "namespace", which C++ reserves.
@@ -94,8 +95,6 @@ struct LayerShellOverlay::Layer {
 
 namespace {
 
-using Overlay = LayerShellOverlay;
-
 void outputGeometry(void *, wl_output *, int32_t, int32_t, int32_t, int32_t, int32_t, const char *, const char *,
                     int32_t)
 {
@@ -108,7 +107,7 @@ void outputDone(void *, wl_output *)
 }
 void outputScale(void *data, wl_output *, int32_t factor)
 {
-    static_cast<Overlay::Output *>(data)->scale = std::max(1, int(factor));
+    static_cast<LayerShellOverlay::Output *>(data)->scale = std::max(1, int(factor));
 }
 // Name and description: only since version 4.
 void outputText(void *, wl_output *, const char *)
@@ -118,11 +117,11 @@ const wl_output_listener outputListener = {outputGeometry, outputMode, outputDon
 
 void xdgPosition(void *data, zxdg_output_v1 *, int32_t x, int32_t y)
 {
-    static_cast<Overlay::Output *>(data)->logical.moveTopLeft(QPoint(x, y));
+    static_cast<LayerShellOverlay::Output *>(data)->logical.moveTopLeft(QPoint(x, y));
 }
 void xdgSize(void *data, zxdg_output_v1 *, int32_t width, int32_t height)
 {
-    static_cast<Overlay::Output *>(data)->logical.setSize(QSize(width, height));
+    static_cast<LayerShellOverlay::Output *>(data)->logical.setSize(QSize(width, height));
 }
 void xdgDone(void *, zxdg_output_v1 *)
 {
@@ -139,7 +138,7 @@ const zxdg_output_v1_listener xdgOutputListener = {xdgPosition, xdgSize, xdgDone
 // changed) is only acknowledged: the surface keeps its buffer.
 void layerConfigure(void *data, zwlr_layer_surface_v1 *role, uint32_t serial, uint32_t, uint32_t)
 {
-    auto *layer = static_cast<Overlay::Layer *>(data);
+    auto *layer = static_cast<LayerShellOverlay::Layer *>(data);
     zwlr_layer_surface_v1_ack_configure(role, serial);
     if (layer->configured)
         return;
@@ -159,8 +158,8 @@ const zwlr_layer_surface_v1_listener layerListener = {layerConfigure, layerClose
 
 void registryGlobal(void *data, wl_registry *registry, uint32_t name, const char *interface, uint32_t version)
 {
-    auto *overlay = static_cast<Overlay *>(data);
-    Overlay::Globals &g = overlay->globals;
+    auto *overlay = static_cast<LayerShellOverlay *>(data);
+    LayerShellOverlay::Globals &g = overlay->globals;
     const auto is = [interface](const wl_interface &i) { return std::strcmp(interface, i.name) == 0; };
     if (is(wl_compositor_interface) && version >= 4) {
         g.compositor = static_cast<wl_compositor *>(wl_registry_bind(registry, name, &wl_compositor_interface, 4));
@@ -178,13 +177,13 @@ void registryGlobal(void *data, wl_registry *registry, uint32_t name, const char
 }
 void registryGlobalRemove(void *data, wl_registry *, uint32_t name)
 {
-    static_cast<Overlay *>(data)->removeOutput(name);
+    static_cast<LayerShellOverlay *>(data)->removeOutput(name);
 }
 const wl_registry_listener registryListener = {registryGlobal, registryGlobalRemove};
 
 void bufferRelease(void *data, wl_buffer *)
 {
-    static_cast<Overlay::Buffer *>(data)->busy = false;
+    static_cast<LayerShellOverlay::Buffer *>(data)->busy = false;
 }
 const wl_buffer_listener bufferListener = {bufferRelease};
 
@@ -193,9 +192,9 @@ const wl_buffer_listener bufferListener = {bufferRelease};
 // virtual machine that first write costs microseconds even after
 // MADV_POPULATE_WRITE (a 4K output: 40-60 ms of scattered first writes while
 // the marks were drawn). Makes no Wayland request, so it can run on any thread.
-std::unique_ptr<Overlay::Buffer> makePixels(QSize size)
+std::unique_ptr<LayerShellOverlay::Buffer> makePixels(QSize size)
 {
-    auto b = std::make_unique<Overlay::Buffer>();
+    auto b = std::make_unique<LayerShellOverlay::Buffer>();
     b->size = size;
     b->bytes = size_t(size.width()) * 4 * size_t(size.height());
     if (b->bytes == 0 || b->bytes > size_t(INT32_MAX))
@@ -216,7 +215,7 @@ std::unique_ptr<Overlay::Buffer> makePixels(QSize size)
 }
 
 // Hands a buffer's memory to the compositor.
-bool shareWith(wl_shm *shm, Overlay::Buffer &b)
+bool shareWith(wl_shm *shm, LayerShellOverlay::Buffer &b)
 {
     const int stride = b.size.width() * 4;
     wl_shm_pool *pool = wl_shm_create_pool(shm, b.fd, int32_t(b.bytes));
@@ -230,33 +229,25 @@ bool shareWith(wl_shm *shm, Overlay::Buffer &b)
     return true;
 }
 
-// The screenshot's pixels that a buffer pixel p covers along one axis, where
-// the screenshot has `shot` pixels for the buffer's `own`.
-std::pair<int, int> shotSpan(int p, int own, int shot, int limit)
-{
-    const int first = std::min(p * shot / own, limit - 1);
-    const int last = std::clamp(((p + 1) * shot + own - 1) / own - 1, first, limit - 1);
-    return {first, last};
-}
-
 // Draws the marks of place (screenshot pixels) into an output's buffer image.
 // At the screenshot's own scale they go in pixel for pixel. At a lower one a
 // buffer pixel shows a mark where any screenshot pixel it covers has one, so
 // no thin ring breaks up: each mark is drawn on its own into a small picture
 // in screenshot pixels and carried over. The last mark is on top, so they go
 // in from the last one, never over a pixel that is set already.
-bool drawOutput(Overlay::Buffer &target, int scale, int shotScale, const QRect &place,
-                const std::vector<FoundMark> &marks, int highlighted)
+bool drawOutput(LayerShellOverlay::Buffer &target, int scale, int shotScale, const QRect &place,
+                const std::vector<FindEntry> &marks, int highlighted)
 {
     QImage buffer = target.image();
     if (scale == shotScale) {
-        for (const FoundMark &m : marks) {
+        for (const FindEntry &m : marks) {
             const QRect area = (markArea(m) & place).translated(-place.topLeft());
             if (!area.isEmpty())
                 target.drawn.push_back(area);
         }
         return !paintMarks(buffer, place, marks, highlighted).isEmpty();
     }
+    const PixelScale toShot{shotScale, scale};  // buffer pixels to screenshot pixels
     bool drawn = false;
     for (size_t i = marks.size(); i-- > 0;) {
         const QRect area = (markArea(marks[i]) & place).translated(-place.topLeft());
@@ -266,10 +257,9 @@ bool drawOutput(Overlay::Buffer &target, int scale, int shotScale, const QRect &
         const int right = std::min(area.right() * scale / shotScale, buffer.width() - 1);
         const int top = area.top() * scale / shotScale;
         const int bottom = std::min(area.bottom() * scale / shotScale, buffer.height() - 1);
-        const QRect piece(QPoint(shotSpan(left, scale, shotScale, place.width()).first,
-                                 shotSpan(top, scale, shotScale, place.height()).first),
-                          QPoint(shotSpan(right, scale, shotScale, place.width()).second,
-                                 shotSpan(bottom, scale, shotScale, place.height()).second));
+        const QRect piece(
+            QPoint(coveredSpan(left, toShot, place.width()).first, coveredSpan(top, toShot, place.height()).first),
+            QPoint(coveredSpan(right, toShot, place.width()).last, coveredSpan(bottom, toShot, place.height()).last));
         QImage drawing(piece.size(), QImage::Format_ARGB32_Premultiplied);
         drawing.fill(Qt::transparent);
         if (paintMarks(drawing, piece.translated(place.topLeft()), {marks[i]}, int(i) == highlighted ? 0 : -1)
@@ -279,9 +269,9 @@ bool drawOutput(Overlay::Buffer &target, int scale, int shotScale, const QRect &
         target.drawn.emplace_back(QPoint(left, top), QPoint(right, bottom));
         for (int y = top; y <= bottom; ++y) {
             auto *line = reinterpret_cast<QRgb *>(buffer.scanLine(y));
-            const auto [sy0, sy1] = shotSpan(y, scale, shotScale, place.height());
+            const auto [sy0, sy1] = coveredSpan(y, toShot, place.height());
             for (int x = left; x <= right; ++x) {
-                const auto [sx0, sx1] = shotSpan(x, scale, shotScale, place.width());
+                const auto [sx0, sx1] = coveredSpan(x, toShot, place.width());
                 for (int sy = sy0; sy <= sy1 && qAlpha(line[x]) == 0; ++sy) {
                     const auto *from = reinterpret_cast<const QRgb *>(drawing.constScanLine(sy - piece.top()));
                     for (int sx = sx0; sx <= sx1 && qAlpha(line[x]) == 0; ++sx)
@@ -314,7 +304,7 @@ bool LayerShellOverlay::offered()
     return answered && found;
 }
 
-LayerShellOverlay::LayerShellOverlay()
+LayerShellOverlay::LayerShellOverlay(Clicks clicks) : clicks(clicks)
 {
     display = wl_display_connect(nullptr);
     if (!display) {
@@ -332,7 +322,7 @@ LayerShellOverlay::LayerShellOverlay()
                 zxdg_output_v1_add_listener(o->xdgOutput, &xdgOutputListener, o.get());
             }
     wl_display_roundtrip(display);
-    if (!healthy())
+    if (endIfBroken())
         return;
     if (!globals.compositor || !globals.shm || !globals.outputManager || !globals.layerShell) {
         end(Texts::overlayEnded(QStringLiteral("the compositor offers no layer shell")));
@@ -372,14 +362,14 @@ void LayerShellOverlay::removeOutput(uint32_t name)
     outputs.erase(it);
 }
 
-bool LayerShellOverlay::show(const std::vector<FoundMark> &marks, const QPixmap &screenshot, int highlighted)
+bool LayerShellOverlay::show(const std::vector<FindEntry> &marks, const QPixmap &screenshot, int highlighted)
 {
     hide();
     if (!ended.isEmpty()) {
         emit failed(ended);
         return false;
     }
-    if (!healthy())
+    if (endIfBroken())
         return false;  // it said why
     std::vector<const Output *> shown;
     std::vector<OutputLayout> layout;
@@ -395,9 +385,6 @@ bool LayerShellOverlay::show(const std::vector<FoundMark> &marks, const QPixmap 
     if (screenshot.isNull() || screenshot.size() != desktop.size())
         return false;
     const int shotScale = outputShotScale(layout);
-    // Only for the control run of the tests, which shows that an input
-    // region would catch the clicks.
-    const bool takesInput = qEnvironmentVariableIntValue("VEK_OVERLAY_TAKES_INPUT") == 1;
 
     for (size_t i = 0; i < shown.size(); ++i) {
         const Output &o = *shown[i];
@@ -411,7 +398,7 @@ bool LayerShellOverlay::show(const std::vector<FoundMark> &marks, const QPixmap 
         layer->buffer = buffer;
 
         layer->surface = wl_compositor_create_surface(globals.compositor);
-        if (!takesInput) {
+        if (clicks == Clicks::PassThrough) {
             wl_region *none = wl_compositor_create_region(globals.compositor);
             wl_surface_set_input_region(layer->surface, none);
             wl_region_destroy(none);
@@ -432,7 +419,7 @@ bool LayerShellOverlay::show(const std::vector<FoundMark> &marks, const QPixmap 
     // what their handlers asked for is sent at once.
     wl_display_roundtrip(display);
     wl_display_flush(display);
-    if (!healthy())
+    if (endIfBroken())
         return false;
     return !layers.empty();
 }
@@ -444,7 +431,7 @@ void LayerShellOverlay::hide()
     layers.clear();
     if (display)
         wl_display_roundtrip(display);  // the compositor has carried out the destroys
-    healthy();
+    endIfBroken();
 }
 
 bool LayerShellOverlay::isVisible() const
@@ -533,16 +520,16 @@ void LayerShellOverlay::readEvents()
     if (wl_display_read_events(display) == 0)
         wl_display_dispatch_pending(display);
     wl_display_flush(display);  // what the handlers asked for
-    healthy();
+    endIfBroken();
 }
 
-bool LayerShellOverlay::healthy()
+bool LayerShellOverlay::endIfBroken()
 {
     if (!display)
-        return false;
+        return true;
     const int error = wl_display_get_error(display);
     if (error == 0)
-        return true;
+        return false;
     // A protocol error names the object it was raised on; one on wl_display
     // itself comes with an errno-like code, any other with EPROTO.
     const wl_interface *interface = nullptr;
@@ -552,7 +539,7 @@ bool LayerShellOverlay::healthy()
                                   : QString::fromLocal8Bit(strerror(error));
     end(Texts::overlayEnded(why));
     emit failed(ended);
-    return false;
+    return true;
 }
 
 // Frees every object of the connection and closes it. After an error the

@@ -34,13 +34,18 @@ public:
     // short connection of its own.
     static bool offered();
 
-    LayerShellOverlay();
+    // Whether the marks let the pointer through to the windows below. Caught
+    // is for checks that must see the clicks stop at the marks, to show that
+    // going through is the overlay's doing.
+    enum class Clicks { PassThrough, Caught };
+
+    explicit LayerShellOverlay(Clicks clicks = Clicks::PassThrough);
     ~LayerShellOverlay() override;
     LayerShellOverlay(const LayerShellOverlay &) = delete;
     LayerShellOverlay &operator=(const LayerShellOverlay &) = delete;
 
     void prepare() override;
-    bool show(const std::vector<FoundMark> &marks, const QPixmap &screenshot, int highlighted = -1) override;
+    bool show(const std::vector<FindEntry> &marks, const QPixmap &screenshot, int highlighted = -1) override;
     // The compositor has taken the surfaces away by the time this returns.
     void hide() override;
     bool isVisible() const override;
@@ -62,8 +67,9 @@ public:
 
 private:
     void readEvents();
-    // False, having ended the overlay, once the connection has broken.
-    bool healthy();
+    // Ends the overlay, saying why through failed(), once the connection
+    // has broken; true when it has ended, now or before.
+    bool endIfBroken();
     void end(const QString &why);
     Buffer *freeBuffer(QSize size);
     bool onSurface(const Buffer *buffer) const;
@@ -73,6 +79,7 @@ private:
         std::future<std::unique_ptr<Buffer>> made;
     };
 
+    Clicks clicks;
     wl_display *display = nullptr;
     std::unique_ptr<QSocketNotifier> notifier;
     std::vector<std::unique_ptr<Output>> outputs;

@@ -1,6 +1,7 @@
 #include "overlay/x11overlay.h"
 
 #include "capture/screenlayout.h"
+#include "overlay/pixelspan.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -8,7 +9,6 @@
 #include <QtGui/qguiapplication_platform.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 #if QT_CONFIG(xcb)
@@ -36,7 +36,9 @@ class Coverage
 {
 public:
     Coverage(QSize logical, qreal ratio)
-        : size(logical), ratio(ratio), bits(size_t(logical.width()) * size_t(logical.height()), 0)
+        : size(logical),
+          scale(PixelScale::physicalToLogical(ratio)),
+          bits(size_t(logical.width()) * size_t(logical.height()), 0)
     {
     }
 
@@ -44,11 +46,11 @@ public:
     {
         for (int y = area.top(); y <= area.bottom(); ++y) {
             const auto *line = reinterpret_cast<const QRgb *>(marks.constScanLine(y));
-            const auto [y0, y1] = toLogical(y, size.height());
+            const auto [y0, y1] = coveredSpan(y, scale, size.height());
             for (int x = area.left(); x <= area.right(); ++x) {
                 if (qAlpha(line[x]) == 0)
                     continue;
-                const auto [x0, x1] = toLogical(x, size.width());
+                const auto [x0, x1] = coveredSpan(x, scale, size.width());
                 for (int ly = y0; ly <= y1; ++ly)
                     std::fill_n(bits.begin() + ptrdiff_t(ly) * size.width() + x0, x1 - x0 + 1, uchar(1));
             }
@@ -58,8 +60,8 @@ public:
     // Whether the logical pixel that holds the physical pixel is covered.
     bool coversPhysical(int x, int y) const
     {
-        const int lx = std::min(int(x / ratio), size.width() - 1);
-        const int ly = std::min(int(y / ratio), size.height() - 1);
+        const int lx = coveredSpan(x, scale, size.width()).first;
+        const int ly = coveredSpan(y, scale, size.height()).first;
         return bits[size_t(ly) * size_t(size.width()) + size_t(lx)] != 0;
     }
 
@@ -87,16 +89,8 @@ public:
     }
 
 private:
-    // The logical pixels that physical pixel p overlaps.
-    std::pair<int, int> toLogical(int p, int limit) const
-    {
-        const int first = std::clamp(int(std::floor(p / ratio)), 0, limit - 1);
-        const int last = std::clamp(int(std::ceil((p + 1) / ratio)) - 1, first, limit - 1);
-        return {first, last};
-    }
-
     QSize size;
-    qreal ratio;
+    PixelScale scale;  // physical to logical
     std::vector<uchar> bits;
 };
 
@@ -106,7 +100,7 @@ private:
 // list, never focused, gone at once when unmapped rather than when a window
 // manager gets round to its frame, and above the managed windows. Tool keeps
 // it off the task bar where there is no such bypass.
-OverlayWindow::OverlayWindow(QScreen *screen, QImage image, const QRegion &shape)
+X11MarkWindow::X11MarkWindow(QScreen *screen, QImage image, const QRegion &shape)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus
                            | Qt::WindowTransparentForInput | Qt::X11BypassWindowManagerHint),
       picture(std::move(image))
@@ -119,7 +113,7 @@ OverlayWindow::OverlayWindow(QScreen *screen, QImage image, const QRegion &shape
     setMask(shape);  // without a compositor too: the X shape is the marks
 }
 
-void OverlayWindow::paintEvent(QPaintEvent *)
+void X11MarkWindow::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -133,7 +127,7 @@ X11Overlay::~X11Overlay()
     hide();
 }
 
-bool X11Overlay::show(const std::vector<FoundMark> &marks, const QPixmap &screenshot, int highlighted)
+bool X11Overlay::show(const std::vector<FindEntry> &marks, const QPixmap &screenshot, int highlighted)
 {
     hide();
     if (screenshot.isNull() || screenshot.size() != desktopPixelSize())
@@ -167,7 +161,7 @@ bool X11Overlay::show(const std::vector<FoundMark> &marks, const QPixmap &screen
             }
         }
         image.setDevicePixelRatio(ratio);
-        auto window = std::make_unique<OverlayWindow>(place.screen, std::move(image), coverage.region());
+        auto window = std::make_unique<X11MarkWindow>(place.screen, std::move(image), coverage.region());
         window->show();
         shown.push_back(std::move(window));
     }

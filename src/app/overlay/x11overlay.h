@@ -12,10 +12,10 @@
 class QScreen;
 
 // One screen's share of the marks, drawn over the desktop.
-class OverlayWindow : public QWidget
+class X11MarkWindow : public QWidget
 {
 public:
-    OverlayWindow(QScreen *screen, QImage image, const QRegion &shape);
+    X11MarkWindow(QScreen *screen, QImage image, const QRegion &shape);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -34,11 +34,11 @@ public:
     X11Overlay(const X11Overlay &) = delete;
     X11Overlay &operator=(const X11Overlay &) = delete;
 
-    bool show(const std::vector<FoundMark> &marks, const QPixmap &screenshot, int highlighted = -1) override;
+    bool show(const std::vector<FindEntry> &marks, const QPixmap &screenshot, int highlighted = -1) override;
     // The X server has unmapped the windows by the time this returns.
     void hide() override;
     bool isVisible() const override;
 
 private:
-    std::vector<std::unique_ptr<OverlayWindow>> shown;
+    std::vector<std::unique_ptr<X11MarkWindow>> shown;
 };

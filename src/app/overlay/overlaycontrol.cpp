@@ -1,0 +1,107 @@
+#include "overlay/overlaycontrol.h"
+
+#include "texts.h"
+
+#include <QCheckBox>
+#include <QSignalBlocker>
+
+OverlayControl::OverlayControl(QCheckBox *box, OverlayWay way, Maker make, QObject *parent)
+    : QObject(parent), box(box), way(way), make(std::move(make))
+{
+}
+
+OverlayControl::~OverlayControl() = default;
+
+void OverlayControl::applySetting()
+{
+    const QSignalBlocker quiet(box);
+    if (way != OverlayWay::None) {
+        box->setChecked(wanted);
+        return;
+    }
+    // Without the compositor's layer shell the marks could only stand in
+    // XWayland windows, which let clicks through to X11 windows only: a
+    // browser running as a Wayland window would get none while they show.
+    box->setChecked(false);
+    box->setEnabled(false);
+    box->setToolTip(Texts::overlayUnavailableTip);
+}
+
+// Ticking the box shows nothing yet: the marks of an earlier find may no
+// longer match the desktop. The next find shows its marks.
+void OverlayControl::toggled(bool checked)
+{
+    wanted = checked;
+    if (checked) {
+        prepare();
+    } else {
+        hide();
+        current.reset();  // and its memory: on Wayland a buffer as large as each monitor
+    }
+}
+
+// Null where the finds cannot be shown.
+DesktopOverlay *OverlayControl::ready()
+{
+    if (!wanted || !box->isEnabled())
+        return nullptr;
+    if (!current) {
+        current = make(way);
+        if (!current)
+            return nullptr;
+        // Queued: the overlay says so from inside its own calls.
+        connect(current.get(), &DesktopOverlay::failed, this, &OverlayControl::fail, Qt::QueuedConnection);
+    }
+    return current.get();
+}
+
+void OverlayControl::prepare()
+{
+    if (DesktopOverlay *overlay = ready())
+        overlay->prepare();
+}
+
+void OverlayControl::show(const std::vector<FindEntry> &finds, const QPixmap &screenshot, int picked)
+{
+    if (compact)
+        return;
+    if (DesktopOverlay *overlay = ready())
+        overlay->show(finds, screenshot, picked);
+}
+
+void OverlayControl::pickedChanged(const std::vector<FindEntry> &finds, const QPixmap &screenshot, int picked)
+{
+    if (current && current->isVisible())
+        show(finds, screenshot, picked);
+}
+
+void OverlayControl::setCompact(bool on)
+{
+    compact = on;
+    if (on)
+        hide();
+}
+
+// The overlay stays for the next find: on Wayland it keeps its connection and
+// the buffers the kernel has handed out.
+void OverlayControl::hide()
+{
+    if (current)
+        current->hide();  // waits for the display server to take the marks away
+}
+
+// The marks cannot come back in this run: the box says why, and the stored
+// choice stays for the next start.
+void OverlayControl::fail(const QString &why)
+{
+    if (!box->isEnabled())
+        return;  // said once
+    current.reset();
+    {
+        const QSignalBlocker quiet(box);
+        box->setChecked(false);
+    }
+    box->setEnabled(false);
+    box->setToolTip(Texts::overlayEndedTip);
+    emit message(why);
+}

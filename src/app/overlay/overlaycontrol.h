@@ -1,0 +1,71 @@
+#pragma once
+
+#include "overlay/desktopoverlay.h"
+#include "preview/findentry.h"
+
+#include <QObject>
+#include <QPixmap>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+
+// "Show on desktop": the player's choice, the way this session shows the
+// finds over the desktop, and that overlay from its first need to its end.
+// The window tells it what happens (a screenshot came in, a find ran, another
+// find was picked, the window went compact) and it decides what the overlay
+// does. When the overlay breaks for good, the box is turned off and disabled
+// for the rest of the run and message() says why once; the stored choice
+// stays for the next start.
+class OverlayControl : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Maker = std::function<std::unique_ptr<DesktopOverlay>(OverlayWay)>;
+
+    OverlayControl(QCheckBox *box, OverlayWay way, Maker make = makeDesktopOverlay, QObject *parent = nullptr);
+    ~OverlayControl() override;
+
+    // The stored choice, saved as "overlay"; it may differ from the box where
+    // the session cannot show the finds.
+    bool setting() const { return wanted; }
+    void setSetting(bool on) { wanted = on; }
+    // Puts the stored choice in the box without acting on it (nothing to show
+    // or get ready for before the first screenshot), or disables the box
+    // where this session has no way to show the finds.
+    void applySetting();
+
+    // The box was ticked or unticked by the player.
+    void toggled(bool checked);
+    // A screenshot came in: the find that comes next shows sooner.
+    void prepare();
+    // A find ran: its circles over the desktop, picked highlighted (-1: none).
+    void show(const std::vector<FindEntry> &finds, const QPixmap &screenshot, int picked);
+    // Another find was picked: shown again with it highlighted, if shown.
+    void pickedChanged(const std::vector<FindEntry> &finds, const QPixmap &screenshot, int picked);
+    // The window went compact (hidden before a grab can see it) or back.
+    void setCompact(bool compact);
+
+    // The overlay while it exists, for the checks of the tests.
+    const DesktopOverlay *overlay() const { return current.get(); }
+
+signals:
+    // For the player, in the window's message box.
+    void message(const QString &text);
+
+private:
+    DesktopOverlay *ready();
+    void hide();
+    void fail(const QString &why);
+
+    QCheckBox *box;
+    OverlayWay way;
+    Maker make;
+    bool wanted = false;
+    bool compact = true;
+    std::unique_ptr<DesktopOverlay> current;  // made once the box is ticked and needed
+};
