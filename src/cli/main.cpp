@@ -340,8 +340,7 @@ int learnItem(const Request &request, const std::vector<Footprint> &footprints)
         complain(request.image, learnFailureText(learned.failure));
         return BadInput;
     }
-    const Footprint f{name, learned.minHits, learned.samples, request.mark, int(Qt::SolidLine)};
-    const QByteArray text = footprintEntryText(f);
+    const QByteArray text = footprintEntryText(toFootprint(learned, name, request.mark));
     std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
     return std::fflush(stdout) == 0 ? Ran : BadInput;
 }

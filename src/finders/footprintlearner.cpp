@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -359,9 +360,7 @@ LearnedFootprint failed(LearnFailure why)
 bool findsExactly(const LearnedFootprint &learned, const QImage &picture, std::vector<QPoint> taught,
                   const std::vector<QImage> &avoid)
 {
-    std::vector<Footprint> table(1, Footprint{});
-    table[0].minHits = learned.minHits;
-    table[0].samples = learned.samples;
+    const std::vector<Footprint> table{toFootprint(learned)};
     const auto findsIn = [&](const QImage &image) {
         ColorGrid grid(image.width(), image.height());
         std::vector<QPoint> at;
@@ -405,6 +404,11 @@ QString learnFailureText(LearnFailure failure)
         return QStringLiteral("No footprint tells this item from the rest of the pictures.");
     }
     return QString();
+}
+
+Footprint toFootprint(const LearnedFootprint &learned, std::string name, const QColor &markColor, int penStyle)
+{
+    return Footprint{std::move(name), learned.minHits, learned.samples, markColor, penStyle};
 }
 
 LearnedFootprint learnFootprint(const QImage &picture, const std::vector<QPoint> &points,
