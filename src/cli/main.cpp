@@ -4,18 +4,19 @@
 #include "finders/footprintfile.h"
 #include "finders/footprintlearner.h"
 #include "finders/footprints.h"
+#include "finders/footprinttable.h"
 #include "finders/marks.h"
 #include "finders/resultswriter.h"
 
 #include <QColor>
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
 #include <QPoint>
 
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -189,24 +190,14 @@ std::optional<int> parseCommandLine(Request &request)
 // file that cannot be read is an input error.
 bool loadFootprints(const Request &request, std::vector<Footprint> &footprints)
 {
-    footprints = builtinFootprints();
-    if (!request.footprints)
-        return true;
-    QFile file(*request.footprints);
-    if (!file.open(QIODevice::ReadOnly)) {
-        complain(file.fileName(), file.errorString());
+    FootprintTable table = loadFootprintTable(request.footprints, MissingFootprintFile::Unreadable);
+    if (!table.unreadable.isEmpty()) {
+        complain(*request.footprints, table.unreadable);
         return false;
     }
-    const QByteArray text = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        complain(file.fileName(), file.errorString());
-        return false;
-    }
-    FootprintFileResult read = readFootprintFile(text, footprints);
-    for (const FootprintFileError &e : read.errors)
-        std::fprintf(stderr, "%s:%d: %s\n", qUtf8Printable(file.fileName()), e.line, qUtf8Printable(e.reason));
-    for (Footprint &f : read.footprints)
-        footprints.push_back(std::move(f));
+    for (const FootprintFileError &e : table.errors)
+        std::fprintf(stderr, "%s:%d: %s\n", qUtf8Printable(*request.footprints), e.line, qUtf8Printable(e.reason));
+    footprints = std::move(table.footprints);
     return true;
 }
 
