@@ -36,9 +36,7 @@ void learn(benchmark::State &state)
         return;
     }
     const ItemMap other = makeItemMap(size, seed + 1000, 60, 40, 300);
-    std::vector<Footprint> table(1, Footprint{});
-    table[0].minHits = learned.minHits;
-    table[0].samples = learned.samples;
+    const std::vector<Footprint> table{toFootprint(learned)};
     ColorGrid grid(size.width(), size.height());
     int found = 0, falseFinds = 0;
     for (const PixelFind &f : findPixels(other.image, table, footprintMargin, grid)) {

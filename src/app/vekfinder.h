@@ -4,6 +4,7 @@
 #include "finders/colorgrid.h"
 #include "finders/findrun.h"
 #include "finders/footprints.h"
+#include "finders/footprintwatch.h"
 #include "finders/resultswriter.h"
 #include "overlay/overlaycontrol.h"
 #include "preview/findentry.h"
@@ -139,8 +140,5 @@ private:
     std::unique_ptr<DesktopCapture> desktopCapture;  // the session's way of reading the desktop
     bool capturing = false;                          // a Take Screen is under way
 
-    // footprints.txt as it was when last read: read again when any of these differ
-    bool footprintFileExists = false;
-    qint64 footprintFileSize = -1;
-    qint64 footprintFileTime = -1;  // last modification, in ms since the epoch
+    FootprintWatch footprintWatch;  // footprints.txt, read again only when it changed
 };

@@ -4,18 +4,19 @@
 #include "finders/footprintfile.h"
 #include "finders/footprintlearner.h"
 #include "finders/footprints.h"
+#include "finders/footprinttable.h"
 #include "finders/marks.h"
 #include "finders/resultswriter.h"
 
 #include <QColor>
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
 #include <QPoint>
 
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -48,15 +49,58 @@ int usageError(const QString &text)
     return Usage;
 }
 
-// The learning part of the command line; a usage error's exit status, or none.
-std::optional<int> parseLearning(const QCommandLineParser &parser, const QCommandLineOption &learn,
-                                 const QCommandLineOption &at, const QCommandLineOption &avoid,
-                                 const QCommandLineOption &mark, const QString &image, Request &request)
+// Every option of vekfind but --help and --version, in the order --help lists them.
+struct Options {
+    const QCommandLineOption method{QStringLiteral("method"),
+                                    QStringLiteral("pixel: match the item footprints (default); "
+                                                   "site: compare with the background image."),
+                                    QStringLiteral("pixel|site"), QStringLiteral("pixel")};
+    const QCommandLineOption background{QStringLiteral("background"),
+                                        QStringLiteral("Background image for --method site (default: background.png)."),
+                                        QStringLiteral("FILE"), QStringLiteral("background.png")};
+    const QCommandLineOption results{QStringLiteral("results"),
+                                     QStringLiteral("Write the result lines to FILE instead of standard output."),
+                                     QStringLiteral("FILE")};
+    const QCommandLineOption marked{QStringLiteral("marked"),
+                                    QStringLiteral("Write the image with every find circled to FILE."),
+                                    QStringLiteral("FILE")};
+    const QCommandLineOption diff{
+        QStringLiteral("diff"), QStringLiteral("Write the difference image with its blue squares to FILE (site only)."),
+        QStringLiteral("FILE")};
+    const QCommandLineOption footprints{
+        QStringLiteral("footprints"),
+        QStringLiteral("Also match the items of the footprint file FILE, after the built-in ones (pixel only)."),
+        QStringLiteral("FILE")};
+    const QCommandLineOption list{
+        QStringLiteral("list-footprints"),
+        QStringLiteral("Print every item footprint (built-in and --footprints) in the footprint file's format "
+                       "and exit.")};
+    const QCommandLineOption learn{
+        QStringLiteral("learn"),
+        QStringLiteral("Learn the footprint of the item NAME shown at the --at points of IMAGE and print it "
+                       "in the footprint file's format."),
+        QStringLiteral("NAME")};
+    const QCommandLineOption at{
+        QStringLiteral("at"),
+        QStringLiteral("With --learn: a point X,Y on one example of the item; the first is where every find is "
+                       "reported, the others may be up to 3 pixels off."),
+        QStringLiteral("X,Y")};
+    const QCommandLineOption avoid{QStringLiteral("avoid"),
+                                   QStringLiteral("With --learn: a picture where the item must not be found."),
+                                   QStringLiteral("IMAGE")};
+    const QCommandLineOption mark{QStringLiteral("mark"),
+                                  QStringLiteral("With --learn: the mark colour (default #ff0000)."),
+                                  QStringLiteral("#RRGGBB")};
+
+    QList<QCommandLineOption> all() const
+    {
+        return {method, background, results, marked, diff, footprints, list, learn, at, avoid, mark};
+    }
+};
+
+// The points of --at; a usage error's exit status, or none.
+std::optional<int> parsePoints(const QStringList &points, Request &request)
 {
-    request.learn = parser.value(learn).trimmed();
-    if (request.learn->isEmpty() || request.learn->contains(QLatin1Char('\n')))
-        return usageError(QStringLiteral("--learn needs an item name"));
-    const QStringList points = parser.values(at);
     if (points.isEmpty())
         return usageError(QStringLiteral("--learn needs at least one --at X,Y"));
     for (const QString &p : points) {
@@ -68,14 +112,57 @@ std::optional<int> parseLearning(const QCommandLineParser &parser, const QComman
             return usageError(QStringLiteral("--at takes X,Y, not '%1'").arg(p));
         request.points.emplace_back(x, y);
     }
-    request.avoid = parser.values(avoid);
-    if (parser.isSet(mark)) {
-        request.mark = QColor::fromString(parser.value(mark));
+    return std::nullopt;
+}
+
+// The learning part of the command line; a usage error's exit status, or none.
+std::optional<int> parseLearning(const QCommandLineParser &parser, const Options &options, const QString &image,
+                                 Request &request)
+{
+    request.learn = parser.value(options.learn).trimmed();
+    if (request.learn->isEmpty() || request.learn->contains(QLatin1Char('\n')))
+        return usageError(QStringLiteral("--learn needs an item name"));
+    if (const std::optional<int> error = parsePoints(parser.values(options.at), request))
+        return error;
+    request.avoid = parser.values(options.avoid);
+    if (parser.isSet(options.mark)) {
+        request.mark = QColor::fromString(parser.value(options.mark));
         if (!request.mark.isValid())
             return usageError(
-                QStringLiteral("--mark takes a colour such as #dcaa28, not '%1'").arg(parser.value(mark)));
+                QStringLiteral("--mark takes a colour such as #dcaa28, not '%1'").arg(parser.value(options.mark)));
     }
     request.image = image;
+    return std::nullopt;
+}
+
+// The search part of the command line: the method, its inputs and outputs.
+std::optional<int> parseSearch(const QCommandLineParser &parser, const Options &options, const QString &image,
+                               Request &request)
+{
+    for (const QCommandLineOption *o : {&options.at, &options.avoid, &options.mark})
+        if (parser.isSet(*o))
+            return usageError(QStringLiteral("--%1 needs --learn").arg(o->names().first()));
+    const QString methodName = parser.value(options.method);
+    if (methodName != QLatin1String("pixel") && methodName != QLatin1String("site"))
+        return usageError(QStringLiteral("unknown method '%1' (use pixel or site)").arg(methodName));
+    const bool site = methodName == QLatin1String("site");
+    if (!site && parser.isSet(options.diff))
+        return usageError(QStringLiteral("--diff needs --method site"));
+    if (!site && parser.isSet(options.background))
+        return usageError(QStringLiteral("--background needs --method site"));
+    if (site && parser.isSet(options.footprints))
+        return usageError(QStringLiteral("--footprints needs --method pixel"));
+
+    request.method = site ? FindMethod::Site : FindMethod::Pixel;
+    request.image = image;
+    if (site)
+        request.background = parser.value(options.background);
+    const auto given = [&parser](const QCommandLineOption &option) {
+        return parser.isSet(option) ? std::optional<QString>(parser.value(option)) : std::nullopt;
+    };
+    request.results = given(options.results);
+    request.marked = given(options.marked);
+    request.diff = given(options.diff);
     return std::nullopt;
 }
 
@@ -89,48 +176,8 @@ std::optional<int> parseCommandLine(Request &request)
                        "as the VekFinder window writes them to results.dat."));
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
-    const QCommandLineOption methodOption(QStringLiteral("method"),
-                                          QStringLiteral("pixel: match the item footprints (default); "
-                                                         "site: compare with the background image."),
-                                          QStringLiteral("pixel|site"), QStringLiteral("pixel"));
-    const QCommandLineOption backgroundOption(
-        QStringLiteral("background"), QStringLiteral("Background image for --method site (default: background.png)."),
-        QStringLiteral("FILE"), QStringLiteral("background.png"));
-    const QCommandLineOption resultsOption(QStringLiteral("results"),
-                                           QStringLiteral("Write the result lines to FILE instead of standard output."),
-                                           QStringLiteral("FILE"));
-    const QCommandLineOption markedOption(QStringLiteral("marked"),
-                                          QStringLiteral("Write the image with every find circled to FILE."),
-                                          QStringLiteral("FILE"));
-    const QCommandLineOption diffOption(
-        QStringLiteral("diff"), QStringLiteral("Write the difference image with its blue squares to FILE (site only)."),
-        QStringLiteral("FILE"));
-    const QCommandLineOption footprintsOption(
-        QStringLiteral("footprints"),
-        QStringLiteral("Also match the items of the footprint file FILE, after the built-in ones (pixel only)."),
-        QStringLiteral("FILE"));
-    const QCommandLineOption listOption(
-        QStringLiteral("list-footprints"),
-        QStringLiteral("Print every item footprint (built-in and --footprints) in the footprint file's format "
-                       "and exit."));
-    const QCommandLineOption learnOption(
-        QStringLiteral("learn"),
-        QStringLiteral("Learn the footprint of the item NAME shown at the --at points of IMAGE and print it "
-                       "in the footprint file's format."),
-        QStringLiteral("NAME"));
-    const QCommandLineOption atOption(
-        QStringLiteral("at"),
-        QStringLiteral("With --learn: a point X,Y on one example of the item; the first is where every find is "
-                       "reported, the others may be up to 3 pixels off."),
-        QStringLiteral("X,Y"));
-    const QCommandLineOption avoidOption(QStringLiteral("avoid"),
-                                         QStringLiteral("With --learn: a picture where the item must not be found."),
-                                         QStringLiteral("IMAGE"));
-    const QCommandLineOption markOption(QStringLiteral("mark"),
-                                        QStringLiteral("With --learn: the mark colour (default #ff0000)."),
-                                        QStringLiteral("#RRGGBB"));
-    parser.addOptions({methodOption, backgroundOption, resultsOption, markedOption, diffOption, footprintsOption,
-                       listOption, learnOption, atOption, avoidOption, markOption});
+    const Options options;
+    parser.addOptions(options.all());
     parser.addPositionalArgument(QStringLiteral("IMAGE"), QStringLiteral("The screenshot to search."));
 
     if (!parser.parse(QCoreApplication::arguments()))
@@ -144,9 +191,9 @@ std::optional<int> parseCommandLine(Request &request)
         return Ran;
     }
     const QStringList positional = parser.positionalArguments();
-    if (parser.isSet(footprintsOption))
-        request.footprints = parser.value(footprintsOption);
-    if (parser.isSet(listOption)) {
+    if (parser.isSet(options.footprints))
+        request.footprints = parser.value(options.footprints);
+    if (parser.isSet(options.list)) {
         if (!positional.isEmpty())
             return usageError(QStringLiteral("--list-footprints takes no IMAGE"));
         request.listFootprints = true;
@@ -155,33 +202,9 @@ std::optional<int> parseCommandLine(Request &request)
     if (positional.size() != 1)
         return usageError(positional.isEmpty() ? QStringLiteral("no IMAGE given")
                                                : QStringLiteral("only one IMAGE can be searched at a time"));
-    if (parser.isSet(learnOption))
-        return parseLearning(parser, learnOption, atOption, avoidOption, markOption, positional.first(), request);
-    for (const QCommandLineOption *o : {&atOption, &avoidOption, &markOption})
-        if (parser.isSet(*o))
-            return usageError(QStringLiteral("--%1 needs --learn").arg(o->names().first()));
-    const QString methodName = parser.value(methodOption);
-    if (methodName != QLatin1String("pixel") && methodName != QLatin1String("site"))
-        return usageError(QStringLiteral("unknown method '%1' (use pixel or site)").arg(methodName));
-    const bool site = methodName == QLatin1String("site");
-    if (!site && parser.isSet(diffOption))
-        return usageError(QStringLiteral("--diff needs --method site"));
-    if (!site && parser.isSet(backgroundOption))
-        return usageError(QStringLiteral("--background needs --method site"));
-    if (site && parser.isSet(footprintsOption))
-        return usageError(QStringLiteral("--footprints needs --method pixel"));
-
-    request.method = site ? FindMethod::Site : FindMethod::Pixel;
-    request.image = positional.first();
-    if (site)
-        request.background = parser.value(backgroundOption);
-    const auto given = [&parser](const QCommandLineOption &option) {
-        return parser.isSet(option) ? std::optional<QString>(parser.value(option)) : std::nullopt;
-    };
-    request.results = given(resultsOption);
-    request.marked = given(markedOption);
-    request.diff = given(diffOption);
-    return std::nullopt;
+    if (parser.isSet(options.learn))
+        return parseLearning(parser, options, positional.first(), request);
+    return parseSearch(parser, options, positional.first(), request);
 }
 
 // The built-in table plus the entries of the footprint file, if one is given.
@@ -189,24 +212,14 @@ std::optional<int> parseCommandLine(Request &request)
 // file that cannot be read is an input error.
 bool loadFootprints(const Request &request, std::vector<Footprint> &footprints)
 {
-    footprints = builtinFootprints();
-    if (!request.footprints)
-        return true;
-    QFile file(*request.footprints);
-    if (!file.open(QIODevice::ReadOnly)) {
-        complain(file.fileName(), file.errorString());
+    FootprintTable table = loadFootprintTable(request.footprints, MissingFootprintFile::Unreadable);
+    if (!table.unreadable.isEmpty()) {
+        complain(*request.footprints, table.unreadable);
         return false;
     }
-    const QByteArray text = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        complain(file.fileName(), file.errorString());
-        return false;
-    }
-    FootprintFileResult read = readFootprintFile(text, footprints);
-    for (const FootprintFileError &e : read.errors)
-        std::fprintf(stderr, "%s:%d: %s\n", qUtf8Printable(file.fileName()), e.line, qUtf8Printable(e.reason));
-    for (Footprint &f : read.footprints)
-        footprints.push_back(std::move(f));
+    for (const FootprintFileError &e : table.errors)
+        std::fprintf(stderr, "%s:%d: %s\n", qUtf8Printable(*request.footprints), e.line, qUtf8Printable(e.reason));
+    footprints = std::move(table.footprints);
     return true;
 }
 
@@ -340,8 +353,7 @@ int learnItem(const Request &request, const std::vector<Footprint> &footprints)
         complain(request.image, learnFailureText(learned.failure));
         return BadInput;
     }
-    const Footprint f{name, learned.minHits, learned.samples, request.mark, int(Qt::SolidLine)};
-    const QByteArray text = footprintEntryText(f);
+    const QByteArray text = footprintEntryText(toFootprint(learned, name, request.mark));
     std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
     return std::fflush(stdout) == 0 ? Ran : BadInput;
 }

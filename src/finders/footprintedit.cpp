@@ -7,10 +7,10 @@
 
 #include <optional>
 
-std::optional<QByteArray> readFootprintText(const QString &path, QString &error)
+std::optional<QByteArray> readFootprintText(const QString &path, QString &error, bool mustExist)
 {
     QFile file(path);
-    if (!file.exists())
+    if (!mustExist && !file.exists())
         return QByteArray();
     QByteArray text;
     if (file.open(QIODevice::ReadOnly))

@@ -11,9 +11,9 @@
 // file before putting it in its place: a failure leaves the file as it was.
 // Each returns the reason it failed, empty when the file was written.
 
-// The file's text, empty when there is no file; nothing when it is there but
-// cannot be read, with the reason in `error`.
-std::optional<QByteArray> readFootprintText(const QString &path, QString &error);
+// The file's text, empty when there is no file (unless `mustExist`); nothing
+// when it cannot be read, with the reason in `error`.
+std::optional<QByteArray> readFootprintText(const QString &path, QString &error, bool mustExist = false);
 
 // Adds `entry` (one entry in the file's format) at the end of the file, made
 // if there is none. Refused when the file's own reading of the new text would

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -359,9 +360,7 @@ LearnedFootprint failed(LearnFailure why)
 bool findsExactly(const LearnedFootprint &learned, const QImage &picture, std::vector<QPoint> taught,
                   const std::vector<QImage> &avoid)
 {
-    std::vector<Footprint> table(1, Footprint{});
-    table[0].minHits = learned.minHits;
-    table[0].samples = learned.samples;
+    const std::vector<Footprint> table{toFootprint(learned)};
     const auto findsIn = [&](const QImage &image) {
         ColorGrid grid(image.width(), image.height());
         std::vector<QPoint> at;
@@ -377,6 +376,130 @@ bool findsExactly(const LearnedFootprint &learned, const QImage &picture, std::v
         if (!findsIn(image).empty())
             return false;
     return true;
+}
+
+// Step 1: the taught places, every point after the first moved onto the
+// place of the first on its own item.
+LearnFailure alignPoints(const Picture &pic, const std::vector<QPoint> &points, std::vector<QPoint> &taught)
+{
+    for (QPoint p : points)
+        if (!pic.scanned(p.x(), p.y()))
+            return LearnFailure::NearEdge;
+    taught = {points[0]};
+    for (size_t i = 1; i < points.size(); ++i) {
+        const QPoint q = align(pic, points[0], points[i]);
+        for (QPoint t : taught)
+            if (std::abs(t.x() - q.x()) <= footprintMargin && std::abs(t.y() - q.y()) <= footprintMargin)
+                return LearnFailure::SameItem;
+        taught.push_back(q);
+    }
+    return LearnFailure::None;
+}
+
+// The picture's colours, and how often one must be to count as ground.
+struct Ground {
+    ColourCounts colours;
+    int common;
+
+    explicit Ground(const QImage &picture)
+        : colours(picture), common(std::max(1, int(qint64(picture.width()) * picture.height() / commonShare)))
+    {
+    }
+};
+
+// Step 2: the offsets where the examples agree, on pixels that are not
+// ground, rarest first and no more than the grower holds.
+LearnFailure findCandidates(const Picture &pic, const Ground &ground, const std::vector<QPoint> &taught,
+                            std::vector<Candidate> &cands)
+{
+    int itemPixels = 0, agreeing = 0;
+    for (int dy = -footprintMargin; dy <= footprintMargin; ++dy) {
+        for (int dx = -footprintMargin; dx <= footprintMargin; ++dx) {
+            if (ground.colours.near(pic.at(taught[0].x() + dx, taught[0].y() + dy)) > ground.common)
+                continue;
+            ++itemPixels;
+            Candidate c{dx, dy, {}, {}};
+            std::vector<quint32> examples;
+            for (QPoint t : taught)
+                examples.push_back(pic.at(t.x() + dx, t.y() + dy));
+            if (!rangeOf(examples, c))
+                continue;
+            ++agreeing;
+            cands.push_back(c);
+        }
+    }
+    if (itemPixels < 2)
+        return LearnFailure::NotDistinct;
+    if (2 * agreeing < itemPixels)
+        return LearnFailure::DifferentItems;
+
+    countMatches(pic.image, cands);
+    std::stable_sort(cands.begin(), cands.end(),
+                     [](const Candidate &a, const Candidate &b) { return a.count < b.count; });
+    if (int(cands.size()) > maxCandidates)
+        cands.resize(size_t(maxCandidates));
+    return LearnFailure::None;
+}
+
+// The candidates chosen, indexes into the candidate list.
+struct Grown {
+    std::vector<int> samples;
+    int minHits = 0;
+    bool vetoed = false;
+    Candidate veto{};
+};
+
+// Steps 3 and 4: the samples that rule out every false position, with a veto
+// where only one tells a look-alike apart; then, without a veto, more samples
+// so that a find may miss one.
+LearnFailure growSamples(const std::vector<Picture> &pics, const std::vector<Candidate> &cands,
+                         const std::vector<QPoint> &taught, const Ground &ground, Grown &out)
+{
+    const Grower grower(pics, cands, taught);
+    // Every sample must hit, then every sample but one.
+    std::vector<int> all{grower.rarest({})};
+    std::vector<Position> rest = grower.falsePositions(all, 0);
+    out.vetoed = !grower.grow(all, rest);
+    if (out.vetoed && !findVeto(pics, rest, taught, ground.colours, ground.common, out.veto)) {
+        for (const Position &p : rest)
+            if (grower.matchesAll(p))
+                return p.pic == 0 ? LearnFailure::Untaught : LearnFailure::ShownOnAvoided;
+        return LearnFailure::NotDistinct;
+    }
+    while (int(all.size()) < minSamples && grower.rarest(all) >= 0)
+        all.push_back(grower.rarest(all));
+    out.samples = all;
+    out.minHits = int(all.size());
+    std::vector<int> allButOne = all;
+    // A look-alike told apart by a veto alone matches every sample.
+    if (!out.vetoed && allButOne.size() >= 2) {
+        rest = grower.falsePositions(allButOne, 1);
+        if (grower.grow(allButOne, rest)) {
+            out.samples = allButOne;
+            out.minHits = int(allButOne.size()) - 1;
+        }
+    }
+    return LearnFailure::None;
+}
+
+// The chosen candidates as samples, their boxes widened by one to the
+// finder's exclusive bounds.
+LearnedFootprint footprintOf(const std::vector<Candidate> &cands, Grown grown)
+{
+    const auto sample = [](const Candidate &c, bool veto) {
+        return FootprintSample{c.lo[0] - 1, c.hi[0] + 1, c.lo[1] - 1, c.hi[1] + 1, c.lo[2] - 1,
+                               c.hi[2] + 1, c.dx,        c.dy,        veto};
+    };
+    // Rarest first: the finder tests its first samples at every pixel.
+    std::sort(grown.samples.begin(), grown.samples.end(),
+              [&](int a, int b) { return cands[size_t(a)].count < cands[size_t(b)].count; });
+    LearnedFootprint out;
+    out.minHits = grown.minHits;
+    for (int i : grown.samples)
+        out.samples.push_back(sample(cands[size_t(i)], false));
+    if (grown.vetoed)
+        out.samples.push_back(sample(grown.veto, true));
+    return out;
 }
 
 }  // namespace
@@ -407,101 +530,35 @@ QString learnFailureText(LearnFailure failure)
     return QString();
 }
 
+Footprint toFootprint(const LearnedFootprint &learned, std::string name, const QColor &markColor, int penStyle)
+{
+    return Footprint{std::move(name), learned.minHits, learned.samples, markColor, penStyle};
+}
+
 LearnedFootprint learnFootprint(const QImage &picture, const std::vector<QPoint> &points,
                                 const std::vector<QImage> &avoid)
 {
     if (points.empty())
         return failed(LearnFailure::NoPoints);
     std::vector<Picture> pics;
-    pics.reserve(1 + avoid.size());  // `pic` stays valid
+    pics.reserve(1 + avoid.size());  // `pics[0]` stays valid
     pics.emplace_back(picture);
-    const Picture &pic = pics[0];
-    for (QPoint p : points)
-        if (!pic.scanned(p.x(), p.y()))
-            return failed(LearnFailure::NearEdge);
+    std::vector<QPoint> taught;
+    if (const LearnFailure why = alignPoints(pics[0], points, taught); why != LearnFailure::None)
+        return failed(why);
 
-    std::vector<QPoint> taught{points[0]};
-    for (size_t i = 1; i < points.size(); ++i) {
-        const QPoint q = align(pic, points[0], points[i]);
-        for (QPoint t : taught)
-            if (std::abs(t.x() - q.x()) <= footprintMargin && std::abs(t.y() - q.y()) <= footprintMargin)
-                return failed(LearnFailure::SameItem);
-        taught.push_back(q);
-    }
-
-    // Candidates where the examples agree, on pixels that are not ground.
-    const ColourCounts colours(picture);
-    const int common = std::max(1, int(qint64(pic.w) * pic.h / commonShare));
+    const Ground ground(picture);
     std::vector<Candidate> cands;
-    int itemPixels = 0, agreeing = 0;
-    for (int dy = -footprintMargin; dy <= footprintMargin; ++dy) {
-        for (int dx = -footprintMargin; dx <= footprintMargin; ++dx) {
-            if (colours.near(pic.at(taught[0].x() + dx, taught[0].y() + dy)) > common)
-                continue;
-            ++itemPixels;
-            Candidate c{dx, dy, {}, {}};
-            std::vector<quint32> examples;
-            for (QPoint t : taught)
-                examples.push_back(pic.at(t.x() + dx, t.y() + dy));
-            if (!rangeOf(examples, c))
-                continue;
-            ++agreeing;
-            cands.push_back(c);
-        }
-    }
-    if (itemPixels < 2)
-        return failed(LearnFailure::NotDistinct);
-    if (2 * agreeing < itemPixels)
-        return failed(LearnFailure::DifferentItems);
+    if (const LearnFailure why = findCandidates(pics[0], ground, taught, cands); why != LearnFailure::None)
+        return failed(why);
 
-    countMatches(picture, cands);
-    std::stable_sort(cands.begin(), cands.end(),
-                     [](const Candidate &a, const Candidate &b) { return a.count < b.count; });
-    if (int(cands.size()) > maxCandidates)
-        cands.resize(size_t(maxCandidates));
     for (const QImage &image : avoid)
         pics.emplace_back(image);
-    const Grower grower(pics, cands, taught);
+    Grown grown;
+    if (const LearnFailure why = growSamples(pics, cands, taught, ground, grown); why != LearnFailure::None)
+        return failed(why);
 
-    // Every sample must hit, then every sample but one.
-    std::vector<int> all{grower.rarest({})};
-    std::vector<Position> rest = grower.falsePositions(all, 0);
-    Candidate veto{};
-    const bool vetoed = !grower.grow(all, rest);
-    if (vetoed && !findVeto(pics, rest, taught, colours, common, veto)) {
-        for (const Position &p : rest)
-            if (grower.matchesAll(p))
-                return failed(p.pic == 0 ? LearnFailure::Untaught : LearnFailure::ShownOnAvoided);
-        return failed(LearnFailure::NotDistinct);
-    }
-    while (int(all.size()) < minSamples && grower.rarest(all) >= 0)
-        all.push_back(grower.rarest(all));
-    std::vector<int> samples = all;
-    int minHits = int(all.size());
-    std::vector<int> allButOne = all;
-    // A look-alike told apart by a veto alone matches every sample.
-    if (!vetoed && allButOne.size() >= 2) {
-        rest = grower.falsePositions(allButOne, 1);
-        if (grower.grow(allButOne, rest)) {
-            samples = allButOne;
-            minHits = int(allButOne.size()) - 1;
-        }
-    }
-
-    // Rarest first: the finder tests its first samples at every pixel.
-    std::sort(samples.begin(), samples.end(),
-              [&](int a, int b) { return cands[size_t(a)].count < cands[size_t(b)].count; });
-    LearnedFootprint out;
-    out.minHits = minHits;
-    for (int i : samples) {
-        const Candidate &c = cands[size_t(i)];
-        out.samples.push_back(
-            {c.lo[0] - 1, c.hi[0] + 1, c.lo[1] - 1, c.hi[1] + 1, c.lo[2] - 1, c.hi[2] + 1, c.dx, c.dy, false});
-    }
-    if (vetoed) {
-        out.samples.push_back({veto.lo[0] - 1, veto.hi[0] + 1, veto.lo[1] - 1, veto.hi[1] + 1, veto.lo[2] - 1,
-                               veto.hi[2] + 1, veto.dx, veto.dy, true});
-    }
+    const LearnedFootprint out = footprintOf(cands, grown);
     if (!findsExactly(out, picture, taught, avoid))
         return failed(LearnFailure::NotDistinct);
     return out;

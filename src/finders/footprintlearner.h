@@ -2,9 +2,11 @@
 
 #include "footprints.h"
 
+#include <QColor>
 #include <QImage>
 #include <QPoint>
 #include <QString>
+#include <string>
 #include <vector>
 
 // Learns an item's footprint from a few examples of it on one screenshot.
@@ -54,6 +56,10 @@ struct LearnedFootprint {
 
     bool ok() const { return failure == LearnFailure::None; }
 };
+
+// The learned samples as a table entry, named and marked by the caller.
+Footprint toFootprint(const LearnedFootprint &learned, std::string name = {}, const QColor &markColor = QColor(),
+                      int penStyle = Qt::SolidLine);
 
 // `points[0]` is the place reported for every find of the item; the other
 // points may lie up to 3 pixels off the same place on their items.

@@ -123,25 +123,27 @@ void buildPrefilter(Compiled &c)
     c.prefilterSlots = int(slotCount);
 }
 
-void compile(Compiled &c, const std::vector<Footprint> &footprints)
+// Empties `c` and sizes its lookup tables for `total` samples.
+void resetCompiled(Compiled &c, int total)
 {
     c.samples.clear();
     c.entries.clear();
     c.gates.clear();
     c.gateAll = false;
-    int total = 0;
-    for (const Footprint &f : footprints)
-        total += f.sampleCount();
+    c.gateBits = 0;
     c.words = std::max(1, (total + 63) / 64);
     for (auto &l : c.lut)
         l.assign(size_t(256) * size_t(c.words), 0);
     for (auto &g : c.gateLut)
         std::fill(std::begin(g), std::end(g), 0);
+}
 
-    // The gate samples of every footprint: any nonVeto - minHits + 1 of its
-    // non-veto samples hold at least one match of a find.
+// The gate samples of every footprint: any nonVeto - minHits + 1 of its
+// non-veto samples hold at least one match of a find. Sets gateAll when a
+// footprint needs no match at all.
+std::vector<std::vector<int>> chooseGateSamples(Compiled &c, const std::vector<Footprint> &footprints)
+{
     std::vector<std::vector<int>> gateSamples(footprints.size());
-    size_t gateCount = 0;
     for (size_t e = 0; e < footprints.size(); ++e) {
         const Footprint &f = footprints[e];
         int nonVeto = 0;
@@ -159,14 +161,59 @@ void compile(Compiled &c, const std::vector<Footprint> &footprints)
                     gateSamples[e].push_back(i);
             }
         }
-        gateCount += gateSamples[e].size();
     }
+    return gateSamples;
+}
+
+// ORs `bit` into each channel's entries for the values inside the sample's
+// box; `entry(channel, value)` names the entry.
+template<typename Entry>
+void addBoxBit(const FootprintSample &s, uint64_t bit, Entry entry)
+{
+    for (int v = 0; v < 256; ++v) {
+        if (inOpenRange(v, s.rMin, s.rMax))
+            entry(0, v) |= bit;
+        if (inOpenRange(v, s.gMin, s.gMax))
+            entry(1, v) |= bit;
+        if (inOpenRange(v, s.bMin, s.bMax))
+            entry(2, v) |= bit;
+    }
+}
+
+// Gives a gate sample its gate bit: a bit of its own, or with bitPerOffset
+// the bit of its offset, its boxes merged channel by channel.
+void addGateSample(Compiled &c, const FootprintSample &s, bool bitPerOffset)
+{
+    auto g =
+        std::find_if(c.gates.begin(), c.gates.end(), [&](const GateOffset &o) { return o.dx == s.dx && o.dy == s.dy; });
+    const bool shared = bitPerOffset && g != c.gates.end();
+    if (!shared && c.gateBits == 64) {
+        c.gateAll = true;  // offsets far beyond any margin: no bit left
+        return;
+    }
+    const uint64_t gbit = shared ? g->bits : uint64_t(1) << c.gateBits++;
+    addBoxBit(s, gbit, [&c](int ch, int v) -> uint64_t & { return c.gateLut[ch][v]; });
+    if (g == c.gates.end())
+        c.gates.push_back({s.dx, s.dy, gbit});
+    else
+        g->bits |= gbit;
+}
+
+void compile(Compiled &c, const std::vector<Footprint> &footprints)
+{
+    int total = 0;
+    for (const Footprint &f : footprints)
+        total += f.sampleCount();
+    resetCompiled(c, total);
+    const std::vector<std::vector<int>> gateSamples = chooseGateSamples(c, footprints);
+    size_t gateCount = 0;
+    for (const std::vector<int> &g : gateSamples)
+        gateCount += g.size();
     // One bit per gate sample while they fit in 64; past that, one bit per
     // offset, its boxes merged channel by channel. A merged bit accepts a
     // superset of its samples' colours: more candidates, the same finds.
     const bool bitPerOffset = gateCount > 64;
 
-    int gateBits = 0;
     for (size_t e = 0; e < footprints.size(); ++e) {
         const Footprint &f = footprints[e];
         const int first = int(c.samples.size());
@@ -176,41 +223,14 @@ void compile(Compiled &c, const std::vector<Footprint> &footprints)
             const int word = index / 64;
             const uint64_t bit = uint64_t(1) << (index % 64);
             c.samples.push_back({s.dx, s.dy, word, bit, s.veto});
-            for (int v = 0; v < 256; ++v) {
-                const size_t at = size_t(v) * size_t(c.words) + size_t(word);
-                if (inOpenRange(v, s.rMin, s.rMax))
-                    c.lut[0][at] |= bit;
-                if (inOpenRange(v, s.gMin, s.gMax))
-                    c.lut[1][at] |= bit;
-                if (inOpenRange(v, s.bMin, s.bMax))
-                    c.lut[2][at] |= bit;
-            }
-            if (std::find(gateSamples[e].begin(), gateSamples[e].end(), i) == gateSamples[e].end())
-                continue;
-            auto g = std::find_if(c.gates.begin(), c.gates.end(),
-                                  [&](const GateOffset &o) { return o.dx == s.dx && o.dy == s.dy; });
-            const bool shared = bitPerOffset && g != c.gates.end();
-            if (!shared && gateBits == 64) {
-                c.gateAll = true;  // offsets far beyond any margin: no bit left
-                continue;
-            }
-            const uint64_t gbit = shared ? g->bits : uint64_t(1) << gateBits++;
-            for (int v = 0; v < 256; ++v) {
-                if (inOpenRange(v, s.rMin, s.rMax))
-                    c.gateLut[0][v] |= gbit;
-                if (inOpenRange(v, s.gMin, s.gMax))
-                    c.gateLut[1][v] |= gbit;
-                if (inOpenRange(v, s.bMin, s.bMax))
-                    c.gateLut[2][v] |= gbit;
-            }
-            if (g == c.gates.end())
-                c.gates.push_back({s.dx, s.dy, gbit});
-            else
-                g->bits |= gbit;
+            addBoxBit(s, bit, [&c, word](int ch, int v) -> uint64_t & {
+                return c.lut[ch][size_t(v) * size_t(c.words) + size_t(word)];
+            });
+            if (std::find(gateSamples[e].begin(), gateSamples[e].end(), i) != gateSamples[e].end())
+                addGateSample(c, s, bitPerOffset);
         }
         c.entries.push_back({first, f.sampleCount(), f.minHits});
     }
-    c.gateBits = gateBits;
     buildPrefilter(c);
 }
 

@@ -13,9 +13,7 @@ constexpr QSize otherSize(640, 400);
 
 std::vector<QPoint> findsOf(const LearnedFootprint &learned, const QImage &image)
 {
-    std::vector<Footprint> table(1, Footprint{});
-    table[0].minHits = learned.minHits;
-    table[0].samples = learned.samples;
+    const std::vector<Footprint> table{toFootprint(learned)};
     ColorGrid grid(image.width(), image.height());
     std::vector<QPoint> at;
     for (const PixelFind &f : findPixels(image, table, footprintMargin, grid))

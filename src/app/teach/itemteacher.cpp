@@ -190,8 +190,8 @@ void ItemTeacher::name(const LearnedFootprint &result)
             cancel();
             return;
         }
-        const Footprint footprint{ask->name().toStdString(), result.minHits, result.samples, ask->markColor(),
-                                  int(ask->penStyle())};
+        const Footprint footprint =
+            toFootprint(result, ask->name().toStdString(), ask->markColor(), int(ask->penStyle()));
         QByteArray entry = "# taught in the window on " + QDate::currentDate().toString(Qt::ISODate).toLatin1()
                            + " from the examples at";
         for (const QPoint &p : picked)
