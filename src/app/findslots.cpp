@@ -59,7 +59,7 @@ void VekFinder::on_findButton_clicked()
 
     if (painter.isActive())
         painter.end();
-    showFinds(found);
+    findsView->showFinds(workImage, found);
     ui->countlabel->setText(QStringLiteral("%1").arg(discovered));
     if (debugMode)
         ui->timelabel->setText(QStringLiteral("%1").arg(timer.elapsed()));

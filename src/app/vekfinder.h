@@ -7,7 +7,7 @@
 #include "finders/resultswriter.h"
 #include "overlay/desktopoverlay.h"
 #include "preview/findentry.h"
-#include "preview/findlistmodel.h"
+#include "preview/findsview.h"
 #include "teach/itemteacher.h"
 
 #include <QElapsedTimer>
@@ -80,9 +80,6 @@ private:
     QPoint framePos() const;
     // the preview and the list of finds
     void showScreenImage();
-    void showFinds(const std::vector<Find> &finds);
-    void selectFind(int row);
-    void stepFind(int delta);
     // the finds over the desktop
     DesktopOverlay *readyOverlay();
     void prepareOverlay();
@@ -138,9 +135,8 @@ private:
 
     bool overlaySetting = false;              // "Show on desktop", saved as "overlay"
     bool listSetting = true;                  // the list of finds shows, saved as "findlist"
-    FindListModel *findModel = nullptr;       // the finds of the last run, for the list
+    FindsView *findsView = nullptr;           // the last run's finds in the preview and the list
     ItemTeacher *teacher = nullptr;           // Teach Item and Remove Item
-    bool previewShowsFinds = false;           // the preview shows the last find's circles
     std::unique_ptr<DesktopOverlay> overlay;  // made once the box is ticked and needed
     OverlayWay overlayWay = OverlayWay::X11;  // how this session shows the marks, chosen at start
 
