@@ -2,12 +2,12 @@
 
 #include "finders/findrun.h"
 #include "preview/findentry.h"
+#include "preview/findlistmodel.h"
 
 #include <QObject>
 
 #include <vector>
 
-class FindListModel;
 class PreviewView;
 class QImage;
 class QTreeView;
