@@ -59,11 +59,11 @@ void VekFinder::on_findButton_clicked()
 
     if (painter.isActive())
         painter.end();
-    showFinds(found);
+    findsView->showFinds(workImage, found);
     ui->countlabel->setText(QStringLiteral("%1").arg(discovered));
     if (debugMode)
         ui->timelabel->setText(QStringLiteral("%1").arg(timer.elapsed()));
-    overlayControl->show(findModel->finds(), screenPixmap, ui->findlist->currentIndex().row());
+    overlayControl->show(findsView->finds(), screenPixmap, findsView->currentRow());
     resultsFile.close();
     // The find itself is complete; only its record on disk is missing. One
     // message, even when neither file could be written.

@@ -3,13 +3,9 @@
 
 #include "texts.h"
 
-#include <QHeaderView>
-#include <QItemSelectionModel>
-#include <QShortcut>
 #include <QSignalBlocker>
 
 #include <cstring>
-#include <utility>
 
 VekFinder::VekFinder(int argc, char **argv, QWidget *parent)
     : QMainWindow(parent, Qt::WindowFlags()), ui(new Ui::VekFinder)
@@ -19,19 +15,10 @@ VekFinder::VekFinder(int argc, char **argv, QWidget *parent)
     compactMode = true;  // before the form exists, so no resize is recorded during set-up
     ui->setupUi(this);
     formTakeWidth = ui->takeButton->maximumWidth();
-    findModel = new FindListModel(this);
-    ui->findlist->setModel(findModel);
-    ui->findlist->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    // The list's selection and the preview follow each other.
-    connect(ui->findlist->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) { selectFind(current.row()); });
-    connect(ui->screenlabel, &PreviewView::stepRequested, this, [this](int delta) { stepFind(delta); });
-    connect(ui->screenlabel, &PreviewView::findClicked, this,
-            [this](int index) { ui->findlist->setCurrentIndex(findModel->index(index, 0)); });
-    for (const auto &[key, delta] : {std::pair{Qt::Key_N, 1}, std::pair{Qt::Key_P, -1}}) {
-        auto *step = new QShortcut(QKeySequence(key), this);
-        connect(step, &QShortcut::activated, this, [this, delta = delta] { stepFind(delta); });
-    }
+    findsView = new FindsView(ui->findlist, ui->screenlabel, this);
+    // The marks over the desktop ring the picked find too.
+    connect(findsView, &FindsView::currentRowChanged, this,
+            [this](int row) { overlayControl->pickedChanged(findsView->finds(), screenPixmap, row); });
     setWindowTitle(Texts::windowTitle);
     teacher =
         new ItemTeacher({ui->screenlabel, ui->teachButton, ui->forgetButton, ui->learnButton, ui->teachcancelButton},

@@ -8,7 +8,7 @@
 #include "finders/resultswriter.h"
 #include "overlay/overlaycontrol.h"
 #include "preview/findentry.h"
-#include "preview/findlistmodel.h"
+#include "preview/findsview.h"
 #include "teach/itemteacher.h"
 
 #include <QElapsedTimer>
@@ -81,9 +81,6 @@ private:
     QPoint framePos() const;
     // the preview and the list of finds
     void showScreenImage();
-    void showFinds(const std::vector<Find> &finds);
-    void selectFind(int row);
-    void stepFind(int delta);
     // settings
     void loadSettings();
     void saveSettings();
@@ -132,9 +129,8 @@ private:
     int placementCount = 0;             // tells a stale correction from a current one
 
     bool listSetting = true;                   // the list of finds shows, saved as "findlist"
-    FindListModel *findModel = nullptr;        // the finds of the last run, for the list
+    FindsView *findsView = nullptr;            // the last run's finds in the preview and the list
     ItemTeacher *teacher = nullptr;            // Teach Item and Remove Item
-    bool previewShowsFinds = false;            // the preview shows the last find's circles
     OverlayControl *overlayControl = nullptr;  // "Show on desktop"
 
     std::unique_ptr<DesktopCapture> desktopCapture;  // the session's way of reading the desktop

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QWindow>
 
-#include <algorithm>
 #include <initializer_list>
 
 void VekFinder::applyOnTop(int state)
@@ -155,44 +154,7 @@ QPoint VekFinder::framePos() const
 void VekFinder::showScreenImage()
 {
     teacher->cancel();  // the points picked were on the picture this one replaces
-    previewShowsFinds = false;
-    ui->screenlabel->setPicture(screenPixmap.toImage());
-}
-
-// The marked picture of the run and its finds, in the preview and the list,
-// where they stay until another picture replaces them.
-void VekFinder::showFinds(const std::vector<Find> &finds)
-{
-    const std::vector<FindEntry> entries = findEntries(finds);
-    findModel->setFinds(entries);
-    ui->screenlabel->setPicture(workImage, entries);
-    previewShowsFinds = true;
-}
-
-void VekFinder::selectFind(int row)
-{
-    const std::vector<FindEntry> &finds = findModel->finds();
-    PreviewView *preview = ui->screenlabel;
-    if (row < 0 || row >= int(finds.size())) {
-        preview->selectFind(-1);
-    } else if (previewShowsFinds) {
-        preview->selectFind(row);
-    } else {
-        // A newer picture without marks: still show where the find was.
-        preview->centreOn(QPointF(finds[size_t(row)].pos), std::max(preview->scale(), PreviewView::findScale));
-    }
-    overlayControl->pickedChanged(finds, screenPixmap, row);
-}
-
-void VekFinder::stepFind(int delta)
-{
-    const int rows = findModel->rowCount();
-    if (rows == 0)
-        return;
-    const int current = ui->findlist->currentIndex().row();
-    int row = current < 0 ? (delta > 0 ? 0 : rows - 1) : current + delta;
-    row = std::clamp(row, 0, rows - 1);
-    ui->findlist->setCurrentIndex(findModel->index(row, 0));
+    findsView->showPicture(screenPixmap.toImage());
 }
 
 void VekFinder::on_resizeButton_clicked()

@@ -2,6 +2,7 @@
 // zoom around the pointer, its limits, sharp pixels, panning, the keys, and the
 // finds under the pointer.
 #include "noiseimage.h"
+#include "preview/findlistmodel.h"
 #include "preview/previewview.h"
 #include "previewcheck.h"
 
@@ -48,12 +49,17 @@ class TestPreview : public QObject
     Q_OBJECT
 
     std::unique_ptr<PreviewView> view;
+    FindListModel finds;
+    QItemSelectionModel selection{&finds};
 
-    PreviewView &shown(const QImage &picture, const std::vector<FindEntry> &finds = {})
+    // The picture as a run's marked one, its finds the model's rows.
+    PreviewView &shown(const QImage &picture, const std::vector<FindEntry> &entries = {})
     {
         view = std::make_unique<PreviewView>();
         view->resize(viewSize);
-        view->setPicture(picture, finds);
+        finds.setFinds(entries);
+        view->setFinds(&selection);
+        view->setPicture(picture, true);
         view->show();
         if (!QTest::qWaitForWindowExposed(view.get()))
             qWarning("preview not exposed");
@@ -239,13 +245,14 @@ private slots:
     }
 
     // The finds under the pointer: a tooltip with the name and position, a
-    // click that names the find, N and P asking for the next and previous.
+    // click that names the find and makes it current, N and P asking for the
+    // next and previous.
     void findsUnderThePointer()
     {
-        const std::vector<FindEntry> finds{
+        const std::vector<FindEntry> entries{
             {QPoint(500, 300), QStringLiteral("Scarecrow"), Qt::red, Qt::SolidLine},
             {QPoint(1500, 900), QStringLiteral("Building site"), Qt::red, Qt::SolidLine}};
-        PreviewView &v = shown(noiseImage(pictureSize, 13), finds);
+        PreviewView &v = shown(noiseImage(pictureSize, 13), entries);
         v.centreOn(QPointF(500, 300), 2.0);
         QSignalSpy clicked(&v, &PreviewView::findClicked);
         QSignalSpy steps(&v, &PreviewView::stepRequested);
@@ -259,8 +266,10 @@ private slots:
         QTest::mouseClick(&v, Qt::LeftButton, Qt::NoModifier, onRing);
         QCOMPARE(clicked.count(), 1);
         QCOMPARE(clicked.at(0).at(0).toInt(), 0);
+        QCOMPARE(selection.currentIndex().row(), 0);
         QTest::mouseClick(&v, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
         QCOMPARE(clicked.count(), 1);
+        QCOMPARE(selection.currentIndex().row(), 0);
 
         for (Qt::Key key : {Qt::Key_N, Qt::Key_Down, Qt::Key_P, Qt::Key_Up})
             QTest::keyClick(&v, key);
@@ -270,7 +279,7 @@ private slots:
 
         // The selected find is brought to the middle, ringed, at 2:1 or more.
         v.fit();
-        v.selectFind(1);
+        selection.setCurrentIndex(finds.index(1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         QCOMPARE(v.selectedFind(), 1);
         QVERIFY(v.scale() >= PreviewView::findScale);
         QVERIFY(near(v.toView(QPointF(1500, 900)), QPointF(200, 150)));

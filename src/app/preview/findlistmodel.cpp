@@ -57,6 +57,8 @@ QVariant FindListModel::data(const QModelIndex &index, int role) const
     case Qt::ToolTipRole:
     case Qt::AccessibleDescriptionRole:
         return find.description();
+    case PositionRole:
+        return find.pos;
     default:
         return {};
     }

@@ -14,6 +14,9 @@ class FindListModel : public QAbstractTableModel
 
 public:
     enum Column { ItemColumn, PositionColumn, ColumnCount };
+    // The find's place in the picture as a QPoint, in every column: what the
+    // preview rings and hit-tests.
+    enum Role { PositionRole = Qt::UserRole + 1 };
 
     explicit FindListModel(QObject *parent = nullptr);
 

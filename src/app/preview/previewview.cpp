@@ -1,8 +1,10 @@
 #include "preview/previewview.h"
 
 #include "finders/marks.h"
+#include "preview/findlistmodel.h"
 
 #include <QHelpEvent>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -40,11 +42,28 @@ PreviewView::PreviewView(QWidget *parent) : QWidget(parent)
     zoomLabel->hide();
 }
 
-void PreviewView::setPicture(const QImage &picture, const std::vector<FindEntry> &finds)
+void PreviewView::setFinds(QItemSelectionModel *newSelection)
+{
+    if (selection)
+        disconnect(selection, nullptr, this, nullptr);
+    if (selection && selection->model())
+        disconnect(selection->model(), nullptr, this, nullptr);
+    selection = newSelection;
+    if (selection) {
+        connect(selection, &QItemSelectionModel::currentRowChanged, this, &PreviewView::currentFindChanged);
+        // A reset clears the current row without a signal: the ring goes with it.
+        const QAbstractItemModel *model = selection->model();
+        connect(model, &QAbstractItemModel::modelReset, this, qOverload<>(&QWidget::update));
+        connect(model, &QAbstractItemModel::layoutChanged, this, qOverload<>(&QWidget::update));
+        connect(model, &QAbstractItemModel::dataChanged, this, qOverload<>(&QWidget::update));
+    }
+    update();
+}
+
+void PreviewView::setPicture(const QImage &picture, bool showsFinds)
 {
     shown = picture;
-    marks = finds;
-    selected = -1;
+    marked = showsFinds;
     fitted = true;
     fitCache = QPixmap();
     changed();
@@ -135,28 +154,44 @@ void PreviewView::centreOn(QPointF p, qreal newScale)
     changed();
 }
 
-void PreviewView::selectFind(int index)
+// A picked find comes into the middle at findScale or more, whether or not
+// this picture has its circle: a newer picture still shows where it was.
+void PreviewView::currentFindChanged(const QModelIndex &current)
 {
-    selected = index >= 0 && index < int(marks.size()) ? index : -1;
-    if (selected >= 0)
-        centreOn(QPointF(marks[size_t(selected)].pos), std::max(scale(), findScale));
+    if (current.isValid())
+        centreOn(findPos(current.row()), std::max(scale(), findScale));
     else
         changed();
 }
 
+QPointF PreviewView::findPos(int row) const
+{
+    const QAbstractItemModel *model = selection->model();
+    return QPointF(model->index(row, 0).data(FindListModel::PositionRole).toPoint());
+}
+
+int PreviewView::selectedFind() const
+{
+    if (!marked || !selection)
+        return -1;
+    const QModelIndex current = selection->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
 int PreviewView::findAt(QPointF v) const
 {
-    if (!hasPicture())
+    if (!hasPicture() || !marked || !selection)
         return -1;
     const QPointF p = toPicture(v);
     const qreal reach = std::max(markRadius, minimumHitRadius / scale());
     int best = -1;
     qreal bestDistance = reach * reach;
-    for (size_t i = 0; i < marks.size(); ++i) {
-        const QPointF d = p - QPointF(marks[i].pos);
+    const int rows = selection->model()->rowCount();
+    for (int row = 0; row < rows; ++row) {
+        const QPointF d = p - findPos(row);
         const qreal distance = d.x() * d.x() + d.y() * d.y();
         if (distance <= bestDistance) {
-            best = int(i);
+            best = row;
             bestDistance = distance;
         }
     }
@@ -269,9 +304,10 @@ void PreviewView::paintPicked(QPainter &painter) const
 // inside, so it shows on any map.
 void PreviewView::paintHighlight(QPainter &painter) const
 {
-    if (selected < 0)
+    const int row = selectedFind();
+    if (row < 0)
         return;
-    const QPointF c = toView(QPointF(marks[size_t(selected)].pos));
+    const QPointF c = toView(findPos(row));
     const qreal r = std::max(markRadius * scale() + 4, 8.0);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
@@ -355,8 +391,11 @@ void PreviewView::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     const int index = findAt(event->position());
-    if (index >= 0)
-        emit findClicked(index);
+    if (index < 0)
+        return;
+    selection->setCurrentIndex(selection->model()->index(index, 0),
+                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    emit findClicked(index);
 }
 
 void PreviewView::mouseDoubleClickEvent(QMouseEvent *event)
@@ -403,7 +442,8 @@ bool PreviewView::event(QEvent *event)
         auto *help = static_cast<QHelpEvent *>(event);
         const int index = findAt(help->pos());
         if (index >= 0)
-            QToolTip::showText(help->globalPos(), marks[size_t(index)].description(), this);
+            QToolTip::showText(help->globalPos(), selection->model()->index(index, 0).data(Qt::ToolTipRole).toString(),
+                               this);
         else
             QToolTip::hideText();
         return true;

@@ -1,21 +1,26 @@
 #pragma once
 
-#include "preview/findentry.h"
-
 #include <QImage>
 #include <QPixmap>
 #include <QPointF>
+#include <QPointer>
 #include <QWidget>
 
 #include <vector>
 
+class QAbstractItemModel;
+class QItemSelectionModel;
 class QLabel;
+class QModelIndex;
 
 // The preview of the screenshot: the whole picture fitted to the widget, or a
 // zoomed part of it. Only the visible part is painted, from the one picture it
 // holds; the fitted view is one small scaled copy, made again when the size
 // changes. The mouse wheel zooms around the pointer, a left drag pans, a
 // double click or the key 0 goes back to the fitted view, + and - zoom by keys.
+// The finds are the rows of a list's model, read as the list reads them: the
+// view rings the selection's current row and a click on a circle makes it
+// current.
 class PreviewView : public QWidget
 {
     Q_OBJECT
@@ -30,11 +35,18 @@ public:
     // Selecting a find shows it at least this large.
     static constexpr qreal findScale = 2.0;
 
-    // Shows a new picture, fitted, with the finds circled on it (or none).
-    void setPicture(const QImage &picture, const std::vector<FindEntry> &finds = {});
+    // The finds are selection's model's rows, each at its
+    // FindListModel::PositionRole with its Qt::ToolTipRole text; the current
+    // row is the picked find. The view does not own them.
+    void setFinds(QItemSelectionModel *selection);
+
+    // Shows a new picture, fitted. Only a picture with the finds circled on
+    // it (showsFinds) rings the picked find and answers clicks on circles; on
+    // any other, picking a find still brings its place into the middle.
+    void setPicture(const QImage &picture, bool showsFinds = false);
     const QImage &picture() const { return shown; }
     bool hasPicture() const { return !shown.isNull(); }
-    const std::vector<FindEntry> &finds() const { return marks; }
+    bool showsFinds() const { return marked; }
 
     bool isFit() const { return fitted; }
     // Screen pixels per picture pixel: the fitted view's own scale while fit.
@@ -54,11 +66,9 @@ public:
     // Shows picture point p in the middle of the widget at the given scale.
     void centreOn(QPointF p, qreal newScale);
 
-    // Highlights find index (or none, -1) and, when it is one, brings it into
-    // the middle at findScale or more.
-    void selectFind(int index);
-    int selectedFind() const { return selected; }
-    // The find whose circle is under widget point v, or -1.
+    // The ringed find's row, or -1.
+    int selectedFind() const;
+    // The row of the find whose circle is under widget point v, or -1.
     int findAt(QPointF v) const;
 
     // While picking, a click (no drag) picks the picture pixel under it
@@ -74,7 +84,7 @@ signals:
     void viewChanged();
     // N, P or an arrow key asked for the next (+1) or the previous (-1) find.
     void stepRequested(int delta);
-    // A click (no drag) landed on a find's circle.
+    // A click (no drag) landed on a find's circle, which is now the current row.
     void findClicked(int index);
     // While picking, a click (no drag) landed on picture pixel p.
     void pointPicked(QPoint p);
@@ -97,10 +107,12 @@ private:
     void paintHighlight(QPainter &painter) const;
     void paintPicked(QPainter &painter) const;
     void setViewCursor();
+    void currentFindChanged(const QModelIndex &current);
+    QPointF findPos(int row) const;
 
     QImage shown;
-    std::vector<FindEntry> marks;
-    int selected = -1;
+    bool marked = false;  // the picture is the run's, with the finds circled on it
+    QPointer<QItemSelectionModel> selection;
 
     bool fitted = true;
     qreal zoom = 1.0;  // screen pixels per picture pixel while not fit

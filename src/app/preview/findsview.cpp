@@ -1,0 +1,60 @@
+#include "preview/findsview.h"
+
+#include "preview/findlistmodel.h"
+#include "preview/previewview.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QShortcut>
+#include <QTreeView>
+
+#include <algorithm>
+#include <utility>
+
+FindsView::FindsView(QTreeView *list, PreviewView *preview, QWidget *window)
+    : QObject(window), list(list), preview(preview), model(new FindListModel(this))
+{
+    list->setModel(model);
+    list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The preview follows the selection first, so whoever hears of the new
+    // row finds it already in view.
+    preview->setFinds(list->selectionModel());
+    connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { emit currentRowChanged(current.row()); });
+    connect(preview, &PreviewView::stepRequested, this, &FindsView::step);
+    for (const auto &[key, delta] : {std::pair{Qt::Key_N, 1}, std::pair{Qt::Key_P, -1}}) {
+        auto *shortcut = new QShortcut(QKeySequence(key), window);
+        connect(shortcut, &QShortcut::activated, this, [this, delta = delta] { step(delta); });
+    }
+}
+
+void FindsView::showFinds(const QImage &marked, const std::vector<Find> &finds)
+{
+    model->setFinds(findEntries(finds));
+    preview->setPicture(marked, true);
+}
+
+void FindsView::showPicture(const QImage &picture)
+{
+    preview->setPicture(picture);
+}
+
+void FindsView::step(int delta)
+{
+    const int rows = model->rowCount();
+    if (rows == 0)
+        return;
+    const int current = currentRow();
+    const int row = std::clamp(current < 0 ? (delta > 0 ? 0 : rows - 1) : current + delta, 0, rows - 1);
+    list->setCurrentIndex(model->index(row, 0));
+}
+
+const std::vector<FindEntry> &FindsView::finds() const
+{
+    return model->finds();
+}
+
+int FindsView::currentRow() const
+{
+    return list->currentIndex().row();
+}
