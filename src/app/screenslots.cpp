@@ -1,7 +1,7 @@
 #include "vekfinder.h"
 #include "ui_vekfinder.h"
 
-#include "capture/desktopcapture.h"
+#include "capture/captureway.h"
 #include "capture/failuretext.h"
 #include "capture/imagefiles.h"
 #include "capture/serverwindow.h"

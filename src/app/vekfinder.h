@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/desktopcapture.h"
+#include "capture/captureway.h"
 #include "finders/colorgrid.h"
 #include "finders/findrun.h"
 #include "finders/footprints.h"
@@ -144,8 +144,8 @@ private:
     std::unique_ptr<DesktopOverlay> overlay;  // made once the box is ticked and needed
     OverlayWay overlayWay = OverlayWay::X11;  // how this session shows the marks, chosen at start
 
-    std::unique_ptr<DesktopCapture> desktopCapture;  // the session's way of reading the desktop
-    bool capturing = false;                          // a Take Screen is under way
+    std::unique_ptr<CaptureWay> desktopCapture;  // the session's way of reading the desktop
+    bool capturing = false;                      // a Take Screen is under way
 
     // footprints.txt as it was when last read: read again when any of these differ
     bool footprintFileExists = false;
