@@ -31,7 +31,7 @@ void VekFinder::on_findButton_clicked()
     bool canRun = true;
     if (method == FindMethod::Pixel) {
         if (!colorGrid || gridWidth != workImage.width() || gridHeight != workImage.height())
-            applyGridRule();  // keeps the grid the size of the screen image
+            sizeColorGrid();  // keeps the grid the size of the screen image
     } else if (!backgroundValid) {
         showMessage(Texts::noBackgroundToFind);
         canRun = false;
@@ -69,12 +69,11 @@ void VekFinder::on_findButton_clicked()
     // message, even when neither file could be written.
     QStringList unwritten;
     if (resultsFile.error() != 0)
-        unwritten << QStringLiteral("The results could not be written to results.dat: %1.")
-                         .arg(QString::fromLocal8Bit(std::strerror(resultsFile.error())));
+        unwritten << Texts::resultsNotWritten(QString::fromLocal8Bit(std::strerror(resultsFile.error())));
     while (divError.endsWith(QLatin1Char('.')))
         divError.chop(1);
     if (!divError.isEmpty())
-        unwritten << QStringLiteral("The difference image could not be written to div.png: %1.").arg(divError);
+        unwritten << Texts::differenceNotWritten(divError);
     if (!unwritten.isEmpty())
         showMessage(unwritten.join(QLatin1Char('\n')));
 }

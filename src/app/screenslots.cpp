@@ -2,7 +2,6 @@
 #include "ui_vekfinder.h"
 
 #include "capture/captureway.h"
-#include "capture/failuretext.h"
 #include "capture/imagefiles.h"
 #include "capture/serverwindow.h"
 #include "texts.h"
@@ -24,7 +23,7 @@ constexpr qint64 compactWaitMillis = 3000;
 
 }  // namespace
 
-void VekFinder::applyGridRule()
+void VekFinder::sizeColorGrid()
 {
     const int w = screenPixmap.width();
     const int h = screenPixmap.height();
@@ -62,7 +61,7 @@ void VekFinder::on_takeButton_clicked()
     // preview stay.
     if (!shot.picture.isNull()) {
         screenPixmap = shot.picture;
-        applyGridRule();
+        sizeColorGrid();
         showScreenImage();
     }
     setCompactMode(false, debugMode);
@@ -78,11 +77,11 @@ void VekFinder::on_debugloadButton_clicked()
     QImage image;
     const QString error = readImageFile(screenFile, &image);
     if (!error.isEmpty()) {
-        showMessage(failedText(QStringLiteral("Could not read %1").arg(screenFile), error));
+        showMessage(Texts::imageNotRead(screenFile, error));
         return;
     }
     screenPixmap = QPixmap::fromImage(std::move(image));
-    applyGridRule();
+    sizeColorGrid();
     showScreenImage();
 }
 
@@ -94,7 +93,7 @@ void VekFinder::on_debugsaveButton_clicked()
     }
     const QString error = writeImageFile(screenFile, screenPixmap.toImage());
     if (!error.isEmpty())
-        showMessage(failedText(QStringLiteral("Could not write %1").arg(screenFile), error));
+        showMessage(Texts::imageNotWritten(screenFile, error));
 }
 
 void VekFinder::on_methodtab_currentChanged(int index)
@@ -110,7 +109,7 @@ void VekFinder::on_methodtab_currentChanged(int index)
     }
     // A file that is there but unreadable needs its reason next to the help.
     if (QFileInfo::exists(backgroundFile))
-        msgBox.setInformativeText(failedText(QStringLiteral("Could not read %1").arg(backgroundFile), error));
+        msgBox.setInformativeText(Texts::imageNotRead(backgroundFile, error));
     showMessage(Texts::backgroundHelp);
     msgBox.setInformativeText(QString());
 }
@@ -125,13 +124,13 @@ void VekFinder::on_savebgButton_clicked()
     }
     QString error = writeImageFile(backgroundFile, screenPixmap.toImage());
     if (!error.isEmpty()) {
-        showMessage(failedText(QStringLiteral("Could not write %1").arg(backgroundFile), error));
+        showMessage(Texts::imageNotWritten(backgroundFile, error));
         return;
     }
     QImage image;
     error = readImageFile(backgroundFile, &image);
     if (!error.isEmpty()) {
-        showMessage(failedText(QStringLiteral("Could not read %1").arg(backgroundFile), error));
+        showMessage(Texts::imageNotRead(backgroundFile, error));
         return;
     }
     background = std::move(image);
@@ -145,6 +144,6 @@ void VekFinder::on_showbgButton_clicked()
         return;
     }
     screenPixmap = QPixmap::fromImage(background);
-    applyGridRule();
+    sizeColorGrid();
     showScreenImage();
 }

@@ -34,7 +34,7 @@ VekFinder::VekFinder(int argc, char **argv, QWidget *parent)
     }
     setWindowTitle(Texts::windowTitle);
     teacher =
-        new ItemTeacher({ui->screenlabel, ui->teachButton, ui->forgetButton, ui->learnButton, ui->teachcancelButton},
+        new ItemTeacher({ui->screenlabel, ui->teachButton, ui->removeButton, ui->learnButton, ui->teachcancelButton},
                         Texts::footprintFile, this);
     teacher->picture = [this] { return screenPixmap.toImage(); };
     teacher->knownNames = [this] {

@@ -95,7 +95,7 @@ private:
     // footprints and colour grid
     void initFootprints();
     QString refreshFootprints();
-    void applyGridRule();
+    void sizeColorGrid();
     // find run
     void markSpot(int x, int y, const QColor &color, Qt::PenStyle style);
     FindMethod currentMethod() const;

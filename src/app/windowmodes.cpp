@@ -50,7 +50,7 @@ void VekFinder::setCompactMode(bool compact, bool debug)
         for (QWidget *w :
              Widgets{ui->findButton, ui->resizeButton, ui->notelabel, ui->debugloadButton, ui->debugsaveButton,
                      ui->fixlabel, ui->fixlabel2, ui->timelabel, ui->countlabel, ui->ontopcheckbox, ui->overlaycheckbox,
-                     ui->screenlabel, ui->methodtab, ui->listcheckbox, ui->findlist, ui->teachButton, ui->forgetButton,
+                     ui->screenlabel, ui->methodtab, ui->listcheckbox, ui->findlist, ui->teachButton, ui->removeButton,
                      ui->learnButton, ui->teachcancelButton})
             w->hide();
         // Where the desktop's font is larger than the form's, the window grows
@@ -69,7 +69,7 @@ void VekFinder::setCompactMode(bool compact, bool debug)
     compactMode = false;
     for (QWidget *w :
          Widgets{ui->findButton, ui->resizeButton, ui->fixlabel, ui->countlabel, ui->ontopcheckbox, ui->overlaycheckbox,
-                 ui->screenlabel, ui->methodtab, ui->listcheckbox, ui->teachButton, ui->forgetButton})
+                 ui->screenlabel, ui->methodtab, ui->listcheckbox, ui->teachButton, ui->removeButton})
         w->show();
     ui->findlist->setVisible(listSetting);
     if (debug) {

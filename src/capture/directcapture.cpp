@@ -1,5 +1,5 @@
 #include "directcapture.h"
-#include "failuretext.h"
+#include "capturetexts.h"
 #include "screengrab.h"
 
 #include <QThread>
@@ -22,8 +22,6 @@ CaptureResult DirectCapture::take(const CaptureTiming &timing)
     CaptureResult result;
     result.picture = grabScreens();
     if (result.picture.isNull())
-        result.failure = failedText(QStringLiteral("The desktop could not be captured"),
-                                    QStringLiteral("the window system gave no image "
-                                                   "(on a Wayland session, log into an X11 session and try again)"));
+        result.failure = CaptureTexts::noImageFromWindowSystem();
     return result;
 }

@@ -39,12 +39,12 @@ struct VekFinderTestAccess {
     // Operations.
     static void setCompactMode(VekFinder &w, bool compact) { w.setCompactMode(compact, w.debugMode); }
     static void applyOnTop(VekFinder &w, int state) { w.applyOnTop(state); }
-    static void applyGridRule(VekFinder &w) { w.applyGridRule(); }
+    static void sizeColorGrid(VekFinder &w) { w.sizeColorGrid(); }
     // A screen image as Take Screen leaves it: the grid sized to it, the preview showing it.
     static void setScreen(VekFinder &w, const QImage &image)
     {
         w.screenPixmap = QPixmap::fromImage(image);
-        w.applyGridRule();
+        w.sizeColorGrid();
         w.showScreenImage();
     }
     static void setBackground(VekFinder &w, const QImage &image, bool valid)

@@ -37,7 +37,7 @@ public:
     struct Controls {
         PreviewView *preview;
         QPushButton *teach;
-        QPushButton *forget;
+        QPushButton *remove;
         QPushButton *learn;
         QPushButton *cancel;
     };
@@ -70,7 +70,7 @@ private:
     void learn();
     void learned(const LearnedFootprint &result);
     void name(const LearnedFootprint &result);
-    void forget();
+    void remove();
     bool eventFilter(QObject *watched, QEvent *event) override;
     void setStep(Step next);
     void showPrompt();
