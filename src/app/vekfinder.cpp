@@ -33,22 +33,15 @@ VekFinder::VekFinder(int argc, char **argv, QWidget *parent)
         connect(step, &QShortcut::activated, this, [this, delta = delta] { stepFind(delta); });
     }
     setWindowTitle(Texts::windowTitle);
-    teacher =
-        new ItemTeacher({ui->screenlabel, ui->teachButton, ui->removeButton, ui->learnButton, ui->teachcancelButton},
-                        Texts::footprintFile, this);
+    // The teacher works on the screenshot shown and the window's footprints;
+    // what it writes is read back at once.
+    const ItemTeacher::Controls teachControls{ui->screenlabel, ui->teachButton, ui->removeButton, ui->learnButton,
+                                              ui->teachcancelButton};
+    teacher = new ItemTeacher(teachControls, Texts::footprintFile, this);
     teacher->picture = [this] { return screenPixmap.toImage(); };
-    teacher->knownNames = [this] {
-        QStringList names;
-        for (const Footprint &f : footprints)
-            names << QString::fromStdString(f.name);
-        return names;
-    };
+    teacher->knownNames = [this] { return ItemTeacher::namesOf(footprints); };
     connect(teacher, &ItemTeacher::message, this, &VekFinder::showMessage);
-    connect(teacher, &ItemTeacher::fileChanged, this, [this] {
-        const QString faults = refreshFootprints();
-        if (!faults.isEmpty())
-            showMessage(faults);
-    });
+    connect(teacher, &ItemTeacher::fileChanged, this, &VekFinder::updateFootprints);
 
     debugMode = argc > 1 && std::strcmp(argv[1], "-d") == 0;
 

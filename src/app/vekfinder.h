@@ -98,6 +98,10 @@ private:
     void sizeColorGrid();
     // find run
     void markSpot(int x, int y, const QColor &color, Qt::PenStyle style);
+    void updateFootprints();
+    bool readyToFind(FindMethod method);
+    std::vector<Find> findAndMark(FindMethod method, QString &divError);
+    void reportUnwritten(QString divError);
     FindMethod currentMethod() const;
     static FindMethod methodOfTab(int index);
     void showMessage(const QString &text);

@@ -211,6 +211,14 @@ void ItemTeacher::name(const LearnedFootprint &result)
     ask->open();
 }
 
+QStringList ItemTeacher::namesOf(const std::vector<Footprint> &footprints)
+{
+    QStringList names;
+    for (const Footprint &f : footprints)
+        names << QString::fromStdString(f.name);
+    return names;
+}
+
 void ItemTeacher::remove()
 {
     QString error;
@@ -224,9 +232,7 @@ void ItemTeacher::remove()
         emit message(Texts::nothingToRemove);
         return;
     }
-    QStringList names;
-    for (const Footprint &f : entries)
-        names << QString::fromStdString(f.name);
+    const QStringList names = namesOf(entries);
     auto *ask = new QInputDialog(window);
     ask->setAttribute(Qt::WA_DeleteOnClose);
     ask->setWindowTitle(Texts::removeItem);

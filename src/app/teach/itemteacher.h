@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "finders/footprintlearner.h"
+#include "finders/footprints.h"
 
 class PreviewView;
 class QDialog;
@@ -54,6 +55,8 @@ public:
     const std::vector<QPoint> &points() const { return picked; }
     // Ends teaching where it stands; nothing is written.
     void cancel();
+    // The items' names, in the table's order.
+    static QStringList namesOf(const std::vector<Footprint> &footprints);
 
 signals:
     // The footprint file was written; `note` says what changed.
