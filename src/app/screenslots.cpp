@@ -44,17 +44,17 @@ void VekFinder::on_takeButton_clicked()
 
     // A frame correction still queued from the last placement goes first, so
     // that the position read is where the window really stands.
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    placement->settle();
     if (compactMode)
-        savedPos = framePos();        // the user may have dragged the compact window
-    setCompactMode(true, debugMode);  // takes the marks off the desktop first
+        savedPos = placement->framePos();  // the user may have dragged the compact window
+    setCompactMode(true, debugMode);       // takes the marks off the desktop first
 
     timer.start();
     CaptureTiming timing;
     timing.since = &timer;
     timing.settleMillis = grabMillis;
     timing.waitMillis = compactWaitMillis;
-    timing.windowReady = [this] { return shownAtSizeOnServer(windowHandle(), compactFitted); };
+    timing.windowReady = [this] { return shownAtSizeOnServer(windowHandle(), placement->compactSize()); };
     const CaptureResult shot = desktopCapture->take(timing);
 
     // No picture changes nothing: the last screen image, its grid and its

@@ -18,7 +18,7 @@ VekFinder::VekFinder(int argc, char **argv, QWidget *parent)
     onTopActive = false;
     compactMode = true;  // before the form exists, so no resize is recorded during set-up
     ui->setupUi(this);
-    formTakeWidth = ui->takeButton->maximumWidth();
+    placement = new WindowPlacement(*this, compactSize, ui->takeButton->maximumWidth());
     findModel = new FindListModel(this);
     ui->findlist->setModel(findModel);
     ui->findlist->header()->setSectionResizeMode(QHeaderView::ResizeToContents);

@@ -9,6 +9,7 @@
 #include "preview/findentry.h"
 #include "preview/findlistmodel.h"
 #include "teach/itemteacher.h"
+#include "windowplacement.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -49,11 +50,10 @@ public:
     // compactWindowSize() is the size it has in this font and style.
     static constexpr QSize compactSize{100, 60};
     static constexpr QSize compactMinimumSize{100, 55};
-    QSize compactWindowSize() const { return compactFitted; }
+    QSize compactWindowSize() const { return placement->compactSize(); }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
     void on_takeButton_clicked();
@@ -75,9 +75,6 @@ private:
     void setCompactMode(bool compact, bool debug);
     void applyOnTop(int state);
     void setOnTopFlags(int state);
-    void moveToSavedPos();
-    void watchPlacement();
-    QPoint framePos() const;
     // the preview and the list of finds
     void showScreenImage();
     void showFinds(const std::vector<Find> &finds);
@@ -134,11 +131,7 @@ private:
     bool onTopSetting = false;
     Ui::VekFinder *ui = nullptr;
 
-    bool placementPending = false;      // moveToSavedPos waits for the frame to be reported
-    QSize placementSize;                // the size the window had when it was placed
-    QSize compactFitted = compactSize;  // compactSize, grown where the font needs it
-    int formTakeWidth = 0;              // "Take Screen" as wide as the form makes it
-    int placementCount = 0;             // tells a stale correction from a current one
+    WindowPlacement *placement = nullptr;  // the frame at savedPos, the compact size in this font
 
     bool overlaySetting = false;              // "Show on desktop", saved as "overlay"
     bool listSetting = true;                  // the list of finds shows, saved as "findlist"
