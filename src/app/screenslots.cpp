@@ -1,7 +1,6 @@
 #include "vekfinder.h"
 #include "ui_vekfinder.h"
 
-#include "capture/captureway.h"
 #include "capture/imagefiles.h"
 #include "capture/serverwindow.h"
 #include "texts.h"
@@ -12,14 +11,6 @@ namespace {
 
 const QString screenFile = QStringLiteral("screen.png");
 const QString backgroundFile = QStringLiteral("background.png");
-
-// The picture is taken no sooner than 300 ms after the window went compact,
-// once the window manager has had time to shrink the window out of the picture
-// and the windows under it have redrawn. A window manager slowed down by a busy
-// machine may take longer: the capture waits until the server shows the compact
-// window, for a few seconds at the most.
-constexpr qint64 grabMillis = 300;
-constexpr qint64 compactWaitMillis = 3000;
 
 }  // namespace
 
@@ -36,40 +27,28 @@ void VekFinder::sizeColorGrid()
 
 void VekFinder::on_takeButton_clicked()
 {
-    // A capture that waits for the portal runs the event loop: a second click
-    // then must not start another one.
-    if (capturing)
-        return;
-    capturing = true;
-
-    // A frame correction still queued from the last placement goes first, so
-    // that the position read is where the window really stands.
-    placement->settle();
-    if (compactMode)
-        savedPos = placement->framePos();  // the user may have dragged the compact window
-    setCompactMode(true, debugMode);       // takes the marks off the desktop first
-
-    timer.start();
-    CaptureTiming timing;
-    timing.since = &timer;
-    timing.settleMillis = grabMillis;
-    timing.waitMillis = compactWaitMillis;
-    timing.windowReady = [this] { return shownAtSizeOnServer(windowHandle(), placement->compactSize()); };
-    const CaptureResult shot = desktopCapture->take(timing);
-
-    // No picture changes nothing: the last screen image, its grid and its
-    // preview stay.
-    if (!shot.picture.isNull()) {
-        screenPixmap = shot.picture;
+    ScreenTaker::Steps steps;
+    steps.getOutOfTheWay = [this] {
+        // A frame correction still queued from the last placement goes first,
+        // so that the position read is where the window really stands.
+        placement->settle();
+        if (compactMode)
+            savedPos = placement->framePos();  // the user may have dragged the compact window
+        setCompactMode(true, debugMode);       // takes the marks off the desktop first
+    };
+    steps.windowReady = [this] { return shownAtSizeOnServer(windowHandle(), placement->compactSize()); };
+    steps.usePicture = [this](const QPixmap &picture) {
+        screenPixmap = picture;
         sizeColorGrid();
         showScreenImage();
-    }
-    setCompactMode(false, debugMode);
-    prepareOverlay();  // for the find that comes next
-    capturing = false;
-
-    if (shot.picture.isNull() && !shot.failure.isEmpty())
-        showMessage(shot.failure);
+    };
+    steps.comeBack = [this] {
+        setCompactMode(false, debugMode);
+        prepareOverlay();  // for the find that comes next
+    };
+    const QString failure = screenTaker.take(steps, timer);
+    if (!failure.isEmpty())
+        showMessage(failure);
 }
 
 void VekFinder::on_debugloadButton_clicked()

@@ -49,7 +49,7 @@ VekFinder::VekFinder(int argc, char **argv, QWidget *parent)
     gridHeight = 0;
     backgroundValid = false;
     initFootprints();
-    desktopCapture = makeCaptureWay();
+    screenTaker.way() = makeCaptureWay();
     loadSettings();
     // The stored on-top choice ticks the box and takes effect at the first
     // full mode. Its slot stays quiet here: it would show the window at the

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "capture/captureway.h"
 #include "finders/colorgrid.h"
 #include "finders/findrun.h"
 #include "finders/footprints.h"
@@ -8,6 +7,7 @@
 #include "overlay/desktopoverlay.h"
 #include "preview/findentry.h"
 #include "preview/findlistmodel.h"
+#include "screentaker.h"
 #include "teach/itemteacher.h"
 #include "windowplacement.h"
 
@@ -141,8 +141,7 @@ private:
     std::unique_ptr<DesktopOverlay> overlay;  // made once the box is ticked and needed
     OverlayWay overlayWay = OverlayWay::X11;  // how this session shows the marks, chosen at start
 
-    std::unique_ptr<CaptureWay> desktopCapture;  // the session's way of reading the desktop
-    bool capturing = false;                      // a Take Screen is under way
+    ScreenTaker screenTaker;  // Take Screen with the session's way of reading the desktop
 
     // footprints.txt as it was when last read: read again when any of these differ
     bool footprintFileExists = false;

@@ -33,7 +33,7 @@ struct VekFinderTestAccess {
     static QPoint savedPos(const VekFinder &w) { return w.savedPos; }
     static QSize &savedSize(VekFinder &w) { return w.savedSize; }
     static QSize savedSize(const VekFinder &w) { return w.savedSize; }
-    static std::unique_ptr<CaptureWay> &desktopCapture(VekFinder &w) { return w.desktopCapture; }
+    static std::unique_ptr<CaptureWay> &captureWay(VekFinder &w) { return w.screenTaker.way(); }
     static ItemTeacher &teacher(VekFinder &w) { return *w.teacher; }
 
     // Operations.
