@@ -16,46 +16,15 @@ void VekFinder::on_findButton_clicked()
         return;
     }
     const FindMethod method = currentMethod();
-    if (method == FindMethod::Pixel) {
-        // Said before the run starts, so the time shown is the search's own.
-        const QString footprintFaults = refreshFootprints();
-        if (!footprintFaults.isEmpty())
-            showMessage(footprintFaults);
-    }
+    if (method == FindMethod::Pixel)
+        updateFootprints();  // before the run starts, so the time shown is the search's own
     workImage = screenPixmap.toImage();
     resultsFile.open(QStringLiteral("results.dat"));
     discovered = 0;
     timer.start();
     beginMarking(painter, pen, workImage);
-
-    bool canRun = true;
-    if (method == FindMethod::Pixel) {
-        if (!colorGrid || gridWidth != workImage.width() || gridHeight != workImage.height())
-            applyGridRule();  // keeps the grid the size of the screen image
-    } else if (!backgroundValid) {
-        showMessage(Texts::noBackgroundToFind);
-        canRun = false;
-    } else if (!backgroundFits(workImage, background)) {
-        showMessage(wrongBackgroundSizeText());
-        backgroundValid = false;
-        canRun = false;
-    } else {
-        greenThreshold = siteGreenThreshold;
-        brightThreshold = siteBrightThreshold;
-    }
     QString divError;
-    std::vector<Find> found;
-    if (canRun) {
-        // diffImage keeps its buffer from the last run: every pixel is rewritten.
-        FindTools tools{footprints, margin, colorGrid.get(), background, diffImage, greenThreshold, brightThreshold};
-        found = runFind(method, workImage, tools);
-        for (const Find &f : found) {
-            resultsFile.write(f);
-            markSpot(f.x, f.y, f.markColor, f.markStyle);
-        }
-        if (method == FindMethod::Site && debugMode)
-            divError = writeImageFile(QStringLiteral("div.png"), diffImage);
-    }
+    const std::vector<Find> found = readyToFind(method) ? findAndMark(method, divError) : std::vector<Find>();
 
     if (painter.isActive())
         painter.end();
@@ -65,16 +34,67 @@ void VekFinder::on_findButton_clicked()
         ui->timelabel->setText(QStringLiteral("%1").arg(timer.elapsed()));
     overlayControl->show(findsView->finds(), screenPixmap, findsView->currentRow());
     resultsFile.close();
-    // The find itself is complete; only its record on disk is missing. One
-    // message, even when neither file could be written.
+    reportUnwritten(divError);
+}
+
+// footprints.txt read again where it changed; its faults are said at once.
+void VekFinder::updateFootprints()
+{
+    const QString faults = refreshFootprints();
+    if (!faults.isEmpty())
+        showMessage(faults);
+}
+
+// The colour grid follows the screen image's size; the Building-Site-Finder
+// needs a background of that size, and says so when there is none.
+bool VekFinder::readyToFind(FindMethod method)
+{
+    if (method == FindMethod::Pixel) {
+        if (!colorGrid || gridWidth != workImage.width() || gridHeight != workImage.height())
+            sizeColorGrid();
+        return true;
+    }
+    if (!backgroundValid) {
+        showMessage(Texts::noBackgroundToFind);
+        return false;
+    }
+    if (!backgroundFits(workImage, background)) {
+        showMessage(wrongBackgroundSizeText());
+        backgroundValid = false;
+        return false;
+    }
+    greenThreshold = siteGreenThreshold;
+    brightThreshold = siteBrightThreshold;
+    return true;
+}
+
+// Runs the search on workImage, records and marks each find; in debug mode
+// the Building-Site-Finder also leaves its difference image in div.png.
+std::vector<Find> VekFinder::findAndMark(FindMethod method, QString &divError)
+{
+    // diffImage keeps its buffer from the last run: every pixel is rewritten.
+    FindTools tools{footprints, margin, colorGrid.get(), background, diffImage, greenThreshold, brightThreshold};
+    std::vector<Find> found = runFind(method, workImage, tools);
+    for (const Find &f : found) {
+        resultsFile.write(f);
+        markSpot(f.x, f.y, f.markColor, f.markStyle);
+    }
+    if (method == FindMethod::Site && debugMode)
+        divError = writeImageFile(QStringLiteral("div.png"), diffImage);
+    return found;
+}
+
+// The find itself is complete; only its record on disk is missing. One
+// message, even when neither file could be written.
+void VekFinder::reportUnwritten(QString divError)
+{
     QStringList unwritten;
     if (resultsFile.error() != 0)
-        unwritten << QStringLiteral("The results could not be written to results.dat: %1.")
-                         .arg(QString::fromLocal8Bit(std::strerror(resultsFile.error())));
+        unwritten << Texts::resultsNotWritten(QString::fromLocal8Bit(std::strerror(resultsFile.error())));
     while (divError.endsWith(QLatin1Char('.')))
         divError.chop(1);
     if (!divError.isEmpty())
-        unwritten << QStringLiteral("The difference image could not be written to div.png: %1.").arg(divError);
+        unwritten << Texts::differenceNotWritten(divError);
     if (!unwritten.isEmpty())
         showMessage(unwritten.join(QLatin1Char('\n')));
 }

@@ -1,8 +1,6 @@
 #include "vekfinder.h"
 #include "ui_vekfinder.h"
 
-#include "capture/desktopcapture.h"
-#include "capture/failuretext.h"
 #include "capture/imagefiles.h"
 #include "capture/serverwindow.h"
 #include "texts.h"
@@ -14,17 +12,9 @@ namespace {
 const QString screenFile = QStringLiteral("screen.png");
 const QString backgroundFile = QStringLiteral("background.png");
 
-// The picture is taken no sooner than 300 ms after the window went compact,
-// once the window manager has had time to shrink the window out of the picture
-// and the windows under it have redrawn. A window manager slowed down by a busy
-// machine may take longer: the capture waits until the server shows the compact
-// window, for a few seconds at the most.
-constexpr qint64 grabMillis = 300;
-constexpr qint64 compactWaitMillis = 3000;
-
 }  // namespace
 
-void VekFinder::applyGridRule()
+void VekFinder::sizeColorGrid()
 {
     const int w = screenPixmap.width();
     const int h = screenPixmap.height();
@@ -37,40 +27,28 @@ void VekFinder::applyGridRule()
 
 void VekFinder::on_takeButton_clicked()
 {
-    // A capture that waits for the portal runs the event loop: a second click
-    // then must not start another one.
-    if (capturing)
-        return;
-    capturing = true;
-
-    // A frame correction still queued from the last placement goes first, so
-    // that the position read is where the window really stands.
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-    if (compactMode)
-        savedPos = framePos();        // the user may have dragged the compact window
-    setCompactMode(true, debugMode);  // takes the marks off the desktop first
-
-    timer.start();
-    CaptureTiming timing;
-    timing.since = &timer;
-    timing.settleMillis = grabMillis;
-    timing.waitMillis = compactWaitMillis;
-    timing.windowReady = [this] { return shownAtSizeOnServer(windowHandle(), compactFitted); };
-    const CaptureResult shot = desktopCapture->take(timing);
-
-    // No picture changes nothing: the last screen image, its grid and its
-    // preview stay.
-    if (!shot.picture.isNull()) {
-        screenPixmap = shot.picture;
-        applyGridRule();
+    ScreenTaker::Steps steps;
+    steps.getOutOfTheWay = [this] {
+        // A frame correction still queued from the last placement goes first,
+        // so that the position read is where the window really stands.
+        placement->settle();
+        if (compactMode)
+            savedPos = placement->framePos();  // the user may have dragged the compact window
+        setCompactMode(true, debugMode);       // takes the marks off the desktop first
+    };
+    steps.windowReady = [this] { return shownAtSizeOnServer(windowHandle(), placement->compactSize()); };
+    steps.usePicture = [this](const QPixmap &picture) {
+        screenPixmap = picture;
+        sizeColorGrid();
         showScreenImage();
-    }
-    setCompactMode(false, debugMode);
-    overlayControl->prepare();
-    capturing = false;
-
-    if (shot.picture.isNull() && !shot.failure.isEmpty())
-        showMessage(shot.failure);
+    };
+    steps.comeBack = [this] {
+        setCompactMode(false, debugMode);
+        overlayControl->prepare();  // for the find that comes next
+    };
+    const QString failure = screenTaker.take(steps, timer);
+    if (!failure.isEmpty())
+        showMessage(failure);
 }
 
 void VekFinder::on_debugloadButton_clicked()
@@ -78,11 +56,11 @@ void VekFinder::on_debugloadButton_clicked()
     QImage image;
     const QString error = readImageFile(screenFile, &image);
     if (!error.isEmpty()) {
-        showMessage(failedText(QStringLiteral("Could not read %1").arg(screenFile), error));
+        showMessage(Texts::imageNotRead(screenFile, error));
         return;
     }
     screenPixmap = QPixmap::fromImage(std::move(image));
-    applyGridRule();
+    sizeColorGrid();
     showScreenImage();
 }
 
@@ -94,7 +72,7 @@ void VekFinder::on_debugsaveButton_clicked()
     }
     const QString error = writeImageFile(screenFile, screenPixmap.toImage());
     if (!error.isEmpty())
-        showMessage(failedText(QStringLiteral("Could not write %1").arg(screenFile), error));
+        showMessage(Texts::imageNotWritten(screenFile, error));
 }
 
 void VekFinder::on_methodtab_currentChanged(int index)
@@ -110,7 +88,7 @@ void VekFinder::on_methodtab_currentChanged(int index)
     }
     // A file that is there but unreadable needs its reason next to the help.
     if (QFileInfo::exists(backgroundFile))
-        msgBox.setInformativeText(failedText(QStringLiteral("Could not read %1").arg(backgroundFile), error));
+        msgBox.setInformativeText(Texts::imageNotRead(backgroundFile, error));
     showMessage(Texts::backgroundHelp);
     msgBox.setInformativeText(QString());
 }
@@ -125,13 +103,13 @@ void VekFinder::on_savebgButton_clicked()
     }
     QString error = writeImageFile(backgroundFile, screenPixmap.toImage());
     if (!error.isEmpty()) {
-        showMessage(failedText(QStringLiteral("Could not write %1").arg(backgroundFile), error));
+        showMessage(Texts::imageNotWritten(backgroundFile, error));
         return;
     }
     QImage image;
     error = readImageFile(backgroundFile, &image);
     if (!error.isEmpty()) {
-        showMessage(failedText(QStringLiteral("Could not read %1").arg(backgroundFile), error));
+        showMessage(Texts::imageNotRead(backgroundFile, error));
         return;
     }
     background = std::move(image);
@@ -145,6 +123,6 @@ void VekFinder::on_showbgButton_clicked()
         return;
     }
     screenPixmap = QPixmap::fromImage(background);
-    applyGridRule();
+    sizeColorGrid();
     showScreenImage();
 }

@@ -1,4 +1,5 @@
 #include "vekfinder.h"
+#include "texts.h"
 
 #include <QGuiApplication>
 #include <QRect>
@@ -75,7 +76,5 @@ void VekFinder::saveSettings()
     settings->sync();
     // A read-only folder loses the run's settings: the user should know why.
     if (settings->status() == QSettings::AccessError)
-        showMessage(
-            QStringLiteral("Could not write config.cfg: the window's place, size and choices of this run "
-                           "will not be remembered."));
+        showMessage(Texts::settingsNotWritten);
 }

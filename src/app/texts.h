@@ -1,5 +1,7 @@
 #pragma once
 
+#include "capture/failuretext.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -34,8 +36,32 @@ inline QString noImage(const QString &file)
 {
     return QStringLiteral("%1 was not written: there is no screen image yet, hit Take Screen first.").arg(file);
 }
+// screen.png and background.png, with the reason the image file code gives.
+inline QString imageNotRead(const QString &file, const QString &reason)
+{
+    return failedText(QStringLiteral("Could not read %1").arg(file), reason);
+}
+inline QString imageNotWritten(const QString &file, const QString &reason)
+{
+    return failedText(QStringLiteral("Could not write %1").arg(file), reason);
+}
 inline const QString noImageToSearch =
     QStringLiteral("Nothing was searched: there is no screen image yet, hit Take Screen first.");
+
+// A find whose record on disk is missing; the reasons end without a full stop.
+inline QString resultsNotWritten(const QString &reason)
+{
+    return QStringLiteral("The results could not be written to results.dat: %1.").arg(reason);
+}
+inline QString differenceNotWritten(const QString &reason)
+{
+    return QStringLiteral("The difference image could not be written to div.png: %1.").arg(reason);
+}
+
+// config.cfg is written when the window closes.
+inline const QString settingsNotWritten = QStringLiteral(
+    "Could not write config.cfg: the window's place, size and choices of this run "
+    "will not be remembered.");
 
 // The note on the Pixel-Finder tab; the built-in table holds 9 items (the
 // herb's three states count once), each entry of footprints.txt adds one.
@@ -114,9 +140,22 @@ inline QString taught(const QString &name)
 {
     return QStringLiteral("%1 was added to %2 and is searched for from the next find on.").arg(name, footprintFile);
 }
-inline QString forgotten(const QString &name)
+inline QString removed(const QString &name)
 {
     return QStringLiteral("%1 was taken out of %2.").arg(name, footprintFile);
+}
+// Remove Item's dialog: a title, a question over the list of taught items
+// and its button, the same words as the window's button.
+inline const QString removeItem = QStringLiteral("Remove Item");
+inline QString removeWhich(const QString &file)
+{
+    return QStringLiteral("Take this taught item out of %1:").arg(file);
+}
+// Why the new item's name cannot be taken.
+inline const QString nameMissing = QStringLiteral("Give the item a name.");
+inline QString nameTaken(const QString &name)
+{
+    return QStringLiteral("There is already an item named '%1'.").arg(name);
 }
 inline const QString nothingToRemove =
     QStringLiteral("There is no taught item to remove: %1 holds none.").arg(footprintFile);

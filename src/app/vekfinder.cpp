@@ -14,28 +14,21 @@ VekFinder::VekFinder(int argc, char **argv, QWidget *parent)
     onTopActive = false;
     compactMode = true;  // before the form exists, so no resize is recorded during set-up
     ui->setupUi(this);
-    formTakeWidth = ui->takeButton->maximumWidth();
+    placement = new WindowPlacement(*this, compactSize, ui->takeButton->maximumWidth());
     findsView = new FindsView(ui->findlist, ui->screenlabel, this);
     // The marks over the desktop ring the picked find too.
     connect(findsView, &FindsView::currentRowChanged, this,
             [this](int row) { overlayControl->pickedChanged(findsView->finds(), screenPixmap, row); });
     setWindowTitle(Texts::windowTitle);
-    teacher =
-        new ItemTeacher({ui->screenlabel, ui->teachButton, ui->forgetButton, ui->learnButton, ui->teachcancelButton},
-                        Texts::footprintFile, this);
+    // The teacher works on the screenshot shown and the window's footprints;
+    // what it writes is read back at once.
+    const ItemTeacher::Controls teachControls{ui->screenlabel, ui->teachButton, ui->removeButton, ui->learnButton,
+                                              ui->teachcancelButton};
+    teacher = new ItemTeacher(teachControls, Texts::footprintFile, this);
     teacher->picture = [this] { return screenPixmap.toImage(); };
-    teacher->knownNames = [this] {
-        QStringList names;
-        for (const Footprint &f : footprints)
-            names << QString::fromStdString(f.name);
-        return names;
-    };
+    teacher->knownNames = [this] { return ItemTeacher::namesOf(footprints); };
     connect(teacher, &ItemTeacher::message, this, &VekFinder::showMessage);
-    connect(teacher, &ItemTeacher::fileChanged, this, [this] {
-        const QString faults = refreshFootprints();
-        if (!faults.isEmpty())
-            showMessage(faults);
-    });
+    connect(teacher, &ItemTeacher::fileChanged, this, &VekFinder::updateFootprints);
 
     // The way is the session's, chosen once; the choice comes with the settings.
     overlayControl = new OverlayControl(ui->overlaycheckbox, overlayWayOfSession(), makeDesktopOverlay, this);
@@ -47,7 +40,7 @@ VekFinder::VekFinder(int argc, char **argv, QWidget *parent)
     gridHeight = 0;
     backgroundValid = false;
     initFootprints();
-    desktopCapture = makeDesktopCapture();
+    screenTaker.way() = makeCaptureWay();
     loadSettings();
     // The stored on-top choice ticks the box and takes effect at the first
     // full mode. Its slot stays quiet here: it would show the window at the

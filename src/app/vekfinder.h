@@ -1,6 +1,5 @@
 #pragma once
 
-#include "capture/desktopcapture.h"
 #include "finders/colorgrid.h"
 #include "finders/findrun.h"
 #include "finders/footprints.h"
@@ -9,7 +8,9 @@
 #include "overlay/overlaycontrol.h"
 #include "preview/findentry.h"
 #include "preview/findsview.h"
+#include "screentaker.h"
 #include "teach/itemteacher.h"
+#include "windowplacement.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -50,11 +51,10 @@ public:
     // compactWindowSize() is the size it has in this font and style.
     static constexpr QSize compactSize{100, 60};
     static constexpr QSize compactMinimumSize{100, 55};
-    QSize compactWindowSize() const { return compactFitted; }
+    QSize compactWindowSize() const { return placement->compactSize(); }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
     void on_takeButton_clicked();
@@ -76,9 +76,6 @@ private:
     void setCompactMode(bool compact, bool debug);
     void applyOnTop(int state);
     void setOnTopFlags(int state);
-    void moveToSavedPos();
-    void watchPlacement();
-    QPoint framePos() const;
     // the preview and the list of finds
     void showScreenImage();
     // settings
@@ -87,9 +84,13 @@ private:
     // footprints and colour grid
     void initFootprints();
     QString refreshFootprints();
-    void applyGridRule();
+    void sizeColorGrid();
     // find run
     void markSpot(int x, int y, const QColor &color, Qt::PenStyle style);
+    void updateFootprints();
+    bool readyToFind(FindMethod method);
+    std::vector<Find> findAndMark(FindMethod method, QString &divError);
+    void reportUnwritten(QString divError);
     FindMethod currentMethod() const;
     static FindMethod methodOfTab(int index);
     void showMessage(const QString &text);
@@ -122,19 +123,14 @@ private:
     bool onTopSetting = false;
     Ui::VekFinder *ui = nullptr;
 
-    bool placementPending = false;      // moveToSavedPos waits for the frame to be reported
-    QSize placementSize;                // the size the window had when it was placed
-    QSize compactFitted = compactSize;  // compactSize, grown where the font needs it
-    int formTakeWidth = 0;              // "Take Screen" as wide as the form makes it
-    int placementCount = 0;             // tells a stale correction from a current one
+    WindowPlacement *placement = nullptr;  // the frame at savedPos, the compact size in this font
 
     bool listSetting = true;                   // the list of finds shows, saved as "findlist"
     FindsView *findsView = nullptr;            // the last run's finds in the preview and the list
     ItemTeacher *teacher = nullptr;            // Teach Item and Remove Item
     OverlayControl *overlayControl = nullptr;  // "Show on desktop"
 
-    std::unique_ptr<DesktopCapture> desktopCapture;  // the session's way of reading the desktop
-    bool capturing = false;                          // a Take Screen is under way
+    ScreenTaker screenTaker;  // Take Screen with the session's way of reading the desktop
 
     FootprintWatch footprintWatch;  // footprints.txt, read again only when it changed
 };

@@ -50,18 +50,18 @@ void VekFinder::setCompactMode(bool compact, bool debug)
         for (QWidget *w :
              Widgets{ui->findButton, ui->resizeButton, ui->notelabel, ui->debugloadButton, ui->debugsaveButton,
                      ui->fixlabel, ui->fixlabel2, ui->timelabel, ui->countlabel, ui->ontopcheckbox, ui->overlaycheckbox,
-                     ui->screenlabel, ui->methodtab, ui->listcheckbox, ui->findlist, ui->teachButton, ui->forgetButton,
+                     ui->screenlabel, ui->methodtab, ui->listcheckbox, ui->findlist, ui->teachButton, ui->removeButton,
                      ui->learnButton, ui->teachcancelButton})
             w->hide();
         // Where the desktop's font is larger than the form's, the window grows
         // only as much as "Take Screen" needs.
         setMinimumSize(compactMinimumSize);
-        compactFitted = fitCompactWindow(*ui, compactSize, formTakeWidth);
-        setMinimumSize(compactMinimumSize.expandedTo(compactFitted - (compactSize - compactMinimumSize)));
-        resize(compactFitted);
-        moveToSavedPos();
+        const QSize fitted = placement->fitCompact(*ui);
+        setMinimumSize(compactMinimumSize.expandedTo(fitted - (compactSize - compactMinimumSize)));
+        resize(fitted);
+        placement->place(savedPos);
         show();
-        watchPlacement();
+        placement->watch();
         return;
     }
 
@@ -70,7 +70,7 @@ void VekFinder::setCompactMode(bool compact, bool debug)
     overlayControl->setCompact(false);
     for (QWidget *w :
          Widgets{ui->findButton, ui->resizeButton, ui->fixlabel, ui->countlabel, ui->ontopcheckbox, ui->overlaycheckbox,
-                 ui->screenlabel, ui->methodtab, ui->listcheckbox, ui->teachButton, ui->forgetButton})
+                 ui->screenlabel, ui->methodtab, ui->listcheckbox, ui->teachButton, ui->removeButton})
         w->show();
     ui->findlist->setVisible(listSetting);
     if (debug) {
@@ -85,67 +85,9 @@ void VekFinder::setCompactMode(bool compact, bool debug)
     const QSize minimum = fitFullWindow(*this, *ui);
     resize(savedSize.expandedTo(minimum));  // before the minimum, which would resize to itself first
     setMinimumSize(minimum);
-    moveToSavedPos();
+    placement->place(savedPos);
     show();
-    watchPlacement();
-}
-
-void VekFinder::moveToSavedPos()
-{
-    placementPending = true;
-    ++placementCount;
-    placementSize = size();
-    move(savedPos);
-}
-
-// A flag change gives the widget a new native window: the placement is
-// watched on the one that is shown now.
-void VekFinder::watchPlacement()
-{
-    if (QWindow *handle = windowHandle())
-        handle->installEventFilter(this);
-}
-
-// On X11 a window placed while its native window is new, or while no event has
-// been handled since a flag change or a resize, can end up with its client
-// area rather than its frame at savedPos: Qt used frame margins it did not
-// know yet. Once the window system reports the placement (the geometry with the
-// size asked for, on screen, with a known frame), that one misplacement (client
-// exactly at savedPos) is put right. A move by the user never lands there, so
-// it is never undone.
-bool VekFinder::eventFilter(QObject *watched, QEvent *event)
-{
-    QWindow *handle = windowHandle();
-    const QEvent::Type type = event->type();
-    if (placementPending && watched == handle
-        && (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize) && handle->isExposed()
-        && handle->size() == placementSize && !handle->frameMargins().isNull()) {
-        if (handle->framePosition() == savedPos) {
-            placementPending = false;
-        } else if (handle->position() == savedPos) {
-            placementPending = false;
-            // Once this event has been handled, and only if no placement came
-            // since. The client's place is given outright: the widget's own idea
-            // of its frame may still be stale.
-            const QMargins frame = handle->frameMargins();
-            const int placement = placementCount;
-            QMetaObject::invokeMethod(
-                this,
-                [this, frame, placement] {
-                    if (placement == placementCount)
-                        setGeometry(QRect(savedPos + QPoint(frame.left(), frame.top()), size()));
-                },
-                Qt::QueuedConnection);
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-QPoint VekFinder::framePos() const
-{
-    // The native window's frame position follows both the window system's
-    // reports and the requests made since; QWidget::pos() can lag behind them.
-    return windowHandle() ? windowHandle()->framePosition() : pos();
+    placement->watch();
 }
 
 // The preview scales its picture when it paints, at whatever size the layout
@@ -165,8 +107,8 @@ void VekFinder::on_resizeButton_clicked()
 void VekFinder::on_ontopcheckbox_stateChanged(int is_checked)
 {
     applyOnTop(is_checked);
-    moveToSavedPos();
-    watchPlacement();
+    placement->place(savedPos);
+    placement->watch();
     onTopSetting = is_checked != 0;
 }
 

@@ -16,6 +16,14 @@ inline QString portalFailure(const QString &what, const QString &todo)
                       QStringLiteral("%1. %2, or log into an X11 session").arg(what, todo));
 }
 
+// The direct way's grab gave nothing, as it does on a Wayland session.
+inline QString noImageFromWindowSystem()
+{
+    return failedText(QStringLiteral("The desktop could not be captured"),
+                      QStringLiteral("the window system gave no image "
+                                     "(on a Wayland session, log into an X11 session and try again)"));
+}
+
 inline const QString checkPortal = QStringLiteral("Check that the screenshot portal for your desktop works");
 
 inline QString noSessionBus()

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "desktopcapture.h"
+#include "captureway.h"
 
 // Asks the desktop's screenshot portal (org.freedesktop.portal.Screenshot, on
 // the session bus) for a non-interactive screenshot, the one way a Wayland
 // session lets a program read the desktop. The answer comes later, as a
 // signal; the event loop runs while it is awaited.
-class PortalCapture : public DesktopCapture
+class PortalCapture : public CaptureWay
 {
 public:
     // A first screenshot on GNOME waits for the player to answer a permission

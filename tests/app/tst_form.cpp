@@ -69,7 +69,7 @@ private slots:
         QCOMPARE(itemNames(ui->horizontalLayout_6), QStringList({"pixel_label", "debugsaveButton", "debugloadButton"}));
         QCOMPARE(itemNames(ui->horizontalLayout), QStringList({"showbgButton", "savebgButton"}));
         QCOMPARE(itemNames(ui->horizontalLayout_3),
-                 QStringList({"listcheckbox", "teachButton", "forgetButton", "learnButton", "teachcancelButton",
+                 QStringList({"listcheckbox", "teachButton", "removeButton", "learnButton", "teachcancelButton",
                               "spacer", "notelabel", "spacer", "timelabel", "fixlabel2"}));
         // The preview shares its row with the list of finds.
         QCOMPARE(itemNames(ui->verticalLayout), QStringList({"previewLayout"}));
@@ -98,7 +98,7 @@ private slots:
         for (QWidget *w : std::initializer_list<QWidget *>{
                  ui->takeButton, ui->findButton, ui->resizeButton, ui->fixlabel, ui->countlabel, ui->methodtab,
                  ui->ontopcheckbox, ui->overlaycheckbox, ui->notelabel, ui->timelabel, ui->fixlabel2, ui->screenlabel,
-                 ui->listcheckbox, ui->findlist, ui->teachButton, ui->forgetButton, ui->learnButton,
+                 ui->listcheckbox, ui->findlist, ui->teachButton, ui->removeButton, ui->learnButton,
                  ui->teachcancelButton})
             QCOMPARE(w->parentWidget(), ui->centralWidget);
         QCOMPARE(ui->pixel_label->parentWidget(), ui->pix);
@@ -140,7 +140,7 @@ private slots:
                                       << "List";
         QTest::newRow("teachButton") << "teachButton"
                                      << "Teach Item";
-        QTest::newRow("forgetButton") << "forgetButton"
+        QTest::newRow("removeButton") << "removeButton"
                                       << "Remove Item";
         QTest::newRow("learnButton") << "learnButton"
                                      << "Learn";

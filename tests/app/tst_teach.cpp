@@ -323,7 +323,7 @@ private slots:
         MessageCatcher messages;
 
         for (bool remove : {false, true}) {
-            A::ui(w)->forgetButton->click();
+            A::ui(w)->removeButton->click();
             auto *ask = openDialog<QInputDialog>();
             QVERIFY(ask);
             QCOMPARE(ask->comboBoxItems(), QStringList({"Old Lamp", "Egg"}));
@@ -337,12 +337,12 @@ private slots:
 
         // With nothing taught, it says so.
         QVERIFY(QFile::remove(Texts::footprintFile));
-        A::ui(w)->forgetButton->click();
+        A::ui(w)->removeButton->click();
         QTRY_COMPARE(messages.texts, QStringList{Texts::nothingToRemove});
 
         // A file that cannot be read is said to be so, not to hold nothing.
         QVERIFY(QDir().mkdir(Texts::footprintFile));
-        A::ui(w)->forgetButton->click();
+        A::ui(w)->removeButton->click();
         QTRY_COMPARE(messages.texts.size(), 2);
         QVERIFY2(messages.texts[1].startsWith("footprints.txt could not be read"), qPrintable(messages.texts[1]));
     }

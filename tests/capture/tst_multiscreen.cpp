@@ -1,7 +1,7 @@
 // Take Screen over two monitors that share one X root window, as RandR
 // monitors present them: the grab covers both, at their physical pixels, also
 // when Qt scales the monitors differently.
-#include "capture/desktopgrab.h"
+#include "capture/screengrab.h"
 #include "capturetestkit.h"
 #include "xmonitors.h"
 
@@ -41,8 +41,8 @@ private slots:
         const QList<QScreen *> screens = QGuiApplication::screens();
         // Either monitor alone shows only half of the desktop.
         QVERIFY(screens[0]->grabWindow(0).width() < root.width());
-        QTRY_COMPARE(differenceOutside(grabDesktop().toImage(), desktop), QString());
-        QCOMPARE(grabDesktop().devicePixelRatio(), 1.0);
+        QTRY_COMPARE(differenceOutside(grabScreens().toImage(), desktop), QString());
+        QCOMPARE(grabScreens().devicePixelRatio(), 1.0);
     }
 
     void takeScreenCoversBothMonitors()

@@ -1,7 +1,7 @@
 // Take Screen where the window system gives no desktop image: the user is
 // told, the window still returns to the full mode, and the last screen image,
 // its grid and its preview stay.
-#include "capture/desktopgrab.h"
+#include "capture/screengrab.h"
 #include "windowwithscreen.h"
 
 #include <QtTest>
@@ -16,7 +16,7 @@ private slots:
     void initTestCase()
     {
         // The minimal platform, like a Wayland session, cannot read the desktop.
-        QVERIFY(grabDesktop().isNull());
+        QVERIFY(grabScreens().isNull());
     }
 
     void captureWithoutADesktopImage()

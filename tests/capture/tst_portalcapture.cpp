@@ -256,9 +256,9 @@ private slots:
             QVERIFY(junk.open(QIODevice::WriteOnly));
             QVERIFY(junk.write("not a picture") > 0);
         }
-        A::desktopCapture(s.w) = std::make_unique<PortalCapture>(delayMillis + 2000);
+        A::captureWay(s.w) = std::make_unique<PortalCapture>(delayMillis + 2000);
         if (portal->answer == FakePortal::Never)
-            A::desktopCapture(s.w) = std::make_unique<PortalCapture>(2000);
+            A::captureWay(s.w) = std::make_unique<PortalCapture>(2000);
 
         takeScreen(s.w);
 

@@ -25,7 +25,7 @@ QImage fileImage(const QString &name)
 void setScreen(VekFinder &w, const QImage &image)
 {
     A::screenPixmap(w) = QPixmap::fromImage(image);
-    A::applyGridRule(w);
+    A::sizeColorGrid(w);
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 // back pixel for pixel without the tool's own window, the window's position
 // and stay-on-top flag follow the capture, and the colour grid follows the
 // desktop.
-#include "capture/desktopgrab.h"
-#include "capture/screencapture.h"
+#include "capture/directcapture.h"
+#include "capture/screengrab.h"
 #include "capturetestkit.h"
 #include "previewcheck.h"
 #include "xwindow.h"
@@ -69,8 +69,8 @@ private slots:
         QVERIFY(desktop.save(file));
         QVERIFY(setRootBackground(file));
         // With no window open, the grab is the root window pixel for pixel.
-        QTRY_COMPARE(differenceOutside(grabDesktop().toImage(), desktop), QString());
-        QCOMPARE(grabDesktop().devicePixelRatio(), 1.0);
+        QTRY_COMPARE(differenceOutside(grabScreens().toImage(), desktop), QString());
+        QCOMPARE(grabScreens().devicePixelRatio(), 1.0);
     }
 
     void init() { QVERIFY(folder.emplace().isValid()); }
@@ -89,7 +89,7 @@ private slots:
         QTest::qWait(350);
         CaptureTiming timing;
         timing.since = &since;
-        const CaptureResult shot = ScreenCapture().take(timing);
+        const CaptureResult shot = DirectCapture().take(timing);
         QCOMPARE(shot.failure, QString());
         QCOMPARE(differenceOutside(shot.picture.toImage(), desktop), QString());
     }

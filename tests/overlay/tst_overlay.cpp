@@ -6,7 +6,7 @@
 // scaled to a device pixel ratio of 2.
 #include "windowaccess.h"
 
-#include "capture/desktopgrab.h"
+#include "capture/screengrab.h"
 #include "finders/footprints.h"
 #include "noiseimage.h"
 #include "plantfootprint.h"
@@ -204,7 +204,7 @@ private slots:
         const QString file = backgroundDir.filePath("desktop.png");
         QVERIFY(desktop.save(file));
         QVERIFY(run("feh", {"--no-fehbg", "--no-xinerama", "--bg-tile", file}).isEmpty());
-        QTRY_VERIFY(grabDesktop().toImage().convertToFormat(QImage::Format_RGB32) == desktop);
+        QTRY_VERIFY(grabScreens().toImage().convertToFormat(QImage::Format_RGB32) == desktop);
     }
 
     // Each test starts in a fresh folder whose config.cfg puts the window at
@@ -235,7 +235,7 @@ private slots:
         QString difference;
         QVERIFY2(QTest::qWaitFor(
                      [&] {
-                         difference = differenceFromExpected(grabDesktop().toImage(), shot, work, {frameOf(*w)}, true);
+                         difference = differenceFromExpected(grabScreens().toImage(), shot, work, {frameOf(*w)}, true);
                          return difference.isEmpty();
                      },
                      5000),
@@ -259,7 +259,7 @@ private slots:
         const QRect targetRect = target.geometry();
         QVERIFY2(QTest::qWaitFor(
                      [&] {
-                         difference = differenceFromExpected(grabDesktop().toImage(), shot, work,
+                         difference = differenceFromExpected(grabScreens().toImage(), shot, work,
                                                              {frameOf(*w), targetRect}, true);
                          return difference.isEmpty();
                      },
@@ -323,10 +323,10 @@ private slots:
         // Left of the circle, outside its own pen but inside the thicker one.
         const QPoint thick(150 - 20 - 4, 150);
         QCOMPARE(work.pixel(thick), shot.pixel(thick));
-        QTRY_COMPARE(QColor(grabDesktop().toImage().pixel(thick)), QColor(Qt::red));
+        QTRY_COMPARE(QColor(grabScreens().toImage().pixel(thick)), QColor(Qt::red));
         const QRect picked(150 - 40, 150 - 40, 81, 81);
         QCOMPARE(
-            differenceFromExpected(grabDesktop().toImage(), shot, work, {frameOf(*w), picked, target.geometry()}, true),
+            differenceFromExpected(grabScreens().toImage(), shot, work, {frameOf(*w), picked, target.geometry()}, true),
             QString());
         run("xdotool", {"mousemove", QString::number(thick.x()), QString::number(thick.y()), "click", "1"});
         QTRY_VERIFY(target.clicks.contains(thick));
@@ -342,11 +342,11 @@ private slots:
         const QImage shot = A::screenPixmap(*w).toImage();
         const QImage work = A::workImage(*w);
         const QRect fullFrame = frameOf(*w);
-        QTRY_COMPARE(differenceFromExpected(grabDesktop().toImage(), shot, work, {fullFrame}, true), QString());
+        QTRY_COMPARE(differenceFromExpected(grabScreens().toImage(), shot, work, {fullFrame}, true), QString());
 
         A::setCompactMode(*w, true);
         const QImage seenByOthers = grabOverOwnConnection();
-        QCOMPARE(differenceFromExpected(grabDesktop().toImage(), shot, work, {fullFrame}, false), QString());
+        QCOMPARE(differenceFromExpected(grabScreens().toImage(), shot, work, {fullFrame}, false), QString());
         QCOMPARE(differenceFromExpected(seenByOthers, shot, work, {fullFrame}, false), QString());
         QVERIFY(overlayWindows().isEmpty());
 
@@ -354,7 +354,7 @@ private slots:
         A::setCompactMode(*w, false);
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         A::ui(*w)->findButton->click();
-        QTRY_COMPARE(differenceFromExpected(grabDesktop().toImage(), shot, work, {frameOf(*w)}, true), QString());
+        QTRY_COMPARE(differenceFromExpected(grabScreens().toImage(), shot, work, {frameOf(*w)}, true), QString());
         const QRect compactFrame(home, QSize(140, 120));  // the compact window stands in the grab
         A::ui(*w)->takeButton->click();
         QVERIFY(overlayWindows().isEmpty());
@@ -377,7 +377,7 @@ private slots:
         takeAndFind(*w);
         const QImage shot = A::screenPixmap(*w).toImage();
         const QImage work = A::workImage(*w);
-        QTRY_COMPARE(differenceFromExpected(grabDesktop().toImage(), shot, work, {frameOf(*w)}, true), QString());
+        QTRY_COMPARE(differenceFromExpected(grabScreens().toImage(), shot, work, {frameOf(*w)}, true), QString());
         const QRect fullFrame = frameOf(*w);
 
         QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
@@ -400,7 +400,7 @@ private slots:
             w.reset();
         }
         QVERIFY(overlayWindows().isEmpty());
-        QTRY_COMPARE(differenceFromExpected(grabDesktop().toImage(), shot, work, {fullFrame}, false), QString());
+        QTRY_COMPARE(differenceFromExpected(grabScreens().toImage(), shot, work, {fullFrame}, false), QString());
         if (how == "close") {
             QSettings s(QStringLiteral("config.cfg"), QSettings::IniFormat);
             QCOMPARE(s.value("USER-SETTINGS/overlay").toString(), QStringLiteral("true"));
@@ -423,7 +423,7 @@ private slots:
         QVERIFY(overlayWindows().isEmpty());
         // Given time, as a shown overlay would have had: still nothing but the window.
         QTest::qWait(300);
-        QTRY_COMPARE(differenceFromExpected(grabDesktop().toImage(), A::screenPixmap(*w).toImage(), A::workImage(*w),
+        QTRY_COMPARE(differenceFromExpected(grabScreens().toImage(), A::screenPixmap(*w).toImage(), A::workImage(*w),
                                             {frameOf(*w)}, false),
                      QString());
         w.reset();

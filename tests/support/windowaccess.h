@@ -33,18 +33,18 @@ struct VekFinderTestAccess {
     static QPoint savedPos(const VekFinder &w) { return w.savedPos; }
     static QSize &savedSize(VekFinder &w) { return w.savedSize; }
     static QSize savedSize(const VekFinder &w) { return w.savedSize; }
-    static std::unique_ptr<DesktopCapture> &desktopCapture(VekFinder &w) { return w.desktopCapture; }
+    static std::unique_ptr<CaptureWay> &captureWay(VekFinder &w) { return w.screenTaker.way(); }
     static ItemTeacher &teacher(VekFinder &w) { return *w.teacher; }
 
     // Operations.
     static void setCompactMode(VekFinder &w, bool compact) { w.setCompactMode(compact, w.debugMode); }
     static void applyOnTop(VekFinder &w, int state) { w.applyOnTop(state); }
-    static void applyGridRule(VekFinder &w) { w.applyGridRule(); }
+    static void sizeColorGrid(VekFinder &w) { w.sizeColorGrid(); }
     // A screen image as Take Screen leaves it: the grid sized to it, the preview showing it.
     static void setScreen(VekFinder &w, const QImage &image)
     {
         w.screenPixmap = QPixmap::fromImage(image);
-        w.applyGridRule();
+        w.sizeColorGrid();
         w.showScreenImage();
     }
     static void setBackground(VekFinder &w, const QImage &image, bool valid)

@@ -1,6 +1,6 @@
 #include "overlay/desktopoverlay.h"
 
-#include "capture/desktopcapture.h"
+#include "capture/captureway.h"
 #include "finders/marks.h"
 #include "overlay/layershelloverlay.h"
 #include "overlay/x11overlay.h"

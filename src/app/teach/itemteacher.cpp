@@ -33,7 +33,7 @@ ItemTeacher::ItemTeacher(const Controls &controls, QString footprintFile, QWidge
     ui.preview->installEventFilter(this);
 
     connect(ui.teach, &QPushButton::clicked, this, &ItemTeacher::start);
-    connect(ui.forget, &QPushButton::clicked, this, &ItemTeacher::forget);
+    connect(ui.remove, &QPushButton::clicked, this, &ItemTeacher::remove);
     connect(ui.learn, &QPushButton::clicked, this, &ItemTeacher::learn);
     connect(ui.cancel, &QPushButton::clicked, this, &ItemTeacher::cancel);
     connect(ui.preview, &PreviewView::pointPicked, this, &ItemTeacher::pick);
@@ -63,7 +63,7 @@ void ItemTeacher::setStep(Step next)
     step = next;
     const bool idle = step == Step::Idle;
     ui.teach->setVisible(idle && !ui.preview->isHidden());
-    ui.forget->setVisible(idle && !ui.preview->isHidden());
+    ui.remove->setVisible(idle && !ui.preview->isHidden());
     ui.learn->setVisible(!idle);
     ui.cancel->setVisible(!idle);
     ui.learn->setEnabled(step == Step::Picking && !picked.empty());
@@ -211,7 +211,15 @@ void ItemTeacher::name(const LearnedFootprint &result)
     ask->open();
 }
 
-void ItemTeacher::forget()
+QStringList ItemTeacher::namesOf(const std::vector<Footprint> &footprints)
+{
+    QStringList names;
+    for (const Footprint &f : footprints)
+        names << QString::fromStdString(f.name);
+    return names;
+}
+
+void ItemTeacher::remove()
 {
     QString error;
     const std::optional<QByteArray> text = readFootprintText(file, error);
@@ -224,23 +232,21 @@ void ItemTeacher::forget()
         emit message(Texts::nothingToRemove);
         return;
     }
-    QStringList names;
-    for (const Footprint &f : entries)
-        names << QString::fromStdString(f.name);
+    const QStringList names = namesOf(entries);
     auto *ask = new QInputDialog(window);
     ask->setAttribute(Qt::WA_DeleteOnClose);
-    ask->setWindowTitle(QStringLiteral("Remove Item"));
-    ask->setLabelText(QStringLiteral("Take this taught item out of %1:").arg(file));
+    ask->setWindowTitle(Texts::removeItem);
+    ask->setLabelText(Texts::removeWhich(file));
     ask->setComboBoxItems(names);
-    ask->setOkButtonText(QStringLiteral("Remove Item"));
+    ask->setOkButtonText(Texts::removeItem);
     dialog = ask;
     connect(ask, &QInputDialog::textValueSelected, this, [this](const QString &chosen) {
         const QString error = removeFootprintEntry(file, chosen.toStdString());
         if (!error.isEmpty())
             emit message(Texts::notWritten(error));
         else {
-            emit fileChanged(Texts::forgotten(chosen));
-            flash(Texts::forgotten(chosen));
+            emit fileChanged(Texts::removed(chosen));
+            flash(Texts::removed(chosen));
         }
     });
     ask->open();

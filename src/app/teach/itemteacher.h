@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "finders/footprintlearner.h"
+#include "finders/footprints.h"
 
 class PreviewView;
 class QDialog;
@@ -37,7 +38,7 @@ public:
     struct Controls {
         PreviewView *preview;
         QPushButton *teach;
-        QPushButton *forget;
+        QPushButton *remove;
         QPushButton *learn;
         QPushButton *cancel;
     };
@@ -54,6 +55,8 @@ public:
     const std::vector<QPoint> &points() const { return picked; }
     // Ends teaching where it stands; nothing is written.
     void cancel();
+    // The items' names, in the table's order.
+    static QStringList namesOf(const std::vector<Footprint> &footprints);
 
 signals:
     // The footprint file was written; `note` says what changed.
@@ -70,7 +73,7 @@ private:
     void learn();
     void learned(const LearnedFootprint &result);
     void name(const LearnedFootprint &result);
-    void forget();
+    void remove();
     bool eventFilter(QObject *watched, QEvent *event) override;
     void setStep(Step next);
     void showPrompt();

@@ -1,5 +1,7 @@
 #include "teach/teachdialog.h"
 
+#include "texts.h"
+
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -67,9 +69,9 @@ void TeachDialog::check()
     const QString n = name();
     QString why;
     if (n.isEmpty())
-        why = QStringLiteral("Give the item a name.");
+        why = Texts::nameMissing;
     else if (taken.contains(n))
-        why = QStringLiteral("There is already an item named '%1'.").arg(n);
+        why = Texts::nameTaken(n);
     problem->setText(why);
     problem->setVisible(!why.isEmpty());
     buttons->button(QDialogButtonBox::Ok)->setEnabled(why.isEmpty());

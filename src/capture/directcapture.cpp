@@ -1,10 +1,10 @@
-#include "screencapture.h"
-#include "desktopgrab.h"
-#include "failuretext.h"
+#include "directcapture.h"
+#include "capturetexts.h"
+#include "screengrab.h"
 
 #include <QThread>
 
-CaptureResult ScreenCapture::take(const CaptureTiming &timing)
+CaptureResult DirectCapture::take(const CaptureTiming &timing)
 {
     // Sleeps rather than handling events, so nothing of the program repaints
     // or moves between the check and the grab, and the X server is left to
@@ -20,10 +20,8 @@ CaptureResult ScreenCapture::take(const CaptureTiming &timing)
     }
 
     CaptureResult result;
-    result.picture = grabDesktop();
+    result.picture = grabScreens();
     if (result.picture.isNull())
-        result.failure = failedText(QStringLiteral("The desktop could not be captured"),
-                                    QStringLiteral("the window system gave no image "
-                                                   "(on a Wayland session, log into an X11 session and try again)"));
+        result.failure = CaptureTexts::noImageFromWindowSystem();
     return result;
 }

@@ -1,4 +1,4 @@
-#include "desktopgrab.h"
+#include "screengrab.h"
 #include "screenlayout.h"
 
 #include <QImage>
@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-QPixmap grabDesktop()
+QPixmap grabScreens()
 {
     const std::vector<ScreenPlace> places = screenPlaces();
     if (places.empty())

@@ -1,6 +1,6 @@
-#include "desktopcapture.h"
+#include "captureway.h"
+#include "directcapture.h"
 #include "portalcapture.h"
-#include "screencapture.h"
 
 #include <QGuiApplication>
 
@@ -10,9 +10,9 @@ bool isWaylandSession()
            || QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
-std::unique_ptr<DesktopCapture> makeDesktopCapture()
+std::unique_ptr<CaptureWay> makeCaptureWay()
 {
     if (isWaylandSession())
         return std::make_unique<PortalCapture>();
-    return std::make_unique<ScreenCapture>();
+    return std::make_unique<DirectCapture>();
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "desktopcapture.h"
+#include "captureway.h"
 
 // Reads every screen directly, as X11 allows: once, when the window is out of
 // the way, without handling an event in between.
-class ScreenCapture : public DesktopCapture
+class DirectCapture : public CaptureWay
 {
 public:
     CaptureResult take(const CaptureTiming &timing) override;

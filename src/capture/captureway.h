@@ -25,16 +25,16 @@ struct CaptureResult {
 
 // One way of reading the desktop. take() returns once the picture is there or
 // will not come; some ways wait for an answer and run the event loop meanwhile.
-class DesktopCapture
+class CaptureWay
 {
 public:
-    virtual ~DesktopCapture() = default;
+    virtual ~CaptureWay() = default;
     virtual CaptureResult take(const CaptureTiming &timing) = 0;
 };
 
 // The way this session allows: the screenshot portal on a Wayland session
 // (where a direct grab gives nothing or, through XWayland, a black picture),
 // the screens themselves elsewhere.
-std::unique_ptr<DesktopCapture> makeDesktopCapture();
+std::unique_ptr<CaptureWay> makeCaptureWay();
 // Whether the program runs in a Wayland session, natively or through XWayland.
 bool isWaylandSession();
