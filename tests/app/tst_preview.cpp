@@ -4,6 +4,7 @@
 #include "noiseimage.h"
 #include "preview/previewview.h"
 #include "previewcheck.h"
+#include "shownwindow.h"
 
 #include <QLabel>
 #include <QToolTip>
@@ -49,15 +50,13 @@ class TestPreview : public QObject
 
     std::unique_ptr<PreviewView> view;
 
-    PreviewView &shown(const QImage &picture, const std::vector<FindEntry> &finds = {})
+    // The preview alone in view, showing the picture; empty, or why it does not show.
+    [[nodiscard]] QString show(const QImage &picture, const std::vector<FindEntry> &finds = {})
     {
         view = std::make_unique<PreviewView>();
         view->resize(viewSize);
         view->setPicture(picture, finds);
-        view->show();
-        if (!QTest::qWaitForWindowExposed(view.get()))
-            qWarning("preview not exposed");
-        return *view;
+        return shownwindow::showAndPlace(*view);
     }
 
 private slots:
@@ -78,7 +77,8 @@ private slots:
     {
         QFETCH(QImage, picture);
         QFETCH(QSize, size);
-        PreviewView &v = shown(picture);
+        VERIFY_SHOWN(show(picture));
+        PreviewView &v = *view;
         v.resize(size);
         QVERIFY(v.isFit());
         QCOMPARE(fittedPreviewDifference(&v, picture), QString());
@@ -100,7 +100,8 @@ private slots:
     {
         QFETCH(QPointF, at);
         QFETCH(int, notches);
-        PreviewView &v = shown(noiseImage(pictureSize, 6));
+        VERIFY_SHOWN(show(noiseImage(pictureSize, 6)));
+        PreviewView &v = *view;
         v.centreOn(QPointF(960, 540), 1.0);
         const QPointF under = v.toPicture(at);
         wheel(v, at, notches);
@@ -115,7 +116,8 @@ private slots:
     // picture, at least 8 screen pixels per picture pixel at the other end.
     void zoomLimits()
     {
-        PreviewView &v = shown(noiseImage(pictureSize, 7));
+        VERIFY_SHOWN(show(noiseImage(pictureSize, 7)));
+        PreviewView &v = *view;
         const qreal fit = v.scale();
         wheel(v, QPointF(100, 100), -3);
         QVERIFY(v.isFit());
@@ -143,7 +145,8 @@ private slots:
     {
         QFETCH(qreal, scale);
         const QImage picture = noiseImage(pictureSize, 8);
-        PreviewView &v = shown(picture);
+        VERIFY_SHOWN(show(picture));
+        PreviewView &v = *view;
         v.centreOn(QPointF(700, 300), scale);
         const QImage image = shownPreview(&v);
         const QRect zoomLabel = v.findChild<QLabel *>(QStringLiteral("zoomlabel"))->geometry();
@@ -173,7 +176,8 @@ private slots:
     // edge meets the view's.
     void panStopsAtTheEdges()
     {
-        PreviewView &v = shown(noiseImage(pictureSize, 9));
+        VERIFY_SHOWN(show(noiseImage(pictureSize, 9)));
+        PreviewView &v = *view;
         v.centreOn(QPointF(960, 540), 2.0);
         const QPointF before = v.toView(QPointF(960, 540));
         drag(v, QPoint(200, 150), QPoint(230, 170));
@@ -196,7 +200,8 @@ private slots:
     void backToFit()
     {
         QFETCH(QString, how);
-        PreviewView &v = shown(noiseImage(pictureSize, 10));
+        VERIFY_SHOWN(show(noiseImage(pictureSize, 10)));
+        PreviewView &v = *view;
         wheel(v, QPointF(200, 150), 5);
         QVERIFY(!v.isFit());
         if (how == "0")
@@ -210,7 +215,8 @@ private slots:
     // + and - zoom around the middle of the view, one step each.
     void keysZoom()
     {
-        PreviewView &v = shown(noiseImage(pictureSize, 11));
+        VERIFY_SHOWN(show(noiseImage(pictureSize, 11)));
+        PreviewView &v = *view;
         v.centreOn(QPointF(600, 500), 1.0);
         QTest::keyClick(&v, Qt::Key_Plus);
         QCOMPARE(v.scale(), PreviewView::zoomStep);
@@ -225,7 +231,8 @@ private slots:
     // grown past the zoomed picture shows it fitted.
     void resizeKeepsTheCentre()
     {
-        PreviewView &v = shown(noiseImage(pictureSize, 12));
+        VERIFY_SHOWN(show(noiseImage(pictureSize, 12)));
+        PreviewView &v = *view;
         v.centreOn(QPointF(700, 400), 2.0);
         v.resize(640, 480);
         QVERIFY2(near(v.centre(), QPointF(700, 400)), qPrintable(pointText(v.centre())));
@@ -245,7 +252,8 @@ private slots:
         const std::vector<FindEntry> finds{
             {QPoint(500, 300), QStringLiteral("Scarecrow"), Qt::red, Qt::SolidLine},
             {QPoint(1500, 900), QStringLiteral("Building site"), Qt::red, Qt::SolidLine}};
-        PreviewView &v = shown(noiseImage(pictureSize, 13), finds);
+        VERIFY_SHOWN(show(noiseImage(pictureSize, 13), finds));
+        PreviewView &v = *view;
         v.centreOn(QPointF(500, 300), 2.0);
         QSignalSpy clicked(&v, &PreviewView::findClicked);
         QSignalSpy steps(&v, &PreviewView::stepRequested);
