@@ -93,14 +93,14 @@ inline bool managed(const QWidget &w)
         const QSize want = size.isValid() ? size : w.size();
         const QWindow *handle = w.windowHandle();
         return handle && w.size() == want && handle->geometry().size() == want && handle->isExposed() && managed(w)
-               && shownAtSizeOnServer(handle, want) && (!onX || xwindow::framePos(w) == w.pos());
+               && shownAtSizeOnServer(handle, want) && (!onX || xwindow::framePos(w) == handle->framePosition());
     };
     if (QTest::qWaitFor(placed, timeoutMillis))
         return {};
     const QSize want = size.isValid() ? size : w.size();
     QString why = QStringLiteral("the window stands at %1,%2 %3x%4 in Qt's view, asked %5x%6")
-                      .arg(w.pos().x())
-                      .arg(w.pos().y())
+                      .arg(w.windowHandle() ? w.windowHandle()->framePosition().x() : w.x())
+                      .arg(w.windowHandle() ? w.windowHandle()->framePosition().y() : w.y())
                       .arg(w.width())
                       .arg(w.height())
                       .arg(want.width())
