@@ -4,6 +4,7 @@
 #include "messageboxes.h"
 #include "plantfootprint.h"
 #include "previewcheck.h"
+#include "shownwindow.h"
 #include "sitescreen.h"
 #include "windowaccess.h"
 #include "workingfolder.h"
@@ -65,17 +66,17 @@ class TestFindList : public QObject
     std::optional<WorkingFolder> folder;
     std::unique_ptr<TestWindow> window;
 
-    VekFinder &fullWindow(const QImage &screen, int method = 0)
+    // The full window in window, shown and placed; empty, or why it is not.
+    QString openFullWindow(const QImage &screen, int method = 0)
     {
         window = std::make_unique<TestWindow>();
         VekFinder &w = window->w;
         A::setCompactMode(w, false);
         w.resize(900, 640);
-        if (!QTest::qWaitForWindowExposed(&w))
-            qWarning("window not exposed");
+        const QString notShown = shownwindow::waitPlaced(w);
         A::setScreen(w, screen);
         A::setMethod(w, method);
-        return w;
+        return notShown;
     }
 
 private slots:
@@ -101,7 +102,8 @@ private slots:
         QFETCH(int, method);
         QFETCH(QImage, screen);
         QFETCH(QImage, background);
-        VekFinder &w = fullWindow(screen, method);
+        VERIFY_SHOWN(openFullWindow(screen, method));
+        VekFinder &w = window->w;
         if (!background.isNull())
             A::setBackground(w, background, true);
         A::find(w);
@@ -124,7 +126,8 @@ private slots:
     // more; N and P step through the rows.
     void selectingARowCentresItsFind()
     {
-        VekFinder &w = fullWindow(itemMap());
+        VERIFY_SHOWN(openFullWindow(itemMap()));
+        VekFinder &w = window->w;
         A::find(w);
         QTreeView *list = A::ui(w)->findlist;
         PreviewView *preview = A::ui(w)->screenlabel;
@@ -155,20 +158,22 @@ private slots:
     // when a new screen image replaces it.
     void circlesStay()
     {
-        VekFinder &w = fullWindow(itemMap());
+        VERIFY_SHOWN(openFullWindow(itemMap()));
+        VekFinder &w = window->w;
         A::find(w);
         PreviewView *preview = A::ui(w)->screenlabel;
         const int marked = pixelsNear(preview, Qt::red);
         QVERIFY2(marked > 100, qPrintable(QString::number(marked)));
 
         w.resize(1000, 720);
-        QTest::qWait(50);
+        VERIFY_SHOWN(shownwindow::waitPlaced(w));
+        shownwindow::settleLayouts(w);
         QVERIFY(pixelsNear(preview, Qt::red) > 100);
         QCOMPARE(fittedPreviewDifference(preview, A::workImage(w)), QString());
 
         A::setCompactMode(w, true);
         A::setCompactMode(w, false);
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        VERIFY_SHOWN(shownwindow::waitPlaced(w));
         QVERIFY(pixelsNear(preview, Qt::red) > 100);
         QCOMPARE(A::ui(w)->findlist->model()->rowCount(), 4);
 
@@ -183,12 +188,14 @@ private slots:
     // and a player who never hid it keeps the file as it was.
     void hiddenListIsKept()
     {
-        VekFinder &w = fullWindow(itemMap());
+        VERIFY_SHOWN(openFullWindow(itemMap()));
+        VekFinder &w = window->w;
         QVERIFY(A::ui(w)->findlist->isVisible());
         window.reset();
         QVERIFY(!QSettings(QStringLiteral("config.cfg"), QSettings::IniFormat).contains("USER-SETTINGS/findlist"));
 
-        VekFinder &again = fullWindow(itemMap());
+        VERIFY_SHOWN(openFullWindow(itemMap()));
+        VekFinder &again = window->w;
         QVERIFY(A::ui(again)->listcheckbox->isChecked());
         A::ui(again)->listcheckbox->click();
         QVERIFY(!A::ui(again)->findlist->isVisible());
@@ -196,7 +203,8 @@ private slots:
         QCOMPARE(QSettings(QStringLiteral("config.cfg"), QSettings::IniFormat).value("USER-SETTINGS/findlist"),
                  QVariant("false"));
 
-        VekFinder &third = fullWindow(itemMap());
+        VERIFY_SHOWN(openFullWindow(itemMap()));
+        VekFinder &third = window->w;
         QVERIFY(!A::ui(third)->listcheckbox->isChecked());
         QVERIFY(!A::ui(third)->findlist->isVisible());
         A::setCompactMode(third, true);

@@ -222,7 +222,7 @@ private slots:
             QVERIFY(box->toolTip().startsWith("Not available on this Wayland desktop"));
             QVERIFY(!A::overlay(*w));
             QVERIFY(A::overlaySetting(*w));
-            QTest::qWait(100);
+            QTest::qWait(100);  // fixed: no message may come, so there is nothing to wait for
             QCOMPARE(messages.take(), QStringList());
             if (compositorAnswers)
                 QCOMPARE(compositor->connections(), 1);  // the question at start, nothing more
@@ -268,7 +268,7 @@ private slots:
 
         // Still at work: the next find runs, and says nothing more.
         A::ui(*w)->findButton->click();
-        QTest::qWait(200);
+        QTest::qWait(200);  // fixed: no message may come, so there is nothing to wait for
         QCOMPARE(messages.take(), QStringList());
         QVERIFY(w->isVisible());
     }

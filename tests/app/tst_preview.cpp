@@ -5,6 +5,7 @@
 #include "preview/findlistmodel.h"
 #include "preview/previewview.h"
 #include "previewcheck.h"
+#include "shownwindow.h"
 
 #include <QLabel>
 #include <QToolTip>
@@ -52,18 +53,16 @@ class TestPreview : public QObject
     FindListModel finds;
     QItemSelectionModel selection{&finds};
 
-    // The picture as a run's marked one, its finds the model's rows.
-    PreviewView &shown(const QImage &picture, const std::vector<FindEntry> &entries = {})
+    // The preview alone in view, showing the picture as a run's marked one, its
+    // finds the model's rows; empty, or why it does not show.
+    [[nodiscard]] QString show(const QImage &picture, const std::vector<FindEntry> &entries = {})
     {
         view = std::make_unique<PreviewView>();
         view->resize(viewSize);
         finds.setFinds(entries);
         view->setFinds(&selection);
         view->setPicture(picture, true);
-        view->show();
-        if (!QTest::qWaitForWindowExposed(view.get()))
-            qWarning("preview not exposed");
-        return *view;
+        return shownwindow::showAndPlace(*view);
     }
 
 private slots:
@@ -84,7 +83,8 @@ private slots:
     {
         QFETCH(QImage, picture);
         QFETCH(QSize, size);
-        PreviewView &v = shown(picture);
+        VERIFY_SHOWN(show(picture));
+        PreviewView &v = *view;
         v.resize(size);
         QVERIFY(v.isFit());
         QCOMPARE(fittedPreviewDifference(&v, picture), QString());
@@ -106,7 +106,8 @@ private slots:
     {
         QFETCH(QPointF, at);
         QFETCH(int, notches);
-        PreviewView &v = shown(noiseImage(pictureSize, 6));
+        VERIFY_SHOWN(show(noiseImage(pictureSize, 6)));
+        PreviewView &v = *view;
         v.centreOn(QPointF(960, 540), 1.0);
         const QPointF under = v.toPicture(at);
         wheel(v, at, notches);
@@ -121,7 +122,8 @@ private slots:
     // picture, at least 8 screen pixels per picture pixel at the other end.
     void zoomLimits()
     {
-        PreviewView &v = shown(noiseImage(pictureSize, 7));
+        VERIFY_SHOWN(show(noiseImage(pictureSize, 7)));
+        PreviewView &v = *view;
         const qreal fit = v.scale();
         wheel(v, QPointF(100, 100), -3);
         QVERIFY(v.isFit());
@@ -149,7 +151,8 @@ private slots:
     {
         QFETCH(qreal, scale);
         const QImage picture = noiseImage(pictureSize, 8);
-        PreviewView &v = shown(picture);
+        VERIFY_SHOWN(show(picture));
+        PreviewView &v = *view;
         v.centreOn(QPointF(700, 300), scale);
         const QImage image = shownPreview(&v);
         const QRect zoomLabel = v.findChild<QLabel *>(QStringLiteral("zoomlabel"))->geometry();
@@ -179,7 +182,8 @@ private slots:
     // edge meets the view's.
     void panStopsAtTheEdges()
     {
-        PreviewView &v = shown(noiseImage(pictureSize, 9));
+        VERIFY_SHOWN(show(noiseImage(pictureSize, 9)));
+        PreviewView &v = *view;
         v.centreOn(QPointF(960, 540), 2.0);
         const QPointF before = v.toView(QPointF(960, 540));
         drag(v, QPoint(200, 150), QPoint(230, 170));
@@ -202,7 +206,8 @@ private slots:
     void backToFit()
     {
         QFETCH(QString, how);
-        PreviewView &v = shown(noiseImage(pictureSize, 10));
+        VERIFY_SHOWN(show(noiseImage(pictureSize, 10)));
+        PreviewView &v = *view;
         wheel(v, QPointF(200, 150), 5);
         QVERIFY(!v.isFit());
         if (how == "0")
@@ -216,7 +221,8 @@ private slots:
     // + and - zoom around the middle of the view, one step each.
     void keysZoom()
     {
-        PreviewView &v = shown(noiseImage(pictureSize, 11));
+        VERIFY_SHOWN(show(noiseImage(pictureSize, 11)));
+        PreviewView &v = *view;
         v.centreOn(QPointF(600, 500), 1.0);
         QTest::keyClick(&v, Qt::Key_Plus);
         QCOMPARE(v.scale(), PreviewView::zoomStep);
@@ -231,7 +237,8 @@ private slots:
     // grown past the zoomed picture shows it fitted.
     void resizeKeepsTheCentre()
     {
-        PreviewView &v = shown(noiseImage(pictureSize, 12));
+        VERIFY_SHOWN(show(noiseImage(pictureSize, 12)));
+        PreviewView &v = *view;
         v.centreOn(QPointF(700, 400), 2.0);
         v.resize(640, 480);
         QVERIFY2(near(v.centre(), QPointF(700, 400)), qPrintable(pointText(v.centre())));
@@ -252,7 +259,8 @@ private slots:
         const std::vector<FindEntry> entries{
             {QPoint(500, 300), QStringLiteral("Scarecrow"), Qt::red, Qt::SolidLine},
             {QPoint(1500, 900), QStringLiteral("Building site"), Qt::red, Qt::SolidLine}};
-        PreviewView &v = shown(noiseImage(pictureSize, 13), entries);
+        VERIFY_SHOWN(show(noiseImage(pictureSize, 13), entries));
+        PreviewView &v = *view;
         v.centreOn(QPointF(500, 300), 2.0);
         QSignalSpy clicked(&v, &PreviewView::findClicked);
         QSignalSpy steps(&v, &PreviewView::stepRequested);

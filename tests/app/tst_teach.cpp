@@ -4,6 +4,7 @@
 // failure is said and changes nothing.
 #include "itemmap.h"
 #include "messageboxes.h"
+#include "shownwindow.h"
 #include "windowaccess.h"
 #include "workingfolder.h"
 
@@ -100,18 +101,20 @@ class TestTeach : public QObject
     std::optional<WorkingFolder> folder;
     std::unique_ptr<TestWindow> window;
 
-    VekFinder &fullWindow(const QImage &screen)
+    // The full window in window, shown, placed and active; empty, or why not.
+    QString openFullWindow(const QImage &screen)
     {
         window = std::make_unique<TestWindow>();
         VekFinder &w = window->w;
         A::setCompactMode(w, false);
         w.resize(900, 640);
+        QString notShown = shownwindow::waitPlaced(w);
         // The keys go to the active window: on a desktop the window manager
         // makes it so a moment after it shows.
-        if (!QTest::qWaitForWindowActive(&w))
-            qWarning("window not active");
+        if (notShown.isEmpty() && !QTest::qWaitForWindowActive(&w, shownwindow::timeoutMillis))
+            notShown = QStringLiteral("the window was shown but never became active");
         A::setScreen(w, screen);
-        return w;
+        return notShown;
     }
 
     // A click on picture pixel p, zoomed in around it as a player would.
@@ -153,7 +156,8 @@ private slots:
     {
         QVERIFY(writeFile(earlierEntry));
         const ItemMap map = taughtMap();
-        VekFinder &w = fullWindow(map.image);
+        VERIFY_SHOWN(openFullWindow(map.image));
+        VekFinder &w = window->w;
         QCOMPARE(A::ui(w)->pixel_label->text().section('\n', 0, 0), QStringLiteral("using footprints of 10 items"));
 
         A::ui(w)->teachButton->click();
@@ -224,7 +228,8 @@ private slots:
         QFETCH(int, picks);
         QFETCH(QString, how);
         const ItemMap map = taughtMap();
-        VekFinder &w = fullWindow(map.image);
+        VERIFY_SHOWN(openFullWindow(map.image));
+        VekFinder &w = window->w;
         A::ui(w)->teachButton->click();
         for (int i = 0; i < picks; ++i)
             pickOnPreview(w, map.items[size_t(i)] + anchor);
@@ -269,7 +274,8 @@ private slots:
         QFETCH(QString, fault);
         QFETCH(QString, said);
         const ItemMap map = taughtMap();
-        VekFinder &w = fullWindow(map.image);
+        VERIFY_SHOWN(openFullWindow(map.image));
+        VekFinder &w = window->w;
         std::vector<QPoint> points = placesOf(map.items);
         if (fault == "lookalike")
             points[1] = map.builtins[0];
@@ -318,7 +324,8 @@ private slots:
         const QByteArray egg =
             "# from the egg hunt\nitem Egg\nhits 1\nmark #ff00ff solid\nsample 0 0 -1 5 250 256 -1 5\n";
         QVERIFY(writeFile(head + lamp + egg));
-        VekFinder &w = fullWindow(taughtMap().image);
+        VERIFY_SHOWN(openFullWindow(taughtMap().image));
+        VekFinder &w = window->w;
         QCOMPARE(A::footprintCount(w), 14);
         MessageCatcher messages;
 

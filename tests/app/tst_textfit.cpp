@@ -3,6 +3,7 @@
 // and a six-digit count, with the preview empty and full, in the platform's
 // font and in that font two points larger. The scale comes from
 // QT_SCALE_FACTOR, set per run by CTest, since it is fixed at start.
+#include "shownwindow.h"
 #include "windowaccess.h"
 #include "workingfolder.h"
 
@@ -139,16 +140,18 @@ private:
     WorkingFolder folder;
     QFont platformFont;
 
-    // Lets the layouts and the preview settle, as the event loop would before painting.
-    static void settle(VekFinder &w)
+    // Lets the layouts and the preview settle, as the event loop would before
+    // painting, once the window manager has answered the last resize; empty,
+    // or why the window does not stand.
+    [[nodiscard]] static QString settle(VekFinder &w)
     {
         for (int i = 0; i < 3; ++i) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             QCoreApplication::processEvents();
         }
-        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
-            QTest::qWait(100);  // the window manager's answer to a resize
-        w.layout()->activate();
+        const QString notPlaced = shownwindow::waitPlaced(w);
+        shownwindow::settleLayouts(w);
+        return notPlaced;
     }
 
     void table()
@@ -168,8 +171,9 @@ private:
                                 << debug << tab << fontGrowth << QString::fromLatin1(count) << preview;
     }
 
-    // The full window after Take Screen and a find, at its default size.
-    std::unique_ptr<VekFinder> fullWindow()
+    // The full window after Take Screen and a find, at its default size, in
+    // w; empty, or why it does not show.
+    [[nodiscard]] QString fullWindow(std::unique_ptr<VekFinder> &w)
     {
         QFETCH(bool, debug);
         QFETCH(int, tab);
@@ -180,10 +184,9 @@ private:
         font.setPointSizeF(platformFont.pointSizeF() + fontGrowth);
         QApplication::setFont(font);
 
-        auto w = newWindow(debug ? QList<QByteArray>{"-d"} : QList<QByteArray>{});
-        w->show();
-        if (!QTest::qWaitForWindowExposed(w.get()))
-            qWarning("window not exposed");
+        w = newWindow(debug ? QList<QByteArray>{"-d"} : QList<QByteArray>{});
+        if (const QString notShown = shownwindow::showAndPlace(*w); !notShown.isEmpty())
+            return notShown;
         QPixmap screen(1920, 1080);
         screen.fill(QColor(60, 130, 45));
         if (preview)
@@ -194,8 +197,7 @@ private:
         ui->countlabel->setText(count);
         if (debug)
             ui->timelabel->setText(count);
-        settle(*w);
-        return w;
+        return settle(*w);
     }
 
     static void check(VekFinder &w)
@@ -238,7 +240,8 @@ private slots:
     void atTheDefaultSize_data() { table(); }
     void atTheDefaultSize()
     {
-        auto w = fullWindow();
+        std::unique_ptr<VekFinder> w;
+        VERIFY_SHOWN(fullWindow(w));
         check(*w);
     }
 
@@ -262,9 +265,8 @@ private slots:
         font.setPointSizeF(platformFont.pointSizeF() + fontGrowth);
         QApplication::setFont(font);
         auto w = newWindow(debug ? QList<QByteArray>{"-d"} : QList<QByteArray>{});
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        settle(*w);
+        VERIFY_SHOWN(shownwindow::showAndPlace(*w));
+        VERIFY_SHOWN(settle(*w));
         QVERIFY(A::compactMode(*w));
         QPushButton *take = A::ui(*w)->takeButton;
         // Fitted to a window of the form's size first, as a player would see
@@ -275,7 +277,7 @@ private slots:
         const bool fitsTheForm = qCeil(textSize(take, take->text()).width()) <= buttonTextRect(take).width();
 
         A::setCompactMode(*w, true);
-        settle(*w);
+        VERIFY_SHOWN(settle(*w));
 
         QTRY_COMPARE(w->size(), w->compactWindowSize());
         QVERIFY(take->isVisible());
@@ -303,9 +305,10 @@ private slots:
     void atTheMinimumSize_data() { table(); }
     void atTheMinimumSize()
     {
-        auto w = fullWindow();
+        std::unique_ptr<VekFinder> w;
+        VERIFY_SHOWN(fullWindow(w));
         w->resize(w->minimumSize());
-        settle(*w);
+        VERIFY_SHOWN(settle(*w));
         QTRY_COMPARE(w->size(), w->minimumSize());
         check(*w);
         // The minimum gives the top row with six digits what it needs, and no more.

@@ -1,5 +1,6 @@
 // The compact and full modes, the on-top choice and the window's geometry, on
 // a real X server with a window manager.
+#include "shownwindow.h"
 #include "windowaccess.h"
 #include "workingfolder.h"
 #include "xwindow.h"
@@ -18,13 +19,11 @@ class TestWindowModes : public QObject
 private:
     std::optional<WorkingFolder> folder;
 
-    static std::unique_ptr<VekFinder> start(const QList<QByteArray> &arguments = {})
+    // The window as main starts it, in w, shown and placed; empty, or why not.
+    [[nodiscard]] static QString start(std::unique_ptr<VekFinder> &w, const QList<QByteArray> &arguments = {})
     {
-        auto w = newWindow(arguments);
-        w->show();
-        if (!QTest::qWaitForWindowExposed(w.get()))
-            qWarning("window not exposed");
-        return w;
+        w = newWindow(arguments);
+        return shownwindow::showAndPlace(*w);
     }
 
     // Waits until the window manager has placed the frame at pos.
@@ -45,10 +44,10 @@ private:
                && !f.testFlag(Qt::WindowMinimizeButtonHint) && !f.testFlag(Qt::WindowMaximizeButtonHint);
     }
 
-    static void enterFullMode(VekFinder &w)
+    [[nodiscard]] static QString enterFullMode(VekFinder &w)
     {
         A::setCompactMode(w, false);
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        return shownwindow::waitPlaced(w);
     }
 
 private slots:
@@ -58,7 +57,8 @@ private slots:
     void startsCompactAtSavedPosition()
     {
         QVERIFY(writeConfig("[USER-SETTINGS]\npos_x=200\npos_y=150\nontop=true\n"));
-        auto w = start();
+        std::unique_ptr<VekFinder> w;
+        VERIFY_SHOWN(start(w));
         QVERIFY(A::compactMode(*w));
         QTRY_VERIFY2(xwindow::isViewable(*w), qPrintable(xwindow::run("xwininfo", {"-id", xwindow::id(*w)})));
         QTRY_COMPARE(xwindow::clientSize(*w), QSize(100, 60));
@@ -116,10 +116,11 @@ private slots:
             return wrong;
         };
 
-        auto w = start();
+        std::unique_ptr<VekFinder> w;
+        VERIFY_SHOWN(start(w));
         QVERIFY(!log.shows.isEmpty());
         QCOMPARE(wrongShow(QSize(100, 60), false), QString());
-        enterFullMode(*w);
+        VERIFY_SHOWN(enterFullMode(*w));
         QCOMPARE(wrongShow(QSize(1040, 480), onTop), QString());
         A::setCompactMode(*w, true);  // as Take Screen does before the grab
         QCOMPARE(wrongShow(QSize(100, 60), false), QString());
@@ -129,8 +130,9 @@ private slots:
     void onTopFlagsFollowTheModeAndTheChoice()
     {
         QVERIFY(writeConfig("[USER-SETTINGS]\npos_x=100\npos_y=120\nontop=true\n"));
-        auto w = start();
-        enterFullMode(*w);
+        std::unique_ptr<VekFinder> w;
+        VERIFY_SHOWN(start(w));
+        VERIFY_SHOWN(enterFullMode(*w));
         QVERIFY(A::onTopActive(*w));
         // Stay-on-top alone: Qt fills in the platform's default frame hints around it.
         QVERIFY(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -159,7 +161,8 @@ private slots:
     // Setting flags that are already in force changes nothing but still shows the window.
     void applyOnTopWithoutChangeOnlyShows()
     {
-        auto w = start();
+        std::unique_ptr<VekFinder> w;
+        VERIFY_SHOWN(start(w));
         const WId before = w->windowHandle()->winId();
         w->hide();
         A::applyOnTop(*w, 0);
@@ -173,8 +176,9 @@ private slots:
     void userMovesAreUndoneByModeAndOnTopChanges()
     {
         QVERIFY(writeConfig("[USER-SETTINGS]\npos_x=150\npos_y=130\n"));
-        auto w = start();
-        enterFullMode(*w);
+        std::unique_ptr<VekFinder> w;
+        VERIFY_SHOWN(start(w));
+        VERIFY_SHOWN(enterFullMode(*w));
         QVERIFY(settlesAt(*w, QPoint(150, 130)));
 
         xwindow::moveFrameTo(*w, QPoint(500, 400));
@@ -205,7 +209,8 @@ private slots:
         QFETCH(bool, onTop);
         QVERIFY(writeConfig(QByteArray("[USER-SETTINGS]\npos_x=80\npos_y=150\nontop=") + (onTop ? "true" : "false")
                             + "\n"));
-        auto w = start();
+        std::unique_ptr<VekFinder> w;
+        VERIFY_SHOWN(start(w));
         for (int round = 0; round < 4; ++round) {
             A::setCompactMode(*w, true);
             QElapsedTimer busy;
@@ -223,7 +228,10 @@ private slots:
     void takeScreenRightAfterStart()
     {
         QVERIFY(writeConfig("[USER-SETTINGS]\npos_x=300\npos_y=200\n"));
-        auto w = start();
+        // Exposed only: the window manager may not have placed it yet.
+        auto w = newWindow();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         QTest::mouseClick(A::ui(*w)->takeButton, Qt::LeftButton);
         QVERIFY(!A::compactMode(*w));
         QVERIFY(settlesAt(*w, QPoint(300, 200)));
@@ -233,13 +241,14 @@ private slots:
     {
         // Both sizes above the full window's minimum.
         QVERIFY(writeConfig("[USER-SETTINGS]\nwidth=1040\nheight=480\n"));
-        auto w = start();
+        std::unique_ptr<VekFinder> w;
+        VERIFY_SHOWN(start(w));
         QVERIFY(settlesAt(*w, QPoint(20, 100)));  // managed and placed before the user drags its border
         xwindow::resizeTo(*w, QSize(300, 200));   // compact: nothing recorded
         QTRY_COMPARE(w->size(), QSize(300, 200));
         QCOMPARE(A::savedSize(*w), QSize(1040, 480));
 
-        enterFullMode(*w);
+        VERIFY_SHOWN(enterFullMode(*w));
         QTRY_COMPARE(w->size(), QSize(1040, 480));
         QCOMPARE(A::savedSize(*w), QSize(1040, 480));
         xwindow::resizeTo(*w, QSize(1120, 530));
@@ -268,8 +277,9 @@ private slots:
         QFETCH(QByteArray, config);
         QFETCH(bool, keepsHeight);
         QVERIFY(writeConfig("[USER-SETTINGS]\n" + config));
-        auto w = start();
-        enterFullMode(*w);
+        std::unique_ptr<VekFinder> w;
+        VERIFY_SHOWN(start(w));
+        VERIFY_SHOWN(enterFullMode(*w));
         QVERIFY(w->minimumWidth() > 660);  // the top row needs more than the old default
         QTRY_COMPARE(w->width(), w->minimumWidth());
         QCOMPARE(w->height(), keepsHeight ? 560 : w->minimumHeight());
@@ -301,7 +311,8 @@ private slots:
         QFETCH(bool, debug);
         QFETCH(QStringList, visible);
         QFETCH(QStringList, hidden);
-        auto w = start(debug ? QList<QByteArray>{"-d"} : QList<QByteArray>{});
+        std::unique_ptr<VekFinder> w;
+        VERIFY_SHOWN(start(w, debug ? QList<QByteArray>{"-d"} : QList<QByteArray>{}));
         const auto shown = [&](const QString &name) { return w->findChild<QWidget *>(name)->isVisibleTo(w.get()); };
         // Compact: only "Take Screen" (page widgets are out of sight with the tab widget).
         const auto all = visible + hidden;
@@ -310,7 +321,7 @@ private slots:
             const bool onPage = child->parentWidget() != A::ui(*w)->centralWidget;
             QCOMPARE(child->isVisibleTo(w.get()) && !onPage, name == QStringLiteral("takeButton"));
         }
-        enterFullMode(*w);
+        VERIFY_SHOWN(enterFullMode(*w));
         for (const QString &name : visible)
             QVERIFY2(shown(name), qPrintable(name));
         for (const QString &name : hidden)
@@ -318,7 +329,7 @@ private slots:
         // Back and forth: the same picture again.
         QTest::mouseClick(A::ui(*w)->resizeButton, Qt::LeftButton);
         QVERIFY(!shown("findButton"));
-        enterFullMode(*w);
+        VERIFY_SHOWN(enterFullMode(*w));
         for (const QString &name : visible)
             QVERIFY2(shown(name), qPrintable(name));
         for (const QString &name : hidden)

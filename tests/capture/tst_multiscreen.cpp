@@ -3,6 +3,7 @@
 // when Qt scales the monitors differently.
 #include "capture/screengrab.h"
 #include "capturetestkit.h"
+#include "shownwindow.h"
 #include "xmonitors.h"
 
 #include <QFile>
@@ -56,8 +57,7 @@ private slots:
         {
             TestWindow window;
             VekFinder &w = window.w;
-            QVERIFY(QTest::qWaitForWindowExposed(&w));
-            QTest::qWait(200);
+            VERIFY_SHOWN(shownwindow::waitPlaced(w));
             const QRect compactFrame = w.frameGeometry();  // on the left monitor, unscaled
             A::ui(w)->takeButton->click();
             QCOMPARE(A::gridSize(w), root);

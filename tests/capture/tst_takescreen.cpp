@@ -6,6 +6,7 @@
 #include "capture/screengrab.h"
 #include "capturetestkit.h"
 #include "previewcheck.h"
+#include "shownwindow.h"
 #include "xwindow.h"
 
 #include <QScreen>
@@ -31,23 +32,27 @@ class TestTakeScreen : public QObject
     std::optional<WorkingFolder> folder;
     std::unique_ptr<TestWindow> window;
 
-    VekFinder &start()
+    // The window in window, shown and placed; empty, or why not.
+    [[nodiscard]] QString start()
     {
         window = std::make_unique<TestWindow>();
-        if (!QTest::qWaitForWindowExposed(&window->w))
-            qWarning("window not exposed");
-        QTest::qWait(200);  // let the window manager place the frame
-        return window->w;
+        return shownwindow::showAndPlace(window->w);
     }
 
-    // Waits until the window manager has put the window at a new place.
+    // Waits until the window manager has put the window at a new place and
+    // Qt knows it; where it stands then, which is where it stood if not.
     static QPoint dragged(VekFinder &w, QPoint to)
     {
         const QPoint from = w.pos();
         xwindow::moveFrameTo(w, to);
-        if (!QTest::qWaitFor([&] { return w.pos() != from; }, 5000))
+        if (!QTest::qWaitFor([&] { return w.pos() != from; }, shownwindow::timeoutMillis)) {
             qWarning("the window did not move");
-        QTest::qWait(200);
+            return from;
+        }
+        if (const QString notPlaced = shownwindow::waitPlaced(w); !notPlaced.isEmpty()) {
+            qWarning("%s", qPrintable(notPlaced));
+            return from;
+        }
         return w.pos();
     }
 
@@ -86,9 +91,9 @@ private slots:
     {
         QElapsedTimer since;
         since.start();
-        QTest::qWait(350);
         CaptureTiming timing;
         timing.since = &since;
+        QVERIFY(QTest::qWaitFor([&] { return since.elapsed() > timing.settleMillis; }));
         const CaptureResult shot = DirectCapture().take(timing);
         QCOMPARE(shot.failure, QString());
         QCOMPARE(differenceOutside(shot.picture.toImage(), desktop), QString());
@@ -99,7 +104,8 @@ private slots:
     void captureFromTheCompactWindow()
     {
         QVERIFY(writeConfig("[USER-SETTINGS]\npos_x=300\npos_y=250\nwidth=640\nheight=500\n"));
-        VekFinder &w = start();
+        VERIFY_SHOWN(start());
+        VekFinder &w = window->w;
         const QPoint corner = dragged(w, QPoint(600, 400));
         QVERIFY(corner != QPoint(300, 250));
         const QRect compactFrame = w.frameGeometry();
@@ -128,7 +134,8 @@ private slots:
     void captureFromTheFullWindow()
     {
         QVERIFY(writeConfig("[USER-SETTINGS]\npos_x=40\npos_y=60\nwidth=700\nheight=600\nontop=true\n"));
-        VekFinder &w = start();
+        VERIFY_SHOWN(start());
+        VekFinder &w = window->w;
         const QSize compactFrameSize = w.frameGeometry().size();
 
         QVERIFY(click(w) >= 300);
@@ -204,7 +211,8 @@ private slots:
         QFETCH(QByteArray, saved);
         QFETCH(bool, tick);
         QVERIFY(writeConfig("[USER-SETTINGS]\npos_x=40\npos_y=60\nwidth=700\nheight=560\n" + saved));
-        VekFinder &w = start();
+        VERIFY_SHOWN(start());
+        VekFinder &w = window->w;
         click(w);
         if (tick) {
             QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -228,12 +236,13 @@ private slots:
         const pid_t wm = pid_t(qEnvironmentVariableIntValue("VEK_WM_PID"));
         QVERIFY2(wm > 0, "the test wrapper names no window manager process");
         QVERIFY(writeConfig("[USER-SETTINGS]\npos_x=40\npos_y=60\nwidth=1100\nheight=600\n"));
-        VekFinder &w = start();
+        VERIFY_SHOWN(start());
+        VekFinder &w = window->w;
         const QSize compactFrameSize = w.frameGeometry().size();
         click(w);
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QTRY_COMPARE(w.size(), QSize(1100, 600));
-        QTest::qWait(200);
+        VERIFY_SHOWN(shownwindow::waitPlaced(w));
 
         static constexpr int stalledMillis = 800;
         QCOMPARE(::kill(wm, SIGSTOP), 0);

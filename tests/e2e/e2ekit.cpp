@@ -27,9 +27,9 @@
 //   e2ekit teaching OUT              the window, at its default size, teaching an item:
 //                                    two examples picked on the zoomed preview (the
 //                                    README's picture)
-#include "capture/serverwindow.h"
 #include "itemmap.h"
 #include "plantfootprint.h"
+#include "shownwindow.h"
 #include "texts.h"
 #include "windowaccess.h"
 #include "workingfolder.h"
@@ -37,6 +37,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
@@ -216,34 +217,19 @@ int reddish(const QStringList &a)
     return 0;
 }
 
-bool waitExposed(QWidget &w)
-{
-    if (QTest::qWaitForWindowExposed(&w))
-        return true;
-    std::fprintf(stderr, "e2ekit: the window was never shown\n");
-    return false;
-}
-
 // The controls are measured only once the window has its size as the X
 // server has it, Qt has been told so (the widget takes a new size at once, its
 // native window only when the window manager's answer comes in), and the
 // layout has been carried out for it: measured any sooner, under load, the
 // preview could still have the height of the compact window.
-bool waitForSize(QWidget &w, QSize size)
+bool waitPlaced(QWidget &w, QSize size = {})
 {
-    const bool placed = QTest::qWaitFor(
-        [&] {
-            return w.size() == size && w.windowHandle() && w.windowHandle()->geometry().size() == size
-                   && shownAtSizeOnServer(w.windowHandle(), size);
-        },
-        10000);
-    if (!placed) {
-        std::fprintf(stderr, "e2ekit: the window does not take the size %dx%d\n", size.width(), size.height());
+    const QString notPlaced = shownwindow::waitPlaced(w, size);
+    if (!notPlaced.isEmpty()) {
+        std::fprintf(stderr, "e2ekit: %s\n", qPrintable(notPlaced));
         return false;
     }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    w.layout()->activate();
-    QTest::qWait(50);
+    shownwindow::settleLayouts(w);
     return true;
 }
 
@@ -269,7 +255,7 @@ int layout(int argc, char **argv, const QList<QSize> &sizes)
     }
     VekFinder w(argc, argv);
     w.show();
-    if (!waitExposed(w) || !waitForSize(w, w.compactWindowSize()))
+    if (!waitPlaced(w, w.compactWindowSize()))
         return 1;
     std::printf("compact %d %d\n", w.width(), w.height());
     Ui::VekFinder *ui = VekFinderTestAccess::ui(w);
@@ -277,7 +263,7 @@ int layout(int argc, char **argv, const QList<QSize> &sizes)
     printCentre("take", w, ui->takeButton);
 
     VekFinderTestAccess::setCompactMode(w, false);
-    if (!waitExposed(w))
+    if (!waitPlaced(w))
         return 1;
     const QSize opened = w.size();
     std::printf("opened %d %d\n", opened.width(), opened.height());
@@ -285,7 +271,7 @@ int layout(int argc, char **argv, const QList<QSize> &sizes)
         if (!size.isValid())
             size = opened;
         w.resize(size);
-        if (!waitForSize(w, size))
+        if (!waitPlaced(w, size))
             return 1;
         prefix = QByteArray::number(size.width()) + 'x' + QByteArray::number(size.height());
         printCentre("take", w, ui->takeButton);
@@ -304,7 +290,10 @@ int layout(int argc, char **argv, const QList<QSize> &sizes)
         auto *finds = qobject_cast<FindListModel *>(ui->findlist->model());
         finds->setFinds(std::vector<FindEntry>(
             3, FindEntry{QPoint(1000, 1000), QStringLiteral("Bronzekessel"), Qt::red, Qt::SolidLine}));
-        QTest::qWait(50);
+        // The list lays its rows out and sizes its columns to their contents
+        // later, from the event loop; done here at once.
+        ui->findlist->doItemsLayout();
+        ui->findlist->header()->resizeSections(QHeaderView::ResizeToContents);
         for (int row = 0; row < 3; ++row) {
             const QRect r = ui->findlist->visualRect(finds->index(row, 0));
             printCentre(QByteArray("find-row" + QByteArray::number(row)).constData(), w, ui->findlist->viewport(), r);
@@ -313,7 +302,7 @@ int layout(int argc, char **argv, const QList<QSize> &sizes)
         // The site page is laid out once it is shown; its slot stays quiet meanwhile.
         ui->methodtab->blockSignals(true);
         ui->methodtab->setCurrentIndex(1);
-        QTest::qWait(50);
+        shownwindow::settleLayouts(w);
         printCentre("savebg", w, ui->savebgButton);
         printCentre("showbg", w, ui->showbgButton);
         ui->methodtab->setCurrentIndex(0);
@@ -329,9 +318,8 @@ int boxSize(const QString &which)
     QMessageBox box;
     box.setText(which == QLatin1String("help") ? Texts::backgroundHelp : Texts::noBackgroundToFind);
     box.show();
-    if (!waitExposed(box))
+    if (!waitPlaced(box))
         return 1;
-    QTest::qWait(50);
     std::printf("%d %d\n", box.width(), box.height());
     return 0;
 }
@@ -423,7 +411,7 @@ int teaching(const QString &out)
     WorkingFolder folder;
     std::unique_ptr<VekFinder> w = newWindow();
     VekFinderTestAccess::setCompactMode(*w, false);
-    if (!QTest::qWaitForWindowExposed(w.get()))
+    if (!waitPlaced(*w))
         return 1;
     const ItemMap map = makeItemMap(QSize(1280, 720), 5, 40, 10, 20);
     VekFinderTestAccess::setScreen(*w, map.image);
@@ -441,11 +429,20 @@ int teaching(const QString &out)
     for (QPoint p : {first, second})
         QTest::mouseClick(preview, Qt::LeftButton, Qt::NoModifier,
                           preview->toView(QPointF(p) + QPointF(0.5, 0.5)).toPoint());
-    QTest::qWait(500);
-    const QRect frame = w->frameGeometry();
-    const QPixmap shot = w->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-    return save(shot.toImage().convertToFormat(QImage::Format_RGB32), out) && preview->pickedPoints().size() == 2 ? 0
-                                                                                                                  : 1;
+    // Taken once the screen shows what the window draws now, picks included.
+    const auto onScreen = [&](const QRect &r) {
+        return w->screen()
+            ->grabWindow(0, r.x(), r.y(), r.width(), r.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const bool drawn = QTest::qWaitFor([&] {
+        return onScreen(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()))
+               == w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    });
+    if (!drawn)
+        std::fprintf(stderr, "e2ekit: the screen does not show the window as it draws itself\n");
+    return drawn && save(onScreen(w->frameGeometry()), out) && preview->pickedPoints().size() == 2 ? 0 : 1;
 }
 
 xcb_atom_t atom(xcb_connection_t *c, const char *name)

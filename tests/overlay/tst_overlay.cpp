@@ -10,6 +10,7 @@
 #include "finders/footprints.h"
 #include "noiseimage.h"
 #include "plantfootprint.h"
+#include "shownwindow.h"
 #include "workingfolder.h"
 #include "xmonitors.h"
 #include "xwindow.h"
@@ -155,23 +156,21 @@ private:
     static constexpr QPoint home{330, 600};
 
     // The window as the folder's config.cfg has it, shown and placed.
-    std::unique_ptr<VekFinder> start()
+    // Empty, or why the window does not show.
+    [[nodiscard]] static QString start(std::unique_ptr<VekFinder> &w)
     {
-        auto w = newWindow();
-        w->show();
-        if (!QTest::qWaitForWindowExposed(w.get()))
-            qWarning("window not exposed");
-        QTest::qWait(200);
-        return w;
+        w = newWindow();
+        return shownwindow::showAndPlace(*w);
     }
 
-    // Take Screen and Find Objects with the Pixel-Finder, as the player does.
-    static void takeAndFind(VekFinder &w)
+    // Take Screen and Find Objects with the Pixel-Finder, as the player does;
+    // empty, or why the full window does not show again in between.
+    [[nodiscard]] static QString takeAndFind(VekFinder &w)
     {
         A::ui(w)->takeButton->click();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QTest::qWait(100);
+        const QString notShown = shownwindow::waitPlaced(w);
         A::ui(w)->findButton->click();
+        return notShown;
     }
 
     // Where the main window stands: its frame as Qt knows it and as X shows
@@ -222,10 +221,11 @@ private slots:
     // them, to a window shown below it later.
     void marksOverTheDesktop()
     {
-        auto w = start();
+        std::unique_ptr<VekFinder> w;
+        VERIFY_SHOWN(start(w));
         QVERIFY(A::ui(*w)->overlaycheckbox->isChecked());
         QVERIFY(!A::overlay(*w));  // ticked at start, but no find yet
-        takeAndFind(*w);
+        VERIFY_SHOWN(takeAndFind(*w));
         QVERIFY2(A::discovered(*w) >= items.size() - 1, qPrintable(QString::number(A::discovered(*w))));
         const QImage shot = A::screenPixmap(*w).toImage();
         const QImage work = A::workImage(*w);
@@ -302,8 +302,9 @@ private slots:
     // still lets clicks through; the other finds keep theirs.
     void pickedFindIsThicker()
     {
-        auto w = start();
-        takeAndFind(*w);
+        std::unique_ptr<VekFinder> w;
+        VERIFY_SHOWN(start(w));
+        VERIFY_SHOWN(takeAndFind(*w));
         const QImage shot = A::screenPixmap(*w).toImage();
         const QImage work = A::workImage(*w);
         QTreeView *list = A::ui(*w)->findlist;
@@ -337,8 +338,9 @@ private slots:
     // after it, with no event handled in between, sees none of them.
     void takeScreenSeesNoMark()
     {
-        auto w = start();
-        takeAndFind(*w);
+        std::unique_ptr<VekFinder> w;
+        VERIFY_SHOWN(start(w));
+        VERIFY_SHOWN(takeAndFind(*w));
         const QImage shot = A::screenPixmap(*w).toImage();
         const QImage work = A::workImage(*w);
         const QRect fullFrame = frameOf(*w);
@@ -373,8 +375,9 @@ private slots:
     void marksGoAway()
     {
         QFETCH(QString, how);
-        auto w = start();
-        takeAndFind(*w);
+        std::unique_ptr<VekFinder> w;
+        VERIFY_SHOWN(start(w));
+        VERIFY_SHOWN(takeAndFind(*w));
         const QImage shot = A::screenPixmap(*w).toImage();
         const QImage work = A::workImage(*w);
         QTRY_COMPARE(differenceFromExpected(grabScreens().toImage(), shot, work, {frameOf(*w)}, true), QString());
@@ -417,11 +420,12 @@ private slots:
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         QVERIFY(!A::ui(*w)->overlaycheckbox->isChecked());
-        takeAndFind(*w);
+        VERIFY_SHOWN(takeAndFind(*w));
         QVERIFY(A::discovered(*w) > 0);
         QVERIFY(!A::overlay(*w));
         QVERIFY(overlayWindows().isEmpty());
-        // Given time, as a shown overlay would have had: still nothing but the window.
+        // Given time, as a shown overlay would have had: still nothing but the
+        // window. A fixed wait, as it waits for something that must not come.
         QTest::qWait(300);
         QTRY_COMPARE(differenceFromExpected(grabScreens().toImage(), A::screenPixmap(*w).toImage(), A::workImage(*w),
                                             {frameOf(*w)}, false),
@@ -449,8 +453,9 @@ private slots:
     // has no places on the screens: its marks stay in the preview.
     void imageOfAnotherSizeStaysInThePreview()
     {
-        auto w = start();
-        takeAndFind(*w);
+        std::unique_ptr<VekFinder> w;
+        VERIFY_SHOWN(start(w));
+        VERIFY_SHOWN(takeAndFind(*w));
         QVERIFY(A::overlay(*w)->isVisible());
         const QImage part = desktop.copy(0, 0, 600, 500);
         QVERIFY(part.save("screen.png"));

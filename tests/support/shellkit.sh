@@ -118,6 +118,7 @@ message_box() {
 }
 
 no_box() {
+  # A fixed wait: what it waits for is a box that must not come.
   sleep 0.3
   ! message_box >/dev/null || fail "an unexpected message box is open"
 }
