@@ -1,0 +1,154 @@
+# soak.py PID ROUNDS LOG: plays ROUNDS rounds on the running program over
+# AT-SPI, as a player with a screen reader would: Take Screen, Find Objects,
+# the list of finds read row by row, "<<"; every third round a look at the
+# Building-Site-Finder tab and back. After each round LOG gets a line
+# "ROUND RSS_KB SECONDS". Message boxes that come up are closed. Exits 1
+# when a control is missing or a step shows no effect in time.
+import os
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+pid = int(sys.argv[1])
+rounds = int(sys.argv[2])
+log = open(sys.argv[3], "w", buffering=1)
+rows_read = 20  # what a screen reader speaks of a long list: its first rows
+
+
+def fail(why):
+    print(f"soak.py: {why}", file=sys.stderr)
+    sys.exit(1)
+
+
+def children(node):
+    for i in range(node.get_child_count()):
+        child = node.get_child_at_index(i)
+        if child is not None:
+            yield child
+
+
+def walk(node):
+    yield node
+    for child in children(node):
+        if child.get_role() in (Atspi.Role.TREE_TABLE, Atspi.Role.TABLE):
+            yield child  # its cells are read through the table interface
+        else:
+            yield from walk(child)
+
+
+def application():
+    for app in children(Atspi.get_desktop(0)):
+        if app.get_process_id() == pid:
+            return app
+    return None
+
+
+def rss_kb():
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    fail("no VmRSS")
+
+
+def wait_for(what, test, seconds=30):
+    deadline = time.monotonic() + seconds
+    while not test():
+        if time.monotonic() > deadline:
+            fail(f"{what} did not happen")
+        time.sleep(0.02)
+
+
+def close_alerts(app):
+    closed = False
+    for window in children(app):
+        if window.get_role() == Atspi.Role.ALERT:
+            for node in walk(window):
+                if node.get_role() == Atspi.Role.PUSH_BUTTON:
+                    node.do_action(0)
+                    closed = True
+                    break
+    return closed
+
+
+def main_window(app):
+    for window in children(app):
+        if window.get_role() == Atspi.Role.FRAME:
+            return window
+    return None
+
+
+def find_control(app, role, name):
+    window = main_window(app)
+    if window is None:
+        return None
+    for node in walk(window):
+        if node.get_role() == role and node.get_name() == name:
+            return node
+    return None
+
+
+def control(app, role, name):
+    node = find_control(app, role, name)
+    if node is None:
+        fail(f"no {name!r} on the window")
+    return node
+
+
+def press(node):
+    node.do_action(0)
+
+
+def width(app):
+    window = main_window(app)
+    if window is None:
+        return 0
+    return window.get_extents(Atspi.CoordType.SCREEN).width
+
+
+def read_list(table):
+    # The count, then each row's cells as they are spoken.
+    rows = table.get_n_rows()
+    columns = table.get_n_columns()
+    for row in range(min(rows, rows_read)):
+        for column in range(columns):
+            cell = table.get_accessible_at(row, column)
+            if cell is not None:
+                cell.get_name()
+                cell.get_description()
+    return rows
+
+
+wait_for("the program on AT-SPI", lambda: application() is not None)
+app = application()
+# Found once: the widgets stay, whichever mode the window is in.
+take = control(app, Atspi.Role.PUSH_BUTTON, "Take Screen")
+find = control(app, Atspi.Role.PUSH_BUTTON, "Find Objects")
+back = control(app, Atspi.Role.PUSH_BUTTON, "<<")
+tabs = [control(app, Atspi.Role.PAGE_TAB, name) for name in ("Building-Site-Finder", "Pixel-Finder")]
+table = find_control(app, Atspi.Role.TREE_TABLE, "Finds")
+full = 600  # the compact window is narrower, the full one wider
+results = os.path.abspath("results.dat")
+for round_ in range(1, rounds + 1):
+    start = time.monotonic()
+    press(take)
+    wait_for("the full window after Take Screen", lambda: width(app) >= full)
+    before = os.stat(results).st_mtime_ns if os.path.exists(results) else 0
+    press(find)
+    wait_for(
+        "results.dat after Find Objects",
+        lambda: os.path.exists(results) and os.stat(results).st_mtime_ns != before and not close_alerts(app),
+    )
+    if table is not None and table.get_state_set().contains(Atspi.StateType.SHOWING):
+        if read_list(table) == 0:
+            fail("the list shows no finds")
+    if round_ % 3 == 0:
+        for tab in tabs:
+            press(tab)  # background.png is there: no help box holds the press
+    press(back)
+    wait_for("the compact window after <<", lambda: width(app) < full)
+    log.write(f"{round_} {rss_kb()} {time.monotonic() - start:.3f}\n")
