@@ -4,6 +4,7 @@
 # Building-Site-Finder tab and back. After each round LOG gets a line
 # "ROUND RSS_KB SECONDS". Message boxes that come up are closed. Exits 1
 # when a control is missing or a step shows no effect in time.
+# VEK_SOAK_VERBOSE=1 says how many cells and rows each read of the list saw.
 import os
 import sys
 import time
@@ -16,7 +17,8 @@ from gi.repository import Atspi  # noqa: E402
 pid = int(sys.argv[1])
 rounds = int(sys.argv[2])
 log = open(sys.argv[3], "w", buffering=1)
-rows_read = 20  # what a screen reader speaks of a long list: its first rows
+cells_read = 2000  # a screen reader saying the whole list
+Atspi.set_timeout(5000, -1)
 
 
 def fail(why):
@@ -34,7 +36,7 @@ def children(node):
 def walk(node):
     yield node
     for child in children(node):
-        if child.get_role() in (Atspi.Role.TREE_TABLE, Atspi.Role.TABLE):
+        if child.get_role() in (Atspi.Role.TREE, Atspi.Role.TREE_TABLE, Atspi.Role.TABLE):
             yield child  # its cells are read through the table interface
         else:
             yield from walk(child)
@@ -104,23 +106,25 @@ def press(node):
 
 
 def width(app):
-    window = main_window(app)
-    if window is None:
-        return 0
-    return window.get_extents(Atspi.CoordType.SCREEN).width
+    try:
+        window = main_window(app)
+        return 0 if window is None else window.get_extents(Atspi.CoordType.SCREEN).width
+    except gi.repository.GLib.GError:
+        return 0  # a busy program did not answer in time: asked again
 
 
 def read_list(table):
-    # The count, then each row's cells as they are spoken.
-    rows = table.get_n_rows()
-    columns = table.get_n_columns()
-    for row in range(min(rows, rows_read)):
-        for column in range(columns):
-            cell = table.get_accessible_at(row, column)
-            if cell is not None:
-                cell.get_name()
-                cell.get_description()
-    return rows
+    # As a screen reader walks it: the table's children (its header, then
+    # each row's cells), each one's name and description.
+    cells = table.get_child_count()
+    for i in range(min(cells, cells_read)):
+        cell = table.get_child_at_index(i)
+        if cell is not None:
+            cell.get_name()
+            cell.get_description()
+    if os.environ.get("VEK_SOAK_VERBOSE"):
+        print(f"list: {cells} children, {table.get_n_rows()} rows", file=sys.stderr)
+    return table.get_n_rows()
 
 
 wait_for("the program on AT-SPI", lambda: application() is not None)
@@ -130,7 +134,7 @@ take = control(app, Atspi.Role.PUSH_BUTTON, "Take Screen")
 find = control(app, Atspi.Role.PUSH_BUTTON, "Find Objects")
 back = control(app, Atspi.Role.PUSH_BUTTON, "<<")
 tabs = [control(app, Atspi.Role.PAGE_TAB, name) for name in ("Building-Site-Finder", "Pixel-Finder")]
-table = find_control(app, Atspi.Role.TREE_TABLE, "Finds")
+table = None  # the list joins the window's children once the window is full
 full = 600  # the compact window is narrower, the full one wider
 results = os.path.abspath("results.dat")
 for round_ in range(1, rounds + 1):
@@ -143,6 +147,8 @@ for round_ in range(1, rounds + 1):
         "results.dat after Find Objects",
         lambda: os.path.exists(results) and os.stat(results).st_mtime_ns != before and not close_alerts(app),
     )
+    if table is None:
+        table = find_control(app, Atspi.Role.TREE, "Finds")
     if table is not None and table.get_state_set().contains(Atspi.StateType.SHOWING):
         if read_list(table) == 0:
             fail("the list shows no finds")

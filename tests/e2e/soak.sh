@@ -9,7 +9,9 @@
 # The list is shown (the default) or hidden through config.cfg. Prints the
 # resident memory (VmRSS) and the time of a round at rounds 20, 100, 200, 300
 # and the last, keeps the per-round log in BUILD_DIR/soak/, and fails when the
-# memory after round 20 rises more than LIMIT_KB (4096) above round 20's.
+# memory after round 20 rises more than LIMIT_KB (4096) above rounds 11-20's
+# (each ten rounds by their lowest RSS). VEK_SOAK_HEAPTRACK=FILE runs the
+# program under heaptrack.
 # Not part of the quick suite (a few hundred rounds take minutes):
 #
 #   bash tests/e2e/soak.sh 300                  # list shown, accessibility on
@@ -64,6 +66,9 @@ mkdir "$work/run" && cd "$work/run" || fail "no working directory"
 cp "$work/map.png" background.png
 printf '[USER-SETTINGS]\nfindlist=%s\n' "$([ "$list" = shown ] && echo true || echo false)" >config.cfg
 
+tracker=""
+tracked() { app=$(pgrep -P "$tracker" -x vekfinder); }
+
 # xdotool rounds, for the run without accessibility: the same steps.
 full_width() { read_window && [ "$cw" -ge 600 ]; }
 compact() { read_window && [ "$cw" -lt 600 ]; }
@@ -98,8 +103,16 @@ click_rounds() {
 
 : >"$log"
 if [ "$a11y" = on ]; then
-  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$build/src/app/vekfinder" >"$logs/vekfinder.log" 2>&1 &
-  app=$!
+  if [ -n "${VEK_SOAK_HEAPTRACK:-}" ]; then
+    # What the program allocates and never frees, for heaptrack_print.
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 heaptrack -o "$VEK_SOAK_HEAPTRACK" "$build/src/app/vekfinder" \
+      >"$logs/vekfinder.log" 2>&1 &
+    tracker=$!
+    wait_until 60 tracked || fail "heaptrack did not start the program"
+  else
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$build/src/app/vekfinder" >"$logs/vekfinder.log" 2>&1 &
+    app=$!
+  fi
   wait_until 30 compact || fail "the window did not come up"
   /usr/bin/python3 "$here/tests/e2e/soak.py" "$app" "$rounds" "$log" || fail "the AT-SPI rounds stopped"
 else
@@ -114,11 +127,17 @@ fi
 echo "list $list, accessibility $a11y: round, VmRSS (kB), seconds for the round"
 awk -v last="$rounds" '$1 == 20 || $1 == 100 || $1 == 200 || $1 == 300 || $1 == last' "$log" | uniq
 awk '{ t += $3 } END { if (NR) printf "mean round: %.3f s\n", t / NR }' "$log"
+# A round's picture buffers come and go in steps of a screen's size (8 MB),
+# so a single round's RSS says little: each block of ten rounds is judged by
+# its lowest RSS, the memory that stays.
 awk -v limit="$limit" '
-  $1 == 20 { base = $2 }
-  $1 > 20 && base && $2 - base > grow { grow = $2 - base; at = $1 }
+  { block = int(($1 - 1) / 10); if (!(block in low) || $2 < low[block]) low[block] = $2; last = block }
   END {
-    if (!base) { print "soak.sh: fewer than 20 rounds, nothing to judge"; exit 0 }
-    printf "largest rise over round 20: %d kB (round %d), limit %d kB\n", grow, at, limit
+    if (last < 2) { print "soak.sh: fewer than 30 rounds, nothing to judge"; exit 0 }
+    base = low[1]  # rounds 11 to 20
+    for (b = 2; b <= last; b++) if (low[b] - base > grow) { grow = low[b] - base; at = b }
+    printf "lowest RSS of rounds 11-20: %d kB; largest rise of a later ten rounds over it: %d kB", base, grow
+    if (at) printf " (rounds %d-%d)", at * 10 + 1, at * 10 + 10
+    printf "; limit %d kB\n", limit
     exit grow > limit
   }' "$log"
