@@ -3,7 +3,6 @@
 
 #include "texts.h"
 
-#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -21,7 +20,6 @@ VekFinder::VekFinder(int argc, char **argv, QWidget *parent)
     formTakeWidth = ui->takeButton->maximumWidth();
     findModel = new FindListModel(this);
     ui->findlist->setModel(findModel);
-    ui->findlist->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     // The list's selection and the preview follow each other.
     connect(ui->findlist->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { selectFind(current.row()); });

@@ -126,7 +126,7 @@ private slots:
     {
         VekFinder &w = fullWindow(itemMap());
         A::find(w);
-        QTreeView *list = A::ui(w)->findlist;
+        QTableView *list = A::ui(w)->findlist;
         PreviewView *preview = A::ui(w)->screenlabel;
         const auto lines = resultsLines();
         QVERIFY(lines && lines->size() == 4);
