@@ -129,7 +129,7 @@ private slots:
         VERIFY_SHOWN(openFullWindow(itemMap()));
         VekFinder &w = window->w;
         A::find(w);
-        QTreeView *list = A::ui(w)->findlist;
+        QTableView *list = A::ui(w)->findlist;
         PreviewView *preview = A::ui(w)->screenlabel;
         const auto lines = resultsLines();
         QVERIFY(lines && lines->size() == 4);

@@ -1,11 +1,12 @@
 // The finds view on its own: a list and a preview in a bare window, kept in
 // step through the list's model and selection.
+#include "preview/findlistview.h"
 #include "preview/findsview.h"
 #include "preview/previewview.h"
 #include "previewcheck.h"
+#include "shownwindow.h"
 
 #include <QHBoxLayout>
-#include <QTreeView>
 #include <QtTest>
 
 #include <memory>
@@ -50,7 +51,7 @@ class TestFindsView : public QObject
 
     struct Window {
         QWidget widget;
-        QTreeView *list = new QTreeView;
+        FindListView *list = new FindListView;
         PreviewView *preview = new PreviewView;
         FindsView finds{list, preview, &widget};
         Window()
@@ -63,14 +64,16 @@ class TestFindsView : public QObject
     };
     std::unique_ptr<Window> window;
 
-    Window &shown()
+    // The window with the list and the preview, active for the keys; empty,
+    // or why it is not.
+    [[nodiscard]] QString show()
     {
         window = std::make_unique<Window>();
         window->widget.show();
         window->widget.activateWindow();
         if (!QTest::qWaitForWindowActive(&window->widget))
-            qWarning("window not active");
-        return *window;
+            return QStringLiteral("the window never became active");
+        return QString();
     }
 
     static void pick(Window &w, int row) { w.list->setCurrentIndex(w.list->model()->index(row, 0)); }
@@ -82,7 +85,8 @@ private slots:
     // every circle answering at its find's place.
     void findsShown()
     {
-        Window &w = shown();
+        VERIFY_SHOWN(show());
+        Window &w = *window;
         const QImage marked = markedMap(firstRun);
         w.finds.showFinds(marked, firstRun);
 
@@ -106,7 +110,8 @@ private slots:
     // of each pick after the preview has moved.
     void pickingRingsAndCentres()
     {
-        Window &w = shown();
+        VERIFY_SHOWN(show());
+        Window &w = *window;
         w.finds.showFinds(markedMap(firstRun), firstRun);
         QCOMPARE(pixelsNear(w.preview, Qt::yellow, 0), 0);
         QList<QPointF> centresHeard;
@@ -152,7 +157,8 @@ private slots:
         QFETCH(int, from);
         QFETCH(int, delta);
         QFETCH(int, to);
-        Window &w = shown();
+        VERIFY_SHOWN(show());
+        Window &w = *window;
         const Qt::Key windowKey = delta > 0 ? Qt::Key_N : Qt::Key_P;
         const Qt::Key previewKey = delta > 0 ? Qt::Key_Down : Qt::Key_Up;
         const std::vector<std::pair<QString, std::function<void()>>> ways{
@@ -173,7 +179,8 @@ private slots:
     // rings or hits anything but still brings its place into the middle.
     void plainPictureKeepsRowsAndCentring()
     {
-        Window &w = shown();
+        VERIFY_SHOWN(show());
+        Window &w = *window;
         w.finds.showFinds(markedMap(firstRun), firstRun);
         pick(w, 1);
         const QImage plain = plainMap();
@@ -199,7 +206,8 @@ private slots:
     // nothing leaves nothing to step through.
     void newRunReplacesEverything()
     {
-        Window &w = shown();
+        VERIFY_SHOWN(show());
+        Window &w = *window;
         w.finds.showFinds(markedMap(firstRun), firstRun);
         pick(w, 2);
         QVERIFY(!w.preview->isFit());

@@ -3,6 +3,8 @@
 //
 //   e2ekit maps DIR                  writes DIR/map.png (a map with items) and
 //                                    DIR/sites.png (the same map with building sites)
+//   e2ekit busymap OUT N             the map with N built-in items planted over its grass
+//                                    in a grid, for long runs with a long list of finds
 //   e2ekit grab [-w ID] OUT [X Y W H] the desktop (or a part of it) as the X server shows it;
 //                                    with -w, that window's own contents (under XWayland
 //                                    the desktop reads black, a window does not)
@@ -106,6 +108,23 @@ QImage makeMap()
     const std::vector<Footprint> table = builtinFootprints();
     for (const Placement &pl : placements)
         plantFootprint(map, table[size_t(pl.footprint)], pl.x, pl.y);
+    return map;
+}
+
+// The map crowded with items on a grid over the grass, the footprints taken
+// in turn; at most one item per 50 x 40 cell, so up to a few hundred fit.
+QImage makeBusyMap(int count)
+{
+    QImage map = makeMap();
+    const std::vector<Footprint> table = builtinFootprints();
+    int planted = 0;
+    for (int y = 30; y < mapHeight - 30 && planted < count; y += 40)
+        for (int x = 30; x < mapWidth - 30 && planted < count; x += 50) {
+            if (lake.adjusted(-30, -30, 30, 30).contains(x, y))
+                continue;
+            plantFootprint(map, table[size_t(planted) % table.size()], x, y);
+            ++planted;
+        }
     return map;
 }
 
@@ -293,7 +312,7 @@ int layout(int argc, char **argv, const QList<QSize> &sizes)
         // The list lays its rows out and sizes its columns to their contents
         // later, from the event loop; done here at once.
         ui->findlist->doItemsLayout();
-        ui->findlist->header()->resizeSections(QHeaderView::ResizeToContents);
+        ui->findlist->horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
         for (int row = 0; row < 3; ++row) {
             const QRect r = ui->findlist->visualRect(finds->index(row, 0));
             printCentre(QByteArray("find-row" + QByteArray::number(row)).constData(), w, ui->findlist->viewport(), r);
@@ -476,9 +495,9 @@ int wallpaper(const QString &path)
 
 int usage()
 {
-    std::fprintf(
-        stderr,
-        "usage: e2ekit maps|grab|compare|cover|reddish|zoomed|centred|bare|layout|boxsize|teaching|wallpaper ...\n");
+    std::fprintf(stderr,
+                 "usage: e2ekit "
+                 "maps|busymap|grab|compare|cover|reddish|zoomed|centred|bare|layout|boxsize|teaching|wallpaper ...\n");
     return 2;
 }
 
@@ -562,6 +581,8 @@ int main(int argc, char *argv[])
         const QImage map = makeMap();
         return save(map, a[2] + "/map.png") && save(makeSites(map), a[2] + "/sites.png") ? 0 : 1;
     }
+    if (command == QLatin1String("busymap") && a.size() == 4)
+        return save(makeBusyMap(a[3].toInt()), a[2]) ? 0 : 1;
     if (grab) {
         QStringList g = a.mid(2);
         WId window = 0;

@@ -307,7 +307,7 @@ private slots:
         VERIFY_SHOWN(takeAndFind(*w));
         const QImage shot = A::screenPixmap(*w).toImage();
         const QImage work = A::workImage(*w);
-        QTreeView *list = A::ui(*w)->findlist;
+        QTableView *list = A::ui(*w)->findlist;
         int row = -1;
         for (int r = 0; r < list->model()->rowCount(); ++r)
             if (list->model()->index(r, 1).data().toString() == QLatin1String("150, 150"))

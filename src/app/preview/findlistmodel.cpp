@@ -53,7 +53,7 @@ QVariant FindListModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return index.column() == ItemColumn ? find.name : positionText(find.pos);
     case Qt::DecorationRole:
-        return index.column() == ItemColumn ? QVariant(markIcon(find)) : QVariant();
+        return index.column() == ItemColumn ? QVariant(iconOf(find)) : QVariant();
     case Qt::ToolTipRole:
     case Qt::AccessibleDescriptionRole:
         return find.description();
@@ -62,6 +62,17 @@ QVariant FindListModel::data(const QModelIndex &index, int role) const
     default:
         return {};
     }
+}
+
+// One icon per look of mark, made once: the view draws an icon through Qt's
+// pixmap cache under the icon's own key, so a new icon at every paint filled
+// that cache with copies of the same few pictures, run after run.
+const QIcon &FindListModel::iconOf(const FindEntry &find) const
+{
+    QIcon &icon = icons[{find.color.rgba(), int(find.style)}];
+    if (icon.isNull())
+        icon = markIcon(find);
+    return icon;
 }
 
 QVariant FindListModel::headerData(int section, Qt::Orientation orientation, int role) const

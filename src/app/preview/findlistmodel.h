@@ -3,7 +3,10 @@
 #include "preview/findentry.h"
 
 #include <QAbstractTableModel>
+#include <QIcon>
 
+#include <map>
+#include <utility>
 #include <vector>
 
 // The finds of the last run as rows of the list beside the preview: the item
@@ -29,5 +32,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
+    const QIcon &iconOf(const FindEntry &find) const;
+
     std::vector<FindEntry> rows;
+    mutable std::map<std::pair<QRgb, int>, QIcon> icons;  // by the mark's colour and line style
 };

@@ -3,19 +3,17 @@
 #include "preview/findlistmodel.h"
 #include "preview/previewview.h"
 
-#include <QHeaderView>
+#include <QAbstractItemView>
 #include <QItemSelectionModel>
 #include <QShortcut>
-#include <QTreeView>
 
 #include <algorithm>
 #include <utility>
 
-FindsView::FindsView(QTreeView *list, PreviewView *preview, QWidget *window)
+FindsView::FindsView(QAbstractItemView *list, PreviewView *preview, QWidget *window)
     : QObject(window), list(list), preview(preview), model(new FindListModel(this))
 {
     list->setModel(model);
-    list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     // The preview follows the selection first, so whoever hears of the new
     // row finds it already in view.
     preview->setFinds(list->selectionModel());

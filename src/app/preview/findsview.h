@@ -10,7 +10,7 @@
 
 class PreviewView;
 class QImage;
-class QTreeView;
+class QAbstractItemView;
 class QWidget;
 
 // The finds of the last run in the list and in the preview, kept in step: the
@@ -22,7 +22,7 @@ class FindsView : public QObject
     Q_OBJECT
 
 public:
-    FindsView(QTreeView *list, PreviewView *preview, QWidget *window);
+    FindsView(QAbstractItemView *list, PreviewView *preview, QWidget *window);
 
     // The run's marked picture and its finds, where they stay until another
     // picture or run replaces them.
@@ -43,7 +43,7 @@ signals:
     void currentRowChanged(int row);
 
 private:
-    QTreeView *list;
+    QAbstractItemView *list;
     PreviewView *preview;
     FindListModel *model;
 };
