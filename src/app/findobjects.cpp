@@ -37,14 +37,6 @@ void VekFinder::on_findButton_clicked()
     reportUnwritten(divError);
 }
 
-// footprints.txt read again where it changed; its faults are said at once.
-void VekFinder::updateFootprints()
-{
-    const QString faults = refreshFootprints();
-    if (!faults.isEmpty())
-        showMessage(faults);
-}
-
 // The colour grid follows the screen image's size; the Building-Site-Finder
 // needs a background of that size, and says so when there is none.
 bool VekFinder::readyToFind(FindMethod method)

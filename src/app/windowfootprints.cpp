@@ -35,3 +35,11 @@ QString VekFinder::refreshFootprints()
         faults << QStringLiteral("line %1: %2").arg(e.line).arg(e.reason);
     return faults.isEmpty() ? QString() : Texts::badFootprints(faults);
 }
+
+// footprints.txt read again where it changed; its faults are said at once.
+void VekFinder::updateFootprints()
+{
+    const QString faults = refreshFootprints();
+    if (!faults.isEmpty())
+        showMessage(faults);
+}
