@@ -51,7 +51,7 @@ void VekFinder::loadSettings()
     savedSize = QSize(width, height);
     onTopSetting = settings->value(QStringLiteral("ontop"), QVariant(false)).toBool();
     overlayControl->setSetting(settings->value(QStringLiteral("overlay"), QVariant(false)).toBool());
-    listSetting = settings->value(QStringLiteral("findlist"), QVariant(true)).toBool();
+    findsView->setListWanted(settings->value(QStringLiteral("findlist"), QVariant(true)).toBool(), !compactMode);
     settings->endGroup();
     settings->sync();
 
@@ -70,8 +70,8 @@ void VekFinder::saveSettings()
     // A user who never ticked "Show on desktop" keeps the file as it always was.
     if (overlayControl->setting() || settings->contains(QStringLiteral("overlay")))
         settings->setValue(QStringLiteral("overlay"), QVariant(overlayControl->setting()));
-    if (!listSetting || settings->contains(QStringLiteral("findlist")))
-        settings->setValue(QStringLiteral("findlist"), QVariant(listSetting));
+    if (!findsView->listWanted() || settings->contains(QStringLiteral("findlist")))
+        settings->setValue(QStringLiteral("findlist"), QVariant(findsView->listWanted()));
     settings->endGroup();
     settings->sync();
     // A read-only folder loses the run's settings: the user should know why.

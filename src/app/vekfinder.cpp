@@ -50,7 +50,7 @@ VekFinder::VekFinder(int argc, char **argv, QWidget *parent)
         ui->ontopcheckbox->setChecked(onTopSetting);
     }
     overlayControl->applySetting();
-    ui->listcheckbox->setChecked(listSetting);
+    ui->listcheckbox->setChecked(findsView->listWanted());
     setMinimumSize(compactMinimumSize);
     setCompactMode(true, debugMode);
 }

@@ -125,7 +125,6 @@ private:
 
     WindowPlacement *placement = nullptr;  // the frame at savedPos, the compact size in this font
 
-    bool listSetting = true;                   // the list of finds shows, saved as "findlist"
     FindsView *findsView = nullptr;            // the last run's finds in the preview and the list
     ItemTeacher *teacher = nullptr;            // Teach Item and Remove Item
     OverlayControl *overlayControl = nullptr;  // "Show on desktop"

@@ -72,7 +72,7 @@ void VekFinder::setCompactMode(bool compact, bool debug)
          Widgets{ui->findButton, ui->resizeButton, ui->fixlabel, ui->countlabel, ui->ontopcheckbox, ui->overlaycheckbox,
                  ui->screenlabel, ui->methodtab, ui->listcheckbox, ui->teachButton, ui->removeButton})
         w->show();
-    ui->findlist->setVisible(listSetting);
+    findsView->setListWanted(findsView->listWanted(), true);
     if (debug) {
         ui->pixel_label->hide();
         for (QWidget *w : Widgets{ui->debugloadButton, ui->debugsaveButton, ui->fixlabel2, ui->timelabel})
@@ -114,9 +114,7 @@ void VekFinder::on_ontopcheckbox_stateChanged(int is_checked)
 
 void VekFinder::on_listcheckbox_toggled(bool checked)
 {
-    listSetting = checked;
-    if (!compactMode)
-        ui->findlist->setVisible(checked);
+    findsView->setListWanted(checked, !compactMode);
 }
 
 void VekFinder::on_overlaycheckbox_toggled(bool checked)

@@ -56,3 +56,9 @@ int FindsView::currentRow() const
 {
     return list->currentIndex().row();
 }
+
+void FindsView::setListWanted(bool on, bool windowFull)
+{
+    wanted = on;
+    list->setVisible(on && windowFull);
+}

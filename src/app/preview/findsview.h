@@ -35,6 +35,11 @@ public:
     // none picked, the first or the last.
     void step(int delta);
 
+    // Whether the player wants the list beside the preview (saved as
+    // "findlist"); it shows only while the window is full.
+    bool listWanted() const { return wanted; }
+    void setListWanted(bool on, bool windowFull);
+
     const std::vector<FindEntry> &finds() const;
     // The picked find's row, or -1.
     int currentRow() const;
@@ -46,4 +51,5 @@ private:
     QAbstractItemView *list;
     PreviewView *preview;
     FindListModel *model;
+    bool wanted = true;
 };
