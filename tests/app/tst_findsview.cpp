@@ -7,6 +7,7 @@
 #include "shownwindow.h"
 
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QtTest>
 
 #include <memory>
@@ -53,12 +54,14 @@ class TestFindsView : public QObject
         QWidget widget;
         FindListView *list = new FindListView;
         PreviewView *preview = new PreviewView;
+        QPushButton *button = new QPushButton(QStringLiteral("Find Objects"));
         FindsView finds{list, preview, &widget};
         Window()
         {
             auto *layout = new QHBoxLayout(&widget);
             layout->addWidget(preview, 1);
             layout->addWidget(list);
+            layout->addWidget(button);
             widget.resize(700, 320);
         }
     };
@@ -173,6 +176,37 @@ private slots:
             QVERIFY2(w.finds.currentRow() == to, qPrintable(how));
             QCOMPARE(w.preview->selectedFind(), to);
         }
+    }
+
+    // The preview's zoom keys work wherever N and P do, not only once the
+    // preview has the focus: after Find Objects the focus stays on its button.
+    void zoomKeysWorkWindowWide_data()
+    {
+        QTest::addColumn<QString>("focus");
+        for (const char *focus : {"button", "list", "preview"})
+            QTest::newRow(focus) << QString::fromLatin1(focus);
+    }
+    void zoomKeysWorkWindowWide()
+    {
+        QFETCH(QString, focus);
+        VERIFY_SHOWN(show());
+        Window &w = *window;
+        w.finds.showFinds(markedMap(firstRun), firstRun);
+        QWidget *focused = focus == "button" ? static_cast<QWidget *>(w.button)
+                           : focus == "list" ? static_cast<QWidget *>(w.list)
+                                             : static_cast<QWidget *>(w.preview);
+        focused->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), focused);
+        const qreal fitted = w.preview->scale();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Plus);
+        QVERIFY2(!w.preview->isFit() && w.preview->scale() > fitted, "+ did not zoom in");
+        const qreal zoomed = w.preview->scale();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Plus);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Minus);
+        QVERIFY2(qAbs(w.preview->scale() - zoomed) < 1e-9, "- did not zoom back out");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_0);
+        QVERIFY2(w.preview->isFit(), "0 did not go back to the whole picture");
+        QCOMPARE(QApplication::focusWidget(), focused);
     }
 
     // A newer picture without marks keeps the rows; picking one no longer

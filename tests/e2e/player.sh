@@ -246,7 +246,16 @@ play() {
     || fail "the preview does not show the map zoomed in around the pointer: $(cat "$work/preview-seen")"
   echo "   $(cat "$work/preview-seen")"
 
+  # The focus is still on Find Objects: the preview's keys work window-wide.
+  note "press 0, without clicking the preview, back to the whole picture"
+  xdotool key --clearmodifiers 0
+  wait_until 30 preview_same "$work/fitted.png" \
+    || fail "0 did not bring the preview back to the fitted view: $(cat "$work/preview-seen")"
+
   note "double-click back to the whole picture"
+  xdotool click --repeat 8 --delay 60 4
+  wait_until 30 preview_is zoomed "$work/map.png" "$vx" "$vy" 8 \
+    || fail "the preview does not zoom in again: $(cat "$work/preview-seen")"
   xdotool click --repeat 2 --delay 80 1
   wait_until 30 preview_same "$work/fitted.png" \
     || fail "the preview is not back at the fitted view: $(cat "$work/preview-seen")"

@@ -24,6 +24,21 @@ FindsView::FindsView(QAbstractItemView *list, PreviewView *preview, QWidget *win
         auto *shortcut = new QShortcut(QKeySequence(key), window);
         connect(shortcut, &QShortcut::activated, this, [this, delta = delta] { step(delta); });
     }
+    // The preview's zoom keys too: after Find Objects the focus stays on its
+    // button, and the player looks at the preview, not at where the focus is.
+    const std::pair<Qt::Key, qreal> zooms[]{{Qt::Key_Plus, PreviewView::zoomStep},
+                                            {Qt::Key_Equal, PreviewView::zoomStep},
+                                            {Qt::Key_Minus, 1 / PreviewView::zoomStep},
+                                            {Qt::Key_0, 0}};
+    for (const auto &[key, factor] : zooms) {
+        auto *shortcut = new QShortcut(QKeySequence(key), window);
+        connect(shortcut, &QShortcut::activated, preview, [preview, factor = factor] {
+            if (factor == 0)
+                preview->fit();
+            else
+                preview->zoomBy(factor);
+        });
+    }
 }
 
 void FindsView::showFinds(const QImage &marked, const std::vector<Find> &finds)

@@ -407,16 +407,20 @@ void PreviewView::mouseDoubleClickEvent(QMouseEvent *event)
         fit();
 }
 
+void PreviewView::zoomBy(qreal factor)
+{
+    zoomAt(QPointF(width() / 2.0, height() / 2.0), factor);
+}
+
 void PreviewView::keyPressEvent(QKeyEvent *event)
 {
-    const QPointF middle(width() / 2.0, height() / 2.0);
     switch (event->key()) {
     case Qt::Key_Plus:
     case Qt::Key_Equal:
-        zoomAt(middle, zoomStep);
+        zoomBy(zoomStep);
         break;
     case Qt::Key_Minus:
-        zoomAt(middle, 1 / zoomStep);
+        zoomBy(1 / zoomStep);
         break;
     case Qt::Key_0:
         fit();

@@ -62,6 +62,8 @@ public:
 
     // Zooms by factor keeping the picture point under viewPos where it is.
     void zoomAt(QPointF viewPos, qreal factor);
+    // Zooms by factor around the middle of the widget, as the keys do.
+    void zoomBy(qreal factor);
     void fit();
     // Shows picture point p in the middle of the widget at the given scale.
     void centreOn(QPointF p, qreal newScale);
