@@ -8,6 +8,7 @@
 #include <QShortcut>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 FindsView::FindsView(QAbstractItemView *list, PreviewView *preview, QWidget *window)
@@ -26,19 +27,13 @@ FindsView::FindsView(QAbstractItemView *list, PreviewView *preview, QWidget *win
     }
     // The preview's zoom keys too: after Find Objects the focus stays on its
     // button, and the player looks at the preview, not at where the focus is.
-    const std::pair<Qt::Key, qreal> zooms[]{{Qt::Key_Plus, PreviewView::zoomStep},
-                                            {Qt::Key_Equal, PreviewView::zoomStep},
-                                            {Qt::Key_Minus, 1 / PreviewView::zoomStep},
-                                            {Qt::Key_0, 0}};
-    for (const auto &[key, factor] : zooms) {
-        auto *shortcut = new QShortcut(QKeySequence(key), window);
-        connect(shortcut, &QShortcut::activated, preview, [preview, factor = factor] {
-            if (factor == 0)
-                preview->fit();
-            else
-                preview->zoomBy(factor);
-        });
-    }
+    const auto zoomBy = [preview](qreal factor) { return [preview, factor] { preview->zoomBy(factor); }; };
+    const std::pair<Qt::Key, std::function<void()>> zooms[]{{Qt::Key_Plus, zoomBy(PreviewView::zoomStep)},
+                                                            {Qt::Key_Equal, zoomBy(PreviewView::zoomStep)},
+                                                            {Qt::Key_Minus, zoomBy(1 / PreviewView::zoomStep)},
+                                                            {Qt::Key_0, [preview] { preview->fit(); }}};
+    for (const auto &[key, zoom] : zooms)
+        connect(new QShortcut(QKeySequence(key), window), &QShortcut::activated, preview, zoom);
 }
 
 void FindsView::showFinds(const QImage &marked, const std::vector<Find> &finds)
