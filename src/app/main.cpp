@@ -1,8 +1,13 @@
 #include "vekfinder.h"
+#include "instance/instancelink.h"
+#include "instance/launchoptions.h"
 #include "ownfolder.h"
+#include "texts.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QStringList>
+#include <QTimer>
 
 #include <xcb/xcb.h>
 
@@ -90,10 +95,74 @@ void holdMessages(QtMsgType type, const QMessageLogContext &context, const QStri
     std::_Exit(1);
 }
 
+// What lets the running VekFinder come forward on this desktop, as the
+// launcher handed it to this start (read before Qt takes it for itself).
+QVariantMap platformData()
+{
+    QVariantMap data;
+    for (const auto &[key, variable] :
+         {std::pair{"activation-token", "XDG_ACTIVATION_TOKEN"}, std::pair{"desktop-startup-id", "DESKTOP_STARTUP_ID"}})
+        if (isSet(variable))
+            data.insert(QString::fromLatin1(key), QString::fromLocal8Bit(qgetenv(variable)));
+    return data;
+}
+
+void printLine(const QString &text)
+{
+    std::fprintf(stderr, "vekfinder: %s\n", qUtf8Printable(text));
+    std::fflush(stderr);
+}
+
+// Hands the request to the folder's running VekFinder. Returns the exit
+// status when it did (or could not), or -1 when this start is to run the
+// window itself.
+int handOver(InstanceLink &link, const LaunchOptions &options, const QVariantMap &platform)
+{
+    // The one running may end between the claim and the question: then the
+    // name is free again.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        switch (link.claim()) {
+        case InstanceLink::Claim::Owned:
+            return -1;
+        case InstanceLink::Claim::NoBus:
+            if (options.asked)
+                printLine(Texts::noSessionBus);
+            return -1;
+        case InstanceLink::Claim::Taken:
+            break;
+        }
+        const InstanceLink::Answer answer = link.ask(options.request, platform);
+        switch (answer.kind) {
+        case InstanceLink::Answer::Accepted:
+            return 0;
+        case InstanceLink::Answer::Refused:
+            printLine(answer.why);
+            return 1;
+        case InstanceLink::Answer::Silent:
+            printLine(Texts::requestNotAnswered);
+            return 1;
+        case InstanceLink::Answer::Gone:
+            break;
+        }
+    }
+    printLine(Texts::requestNotAnswered);
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char *argv[])
 {
+    const LaunchOptions options = takeLaunchOptions(argc, argv);
+    if (options.help) {
+        std::fputs(qUtf8Printable(Texts::usage), stdout);
+        return 0;
+    }
+    if (!options.error.isEmpty()) {
+        printLine(options.error);
+        return 2;
+    }
+    const QVariantMap launcher = platformData();
     // Before anything is read: the settings and images live in that folder.
     if (!enterOwnFolderIfAsked(argc, argv))
         return 1;
@@ -109,7 +178,15 @@ int main(int argc, char *argv[])
         qt_message_output(held.type, QMessageLogContext(), held.text);
     heldMessages.clear();
 
+    InstanceLink link(QDir::currentPath());
+    const int handedOver = handOver(link, options, launcher);
+    if (handedOver >= 0)
+        return handedOver;
+
     VekFinder window(argc, argv);
     window.show();
+    link.setHandler([&window](Request request, const QVariantMap &data) { return window.request(request, data); });
+    if (options.asked)
+        QTimer::singleShot(0, &window, [&window, &options] { window.request(options.request); });
     return app.exec();
 }

@@ -15,6 +15,14 @@ void VekFinder::sizeColorGrid()
 
 void VekFinder::on_takeButton_clicked()
 {
+    takeScreen(true);
+}
+
+// comeBackFull false leaves the window small after the shot, for finds that
+// go over the desktop. True when a picture came.
+bool VekFinder::takeScreen(bool comeBackFull)
+{
+    bool pictureCame = false;
     ScreenTaker::Steps steps;
     steps.getOutOfTheWay = [this] {
         // A frame correction still queued from the last placement goes first,
@@ -25,16 +33,19 @@ void VekFinder::on_takeButton_clicked()
         setCompactMode(true, debugMode);       // takes the marks off the desktop first
     };
     steps.windowReady = [this] { return shownAtSizeOnServer(windowHandle(), placement->compactSize()); };
-    steps.usePicture = [this](const QPixmap &picture) {
+    steps.usePicture = [this, &pictureCame](const QPixmap &picture) {
+        pictureCame = true;
         screenPixmap = picture;
         sizeColorGrid();
         showScreenImage();
     };
-    steps.comeBack = [this] {
-        setCompactMode(false, debugMode);
+    steps.comeBack = [this, comeBackFull] {
+        if (comeBackFull)
+            setCompactMode(false, debugMode);
         overlayControl->prepare();  // for the find that comes next
     };
     const QString failure = screenTaker.take(steps, timer);
     if (!failure.isEmpty())
         showMessage(failure);
+    return pictureCame;
 }

@@ -160,4 +160,32 @@ inline QString nameTaken(const QString &name)
 inline const QString nothingToRemove =
     QStringLiteral("There is no taught item to remove: %1 holds none.").arg(footprintFile);
 
+
+// Requests from outside the window: a later start of the program, the key.
+inline const QString requestWhileTaking =
+    QStringLiteral("VekFinder is taking the screen already; nothing more was asked of it.");
+inline const QString requestWhileDialog =
+    QStringLiteral("VekFinder waits for you to close its message or dialog; it is in front now.");
+inline const QString twoRequests = QStringLiteral("Give --take-screen or --find, not both.");
+inline const QString requestNotAnswered =
+    QStringLiteral("The VekFinder running in this folder does not answer; nothing was asked of it.");
+inline const QString noSessionBus =
+    QStringLiteral("There is no session bus, so this VekFinder cannot see one already running in this folder; "
+                   "it starts a window of its own.");
+inline const QString usage = QStringLiteral(
+    "Usage: vekfinder [-d] [--own-folder] [--take-screen | --find]\n"
+    "Finds the collectible items on the VEK game map on your desktop.\n"
+    "\n"
+    "  -d             debug mode: Save Screen, Load Screen and the time of each search\n"
+    "  --own-folder   keep the files in ~/.local/share/vekfinder, not in the folder it starts in\n"
+    "  --take-screen  take the screen, as the Take Screen button does\n"
+    "  --find         take the screen and find the items with the method of the chosen tab;\n"
+    "                 the finds show over the game with \"Show on desktop\" ticked,\n"
+    "                 else in the full window\n"
+    "  -h, --help     show this help\n"
+    "\n"
+    "One VekFinder runs per folder: a later start in the same folder hands its\n"
+    "request to the running one, which comes forward, and ends.\n"
+    "See vekfinder(1).\n");
+
 }  // namespace Texts

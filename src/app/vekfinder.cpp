@@ -1,6 +1,7 @@
 #include "vekfinder.h"
 #include "ui_vekfinder.h"
 
+#include "instance/comeforward.h"
 #include "texts.h"
 
 #include <QSignalBlocker>
@@ -33,6 +34,8 @@ VekFinder::VekFinder(int argc, char **argv, QWidget *parent)
     // The way is the session's, chosen once; the choice comes with the settings.
     overlayControl = new OverlayControl(ui->overlaycheckbox, overlayWayOfSession(), makeDesktopOverlay, this);
     connect(overlayControl, &OverlayControl::message, this, &VekFinder::showMessage);
+
+    requests = new RequestRunner(requestSteps(), this);
 
     debugMode = argc > 1 && std::strcmp(argv[1], "-d") == 0;
 
@@ -71,6 +74,25 @@ FindMethod VekFinder::currentMethod() const
 FindMethod VekFinder::methodOfTab(int index)
 {
     return index == 1 ? FindMethod::Site : FindMethod::Pixel;
+}
+
+// A request from outside takes the steps the buttons take.
+RequestRunner::Steps VekFinder::requestSteps()
+{
+    RequestRunner::Steps steps;
+    steps.capturing = [this] { return screenTaker.isCapturing(); };
+    steps.whyNoFind = [this] {
+        return currentMethod() == FindMethod::Site && !backgroundValid ? Texts::noBackgroundToFind : QString();
+    };
+    steps.take = [this](bool comeBackFull) { return takeScreen(comeBackFull); };
+    steps.find = [this] { on_findButton_clicked(); };
+    steps.findsGoOnDesktop = [this] { return overlayControl->showsFinds(); };
+    steps.showOnDesktop = [this] {
+        overlayControl->showWithWindowSmall(findsView->finds(), screenPixmap, findsView->currentRow());
+    };
+    steps.comeForward = [this](const QVariantMap &platformData) { comeForward(this, platformData); };
+    steps.showMessage = [this](const QString &text) { showMessage(text); };
+    return steps;
 }
 
 void VekFinder::showMessage(const QString &text)

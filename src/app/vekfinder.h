@@ -5,6 +5,7 @@
 #include "finders/footprints.h"
 #include "finders/footprintwatch.h"
 #include "finders/resultswriter.h"
+#include "instance/requestrunner.h"
 #include "overlay/overlaycontrol.h"
 #include "preview/findentry.h"
 #include "preview/findsview.h"
@@ -53,6 +54,13 @@ public:
     static constexpr QSize compactMinimumSize{100, 55};
     QSize compactWindowSize() const { return placement->compactSize(); }
 
+    // A request from outside the window (a later start, the player's key):
+    // empty when it is taken, else why not.
+    QString request(Request what, const QVariantMap &platformData = {})
+    {
+        return requests->request(what, platformData);
+    }
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
@@ -76,6 +84,8 @@ private:
     void setCompactMode(bool compact, bool debug);
     void applyOnTop(int state);
     void setOnTopFlags(int state);
+    bool takeScreen(bool comeBackFull);
+    RequestRunner::Steps requestSteps();
     // the preview and the list of finds
     void showScreenImage();
     // settings
@@ -132,4 +142,6 @@ private:
     ScreenTaker screenTaker;  // Take Screen with the session's way of reading the desktop
 
     FootprintWatch footprintWatch;  // footprints.txt, read again only when it changed
+
+    RequestRunner *requests = nullptr;  // Take Screen and Find Objects asked for from outside the window
 };

@@ -69,6 +69,17 @@ void OverlayControl::show(const std::vector<FindEntry> &finds, const QPixmap &sc
         overlay->show(finds, screenshot, picked);
 }
 
+bool OverlayControl::showsFinds() const
+{
+    return wanted && box->isEnabled() && way != OverlayWay::None;
+}
+
+void OverlayControl::showWithWindowSmall(const std::vector<FindEntry> &finds, const QPixmap &screenshot, int picked)
+{
+    if (DesktopOverlay *overlay = ready())
+        overlay->show(finds, screenshot, picked);
+}
+
 void OverlayControl::pickedChanged(const std::vector<FindEntry> &finds, const QPixmap &screenshot, int picked)
 {
     if (current && current->isVisible())

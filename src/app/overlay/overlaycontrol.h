@@ -45,6 +45,12 @@ public:
     void prepare();
     // A find ran: its circles over the desktop, picked highlighted (-1: none).
     void show(const std::vector<FindEntry> &finds, const QPixmap &screenshot, int picked);
+    // Whether a find's circles would stand over the desktop: the box is
+    // ticked and this session has a working way.
+    bool showsFinds() const;
+    // A find that was asked for from outside the window: its circles over
+    // the desktop while the window stays small, until the next Take Screen.
+    void showWithWindowSmall(const std::vector<FindEntry> &finds, const QPixmap &screenshot, int picked);
     // Another find was picked: shown again with it highlighted, if shown.
     void pickedChanged(const std::vector<FindEntry> &finds, const QPixmap &screenshot, int picked);
     // The window went compact (hidden before a grab can see it) or back.
