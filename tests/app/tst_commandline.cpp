@@ -1,7 +1,9 @@
 // The command line as main sees it: QApplication takes its own options out
 // first, then only an exact first argument "-d" turns the debug mode on; and
 // a start that fails says why.
+#include "instance/launchoptions.h"
 #include "ownfolder.h"
+#include "texts.h"
 #include "windowaccess.h"
 #include "workingfolder.h"
 
@@ -25,6 +27,7 @@ int runAsVekFinder(int argc, char **argv)
         argv[i] = argv[i + 1];
     --argc;
     argv[argc] = nullptr;
+    takeLaunchOptions(argc, argv);
     if (!enterOwnFolderIfAsked(argc, argv))
         return 1;
     QApplication app(argc, argv);
@@ -53,6 +56,7 @@ private slots:
         QTest::newRow("--d") << QStringList({"--d"}) << false;
         QTest::newRow("-style taken out first") << QStringList({"-style", "fusion", "-d"}) << true;
         QTest::newRow("-style=value taken out") << QStringList({"-style=fusion", "-d"}) << true;
+        QTest::newRow("a request before -d") << QStringList({"--find", "-d"}) << true;
     }
 
     void debugSwitch()
@@ -118,6 +122,76 @@ private slots:
         // The window's settings, written as it closes, land there too.
         QVERIFY(QFile::exists(expected + QStringLiteral("/config.cfg")));
         QCOMPARE(QFile::exists(QStringLiteral("config.cfg")), folder.isEmpty());
+    }
+
+    // The requests and --help come out of the command line wherever they
+    // stand, so "-d" in front of the rest still counts as the first argument.
+    void launchOptions_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("request");
+        QTest::addColumn<bool>("help");
+        QTest::addColumn<bool>("error");
+        QTest::addColumn<QStringList>("rest");
+        const int show = int(Request::Show), take = int(Request::TakeScreen), find = int(Request::Find);
+        QTest::newRow("none") << QStringList{"-d"} << show << false << false << QStringList{"-d"};
+        QTest::newRow("--find first") << QStringList{"--find", "-d", "--own-folder"} << find << false << false
+                                      << QStringList{"-d", "--own-folder"};
+        QTest::newRow("--take-screen last") << QStringList{"-style", "fusion", "--take-screen"} << take << false
+                                            << false << QStringList{"-style", "fusion"};
+        QTest::newRow("twice the same") << QStringList{"--find", "--find"} << find << false << false << QStringList{};
+        QTest::newRow("both") << QStringList{"--find", "--take-screen"} << take << false << true << QStringList{};
+        QTest::newRow("-h") << QStringList{"-d", "-h"} << show << true << false << QStringList{"-d"};
+        QTest::newRow("no look-alikes") << QStringList{"--finds", "-find", "--help=x"} << show << false << false
+                                        << QStringList{"--finds", "-find", "--help=x"};
+    }
+
+    void launchOptions()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, request);
+        QFETCH(bool, help);
+        QFETCH(bool, error);
+        QFETCH(QStringList, rest);
+        std::vector<QByteArray> bytes{"vekfinder"};
+        for (const QString &a : arguments)
+            bytes.push_back(a.toUtf8());
+        std::vector<char *> argv;
+        for (QByteArray &b : bytes)
+            argv.push_back(b.data());
+        argv.push_back(nullptr);
+        int argc = int(bytes.size());
+        const LaunchOptions options = takeLaunchOptions(argc, argv.data());
+        QCOMPARE(int(options.request), request);
+        QCOMPARE(options.asked, request != int(Request::Show));
+        QCOMPARE(options.help, help);
+        QCOMPARE(!options.error.isEmpty(), error);
+        QStringList left;
+        for (int i = 1; i < argc; ++i)
+            left << QString::fromUtf8(argv[size_t(i)]);
+        QCOMPARE(left, rest);
+        QCOMPARE(argv[size_t(argc)], nullptr);
+    }
+
+    // --help and a wrong request need no display and open no window.
+    void helpAndMistakes()
+    {
+        WorkingFolder folder;
+        QVERIFY(folder.isValid());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(name));
+        QProcess run;
+        run.setProcessEnvironment(env);
+        run.start(QStringLiteral(VEKFINDER_PATH), {QStringLiteral("--help")});
+        QVERIFY(run.waitForFinished(60000));
+        QCOMPARE(run.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(run.readAllStandardOutput()), Texts::usage);
+        run.start(QStringLiteral(VEKFINDER_PATH), {QStringLiteral("--find"), QStringLiteral("--take-screen")});
+        QVERIFY(run.waitForFinished(60000));
+        QCOMPARE(run.exitCode(), 2);
+        QCOMPARE(QString::fromUtf8(run.readAllStandardError()), "vekfinder: " + Texts::twoRequests + "\n");
+        QVERIFY(!QFile::exists(QStringLiteral("config.cfg")));
     }
 
     // A start that fails says why: the display when it cannot be opened, in
