@@ -2,6 +2,7 @@
 
 #include "capture/failuretext.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -160,7 +161,6 @@ inline QString nameTaken(const QString &name)
 inline const QString nothingToRemove =
     QStringLiteral("There is no taught item to remove: %1 holds none.").arg(footprintFile);
 
-
 // Requests from outside the window: a later start of the program, the key.
 inline const QString requestWhileTaking =
     QStringLiteral("VekFinder is taking the screen already; nothing more was asked of it.");
@@ -169,9 +169,9 @@ inline const QString requestWhileDialog =
 inline const QString twoRequests = QStringLiteral("Give --take-screen or --find, not both.");
 inline const QString requestNotAnswered =
     QStringLiteral("The VekFinder running in this folder does not answer; nothing was asked of it.");
-inline const QString noSessionBus =
-    QStringLiteral("There is no session bus, so this VekFinder cannot see one already running in this folder; "
-                   "it starts a window of its own.");
+inline const QString noSessionBus = QStringLiteral(
+    "There is no session bus, so this VekFinder cannot see one already running in this folder; "
+    "it starts a window of its own.");
 inline const QString usage = QStringLiteral(
     "Usage: vekfinder [-d] [--own-folder] [--take-screen | --find]\n"
     "Finds the collectible items on the VEK game map on your desktop.\n"
@@ -187,5 +187,130 @@ inline const QString usage = QStringLiteral(
     "One VekFinder runs per folder: a later start in the same folder hands its\n"
     "request to the running one, which comes forward, and ends.\n"
     "See vekfinder(1).\n");
+
+// The key that reaches VekFinder while another program is in front, on an X11
+// session; key is the key as the player reads it (Ctrl+Alt+F).
+inline QString keyTaken(const QString &key)
+{
+    return QCoreApplication::translate("Texts",
+                                       "Another program already uses the key %1, so VekFinder cannot take it. "
+                                       "Pick another key with Shortcut… in VekFinder's window.")
+        .arg(key);
+}
+inline QString keyNotOnKeyboard(const QString &key)
+{
+    return QCoreApplication::translate("Texts",
+                                       "The key %1 is not on this keyboard, so VekFinder cannot take it. "
+                                       "Pick another key with Shortcut… in VekFinder's window.")
+        .arg(key);
+}
+inline QString keyNotSupported(const QString &key)
+{
+    return QCoreApplication::translate(
+               "Texts",
+               "VekFinder cannot take %1 as its key: the key must be one key, alone or with Ctrl, Alt, Shift or "
+               "Meta, such as a letter, a digit, F1 to F35, Pause, Print, Insert, Home or an arrow. "
+               "Pick another key with Shortcut… in VekFinder's window.")
+        .arg(key);
+}
+inline QString keyRefused(const QString &key, int error)
+{
+    return QCoreApplication::translate("Texts",
+                                       "The X server refused the key %1 (error %2), so VekFinder cannot take it. "
+                                       "Pick another key with Shortcut… in VekFinder's window.")
+        .arg(key)
+        .arg(error);
+}
+inline QString keyNeedsX11(const QString &key)
+{
+    return QCoreApplication::translate("Texts",
+                                       "VekFinder cannot take the key %1: this way of taking a key works only in an "
+                                       "X11 session, and this session is not one.")
+        .arg(key);
+}
+
+// The key that takes the screen and finds, from any window.
+inline const QString keyDialogTitle = QStringLiteral("VekFinder: Shortcut");
+inline const QString keyLabel = QStringLiteral("&Key:");
+inline const QString keyAboutGrab = QStringLiteral(
+    "Press this key in any window, the game's too, and VekFinder takes the screen and finds the items, as "
+    "Take Screen and Find Objects do. With \"Show on desktop\" ticked the finds are circled over the game.");
+inline const QString keyAboutGnome = QStringLiteral(
+    "GNOME lets no program take a key for itself. Open Settings, Keyboard, View and Customise Shortcuts, "
+    "Custom Shortcuts, and add a shortcut named VekFinder with this command and the key you pick:");
+inline const QString keyAboutSway = QStringLiteral(
+    "sway binds keys in its own configuration. Add this line to ~/.config/sway/config, then reload sway "
+    "(Super+Shift+C):");
+inline const QString keyAboutOther = QStringLiteral(
+    "This desktop lets no program take a key for itself. Bind this command to the key you pick in the "
+    "desktop's keyboard settings:");
+inline const QString commandToBind = QStringLiteral("The command to bind");
+inline const QString copyCommand = QStringLiteral("&Copy");
+
+// The key through the desktop's global shortcuts portal (KDE Plasma on
+// Wayland); key is the key as the player reads it (Ctrl+Alt+F). The desktop
+// lists the key in its shortcut settings with portalKeyDescription.
+inline QString portalKeyDescription()
+{
+    return QCoreApplication::translate("Texts", "Take the screen and find the items");
+}
+inline QString portalKeyNoPortal(const QString &key)
+{
+    return QCoreApplication::translate("Texts",
+                                       "VekFinder cannot take the key %1: this desktop offers programs no global "
+                                       "shortcuts (xdg-desktop-portal with the GlobalShortcuts portal).")
+        .arg(key);
+}
+inline QString portalKeyRefused(const QString &key)
+{
+    return QCoreApplication::translate("Texts",
+                                       "The desktop refused VekFinder the key %1. Pick another key with "
+                                       "Shortcut… in VekFinder's window.")
+        .arg(key);
+}
+inline QString portalKeyCancelled(const QString &key)
+{
+    return QCoreApplication::translate("Texts",
+                                       "The desktop's question about the key %1 was cancelled, so VekFinder has no "
+                                       "key. Pick the key again with Shortcut… in VekFinder's window to be asked "
+                                       "again.")
+        .arg(key);
+}
+inline QString portalKeyFailed(const QString &key, const QString &error)
+{
+    return QCoreApplication::translate("Texts", "VekFinder could not ask the desktop for the key %1: %2")
+        .arg(key, error);
+}
+// The desktop keeps the key the player gave VekFinder in its own settings.
+inline QString portalKeyKept(const QString &held, const QString &asked)
+{
+    return QCoreApplication::translate("Texts",
+                                       "The desktop keeps %1 as VekFinder's key, not %2. Press %1, or change the "
+                                       "key in the desktop's shortcut settings (System Settings, Shortcuts on KDE "
+                                       "Plasma).")
+        .arg(held, asked);
+}
+
+// How many more faulty lines of footprints.txt there are than the message lists.
+inline QString moreBadFootprints(int more)
+{
+    return more == 1
+               ? QStringLiteral("1 more line is wrong and not listed; its item is left out too.")
+               : QStringLiteral("%1 more lines are wrong and not listed; their items are left out too.").arg(more);
+}
+// An item whose footprint matched so many places on one screenshot that its
+// search stopped there; its finds so far are circled and in results.dat.
+inline QString tooLoose(const QString &item, int places)
+{
+    return QStringLiteral(
+               "The item %1 matches %2 places or more on this screenshot: its footprint is too loose. Narrow its "
+               "colour boxes in %3 or teach it again.")
+        .arg(item, QString::number(places), footprintFile);
+}
+inline QString moreTooLoose(int more)
+{
+    return more == 1 ? QStringLiteral("1 more item matches too many places as well.")
+                     : QStringLiteral("%1 more items match too many places as well.").arg(more);
+}
 
 }  // namespace Texts

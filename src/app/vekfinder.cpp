@@ -36,6 +36,9 @@ VekFinder::VekFinder(int argc, char **argv, QWidget *parent)
     connect(overlayControl, &OverlayControl::message, this, &VekFinder::showMessage);
 
     requests = new RequestRunner(requestSteps(), this);
+    shortcutControl = new ShortcutControl(globalKeyWayOfSession(), makeGlobalKey, this);
+    connect(shortcutControl, &ShortcutControl::pressed, this, [this] { request(Request::Find); });
+    connect(shortcutControl, &ShortcutControl::message, this, &VekFinder::showMessage);
 
     debugMode = argc > 1 && std::strcmp(argv[1], "-d") == 0;
 
@@ -53,6 +56,7 @@ VekFinder::VekFinder(int argc, char **argv, QWidget *parent)
         ui->ontopcheckbox->setChecked(onTopSetting);
     }
     overlayControl->applySetting();
+    shortcutControl->start();
     ui->listcheckbox->setChecked(findsView->listWanted());
     setMinimumSize(compactMinimumSize);
     setCompactMode(true, debugMode);

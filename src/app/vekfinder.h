@@ -10,6 +10,7 @@
 #include "preview/findentry.h"
 #include "preview/findsview.h"
 #include "screentaker.h"
+#include "shortcut/shortcutcontrol.h"
 #include "teach/itemteacher.h"
 #include "windowplacement.h"
 
@@ -76,6 +77,7 @@ private slots:
     void on_ontopcheckbox_stateChanged(int is_checked);
     void on_overlaycheckbox_toggled(bool checked);
     void on_listcheckbox_toggled(bool checked);
+    void on_keyButton_clicked();
 
 private:
     friend struct VekFinderTestAccess;
@@ -143,5 +145,6 @@ private:
 
     FootprintWatch footprintWatch;  // footprints.txt, read again only when it changed
 
-    RequestRunner *requests = nullptr;  // Take Screen and Find Objects asked for from outside the window
+    RequestRunner *requests = nullptr;           // Take Screen and Find Objects asked for from outside the window
+    ShortcutControl *shortcutControl = nullptr;  // the key that does both from any window
 };

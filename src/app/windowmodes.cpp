@@ -48,10 +48,10 @@ void VekFinder::setCompactMode(bool compact, bool debug)
         setOnTopFlags(0);
         compactMode = true;
         for (QWidget *w :
-             Widgets{ui->findButton, ui->resizeButton, ui->notelabel, ui->debugloadButton, ui->debugsaveButton,
-                     ui->fixlabel, ui->fixlabel2, ui->timelabel, ui->countlabel, ui->ontopcheckbox, ui->overlaycheckbox,
-                     ui->screenlabel, ui->methodtab, ui->listcheckbox, ui->findlist, ui->teachButton, ui->removeButton,
-                     ui->learnButton, ui->teachcancelButton})
+             Widgets{ui->findButton,      ui->resizeButton, ui->notelabel, ui->debugloadButton, ui->debugsaveButton,
+                     ui->fixlabel,        ui->fixlabel2,    ui->timelabel, ui->countlabel,      ui->ontopcheckbox,
+                     ui->overlaycheckbox, ui->screenlabel,  ui->methodtab, ui->listcheckbox,    ui->findlist,
+                     ui->teachButton,     ui->removeButton, ui->keyButton, ui->learnButton,     ui->teachcancelButton})
             w->hide();
         // Where the desktop's font is larger than the form's, the window grows
         // only as much as "Take Screen" needs.
@@ -70,7 +70,7 @@ void VekFinder::setCompactMode(bool compact, bool debug)
     overlayControl->setCompact(false);
     for (QWidget *w :
          Widgets{ui->findButton, ui->resizeButton, ui->fixlabel, ui->countlabel, ui->ontopcheckbox, ui->overlaycheckbox,
-                 ui->screenlabel, ui->methodtab, ui->listcheckbox, ui->teachButton, ui->removeButton})
+                 ui->screenlabel, ui->methodtab, ui->listcheckbox, ui->teachButton, ui->removeButton, ui->keyButton})
         w->show();
     findsView->setListWanted(findsView->listWanted(), true);
     if (debug) {
@@ -115,6 +115,11 @@ void VekFinder::on_ontopcheckbox_stateChanged(int is_checked)
 void VekFinder::on_listcheckbox_toggled(bool checked)
 {
     findsView->setListWanted(checked, !compactMode);
+}
+
+void VekFinder::on_keyButton_clicked()
+{
+    shortcutControl->openDialog();
 }
 
 void VekFinder::on_overlaycheckbox_toggled(bool checked)

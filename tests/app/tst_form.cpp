@@ -69,8 +69,8 @@ private slots:
         QCOMPARE(itemNames(ui->horizontalLayout_6), QStringList({"pixel_label", "debugsaveButton", "debugloadButton"}));
         QCOMPARE(itemNames(ui->horizontalLayout), QStringList({"showbgButton", "savebgButton"}));
         QCOMPARE(itemNames(ui->horizontalLayout_3),
-                 QStringList({"listcheckbox", "teachButton", "removeButton", "learnButton", "teachcancelButton",
-                              "spacer", "notelabel", "spacer", "timelabel", "fixlabel2"}));
+                 QStringList({"listcheckbox", "teachButton", "removeButton", "keyButton", "learnButton",
+                              "teachcancelButton", "spacer", "notelabel", "spacer", "timelabel", "fixlabel2"}));
         // The preview shares its row with the list of finds.
         QCOMPARE(itemNames(ui->verticalLayout), QStringList({"previewLayout"}));
         QCOMPARE(itemNames(ui->previewLayout), QStringList({"screenlabel", "findlist"}));
@@ -98,7 +98,7 @@ private slots:
         for (QWidget *w : std::initializer_list<QWidget *>{
                  ui->takeButton, ui->findButton, ui->resizeButton, ui->fixlabel, ui->countlabel, ui->methodtab,
                  ui->ontopcheckbox, ui->overlaycheckbox, ui->notelabel, ui->timelabel, ui->fixlabel2, ui->screenlabel,
-                 ui->listcheckbox, ui->findlist, ui->teachButton, ui->removeButton, ui->learnButton,
+                 ui->listcheckbox, ui->findlist, ui->teachButton, ui->removeButton, ui->keyButton, ui->learnButton,
                  ui->teachcancelButton})
             QCOMPARE(w->parentWidget(), ui->centralWidget);
         QCOMPARE(ui->pixel_label->parentWidget(), ui->pix);
@@ -142,6 +142,8 @@ private slots:
                                      << "Teach Item";
         QTest::newRow("removeButton") << "removeButton"
                                       << "Remove Item";
+        QTest::newRow("keyButton") << "keyButton"
+                                   << "Shortcut…";
         QTest::newRow("learnButton") << "learnButton"
                                      << "Learn";
         QTest::newRow("teachcancelButton") << "teachcancelButton"
@@ -304,17 +306,17 @@ private slots:
         }
     }
 
-    // The nine slots of the window, then those of "Show on desktop" and "List".
+    // The nine slots of the window, then those of "Show on desktop", "List" and "Shortcut…".
     void slotsInOrder()
     {
         const QMetaObject *mo = window->metaObject();
         QCOMPARE(mo->className(), "VekFinder");
         QCOMPARE(mo->superClass(), &QMainWindow::staticMetaObject);
         const QByteArrayList expected = {
-            "on_takeButton_clicked()",          "on_resizeButton_clicked()",    "on_debugloadButton_clicked()",
-            "on_findButton_clicked()",          "on_debugsaveButton_clicked()", "on_methodtab_currentChanged(int)",
-            "on_savebgButton_clicked()",        "on_showbgButton_clicked()",    "on_ontopcheckbox_stateChanged(int)",
-            "on_overlaycheckbox_toggled(bool)", "on_listcheckbox_toggled(bool)"};
+            "on_takeButton_clicked()",          "on_resizeButton_clicked()",     "on_debugloadButton_clicked()",
+            "on_findButton_clicked()",          "on_debugsaveButton_clicked()",  "on_methodtab_currentChanged(int)",
+            "on_savebgButton_clicked()",        "on_showbgButton_clicked()",     "on_ontopcheckbox_stateChanged(int)",
+            "on_overlaycheckbox_toggled(bool)", "on_listcheckbox_toggled(bool)", "on_keyButton_clicked()"};
         QCOMPARE(mo->methodCount() - mo->methodOffset(), int(expected.size()));
         for (int i = 0; i < expected.size(); ++i) {
             const QMetaMethod m = mo->method(mo->methodOffset() + i);

@@ -43,6 +43,35 @@ private slots:
         QCOMPARE(lines, QStringList({"height=560", "ontop=false", "pos_x=20", "pos_y=100", "width=660"}));
     }
 
+    // The player's key, in Qt's portable names; an empty one is no key, and
+    // stays so. The default is not written for a player who never changed it.
+    void findKey_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QKeySequence>("key");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("absent") << "" << ShortcutControl::defaultKey << QString();
+        QTest::newRow("changed") << "findkey=Alt+F9" << QKeySequence(Qt::ALT | Qt::Key_F9) << "Alt+F9";
+        QTest::newRow("none") << "findkey=" << QKeySequence() << "";
+    }
+
+    void findKey()
+    {
+        QFETCH(QString, line);
+        QFETCH(QKeySequence, key);
+        QFETCH(QString, written);
+        QFile f(QStringLiteral("config.cfg"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[USER-SETTINGS]\n" + line.toUtf8() + "\n");
+        f.close();
+        auto w = makeWindow();
+        QCOMPARE(VekFinderTestAccess::shortcut(*w).key(), key);
+        w.reset();
+        QCOMPARE(stored("findkey").isValid(), !line.isEmpty());
+        if (!line.isEmpty())
+            QCOMPARE(stored("findkey").toString(), written);
+    }
+
     // The file is written from the members, first thing in the destructor.
     void writtenAtDestructionBeforeWidgetsGo()
     {

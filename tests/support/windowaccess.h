@@ -35,6 +35,7 @@ struct VekFinderTestAccess {
     static QSize savedSize(const VekFinder &w) { return w.savedSize; }
     static std::unique_ptr<CaptureWay> &captureWay(VekFinder &w) { return w.screenTaker.way(); }
     static ItemTeacher &teacher(VekFinder &w) { return *w.teacher; }
+    static ShortcutControl &shortcut(VekFinder &w) { return *w.shortcutControl; }
 
     // Operations.
     static void setCompactMode(VekFinder &w, bool compact) { w.setCompactMode(compact, w.debugMode); }

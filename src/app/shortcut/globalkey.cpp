@@ -1,0 +1,50 @@
+#include "shortcut/globalkey.h"
+
+#include "capture/captureway.h"
+#include "shortcut/portalglobalkey.h"
+#include "shortcut/x11globalkey.h"
+
+#include <QGuiApplication>
+
+namespace {
+
+bool desktopIs(const char *name)
+{
+    return qEnvironmentVariable("XDG_CURRENT_DESKTOP")
+        .split(QLatin1Char(':'))
+        .contains(QLatin1String(name), Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+GlobalKeyWay globalKeyWayOfSession()
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        return GlobalKeyWay::None;
+    if (!isWaylandSession())
+        return GlobalKeyWay::X11;
+    if (desktopIs("KDE"))
+        return GlobalKeyWay::Portal;
+    if (desktopIs("GNOME"))
+        return GlobalKeyWay::GnomeCommand;
+    if (desktopIs("sway") || qEnvironmentVariableIsSet("SWAYSOCK"))
+        return GlobalKeyWay::SwayCommand;
+    return GlobalKeyWay::OtherCommand;
+}
+
+std::unique_ptr<GlobalKey> makeGlobalKey(GlobalKeyWay way)
+{
+    switch (way) {
+    case GlobalKeyWay::X11:
+        return std::make_unique<X11GlobalKey>();
+    case GlobalKeyWay::Portal:
+        return std::make_unique<PortalGlobalKey>();
+    case GlobalKeyWay::GnomeCommand:
+    case GlobalKeyWay::SwayCommand:
+    case GlobalKeyWay::OtherCommand:
+    case GlobalKeyWay::None:
+        break;
+    }
+    return nullptr;
+}

@@ -1,0 +1,117 @@
+#include "shortcut/keydialog.h"
+
+#include "shortcut/shortcutcontrol.h"
+#include "texts.h"
+
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeySequenceEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString aboutText(GlobalKeyWay way)
+{
+    switch (way) {
+    case GlobalKeyWay::X11:
+    case GlobalKeyWay::Portal:
+        return Texts::keyAboutGrab;
+    case GlobalKeyWay::GnomeCommand:
+        return Texts::keyAboutGnome;
+    case GlobalKeyWay::SwayCommand:
+        return Texts::keyAboutSway;
+    case GlobalKeyWay::OtherCommand:
+    case GlobalKeyWay::None:
+        break;
+    }
+    return Texts::keyAboutOther;
+}
+
+}  // namespace
+
+KeyDialog::KeyDialog(ShortcutControl &control, QWidget *parent) : QDialog(parent), control(control)
+{
+    setWindowTitle(Texts::keyDialogTitle);
+    auto *layout = new QVBoxLayout(this);
+    auto *about = new QLabel(aboutText(control.way()), this);
+    about->setObjectName(QStringLiteral("aboutLabel"));
+    about->setWordWrap(true);
+    about->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(about);
+
+    auto *keyRow = new QHBoxLayout;
+    auto *keyLabel = new QLabel(Texts::keyLabel, this);
+    keyEdit = new QKeySequenceEdit(control.key(), this);
+    keyEdit->setObjectName(QStringLiteral("keyEdit"));
+    keyEdit->setClearButtonEnabled(true);
+    keyLabel->setBuddy(keyEdit);
+    keyRow->addWidget(keyLabel);
+    keyRow->addWidget(keyEdit, 1);
+    layout->addLayout(keyRow);
+
+    const bool desktopBinds = control.way() != GlobalKeyWay::X11 && control.way() != GlobalKeyWay::Portal;
+    if (desktopBinds) {
+        auto *commandRow = new QHBoxLayout;
+        commandLine = new QLineEdit(this);
+        commandLine->setObjectName(QStringLiteral("commandLine"));
+        commandLine->setReadOnly(true);
+        commandLine->setAccessibleName(Texts::commandToBind);
+        auto *copy = new QPushButton(Texts::copyCommand, this);
+        copy->setObjectName(QStringLiteral("copyButton"));
+        copy->setAutoDefault(false);
+        connect(copy, &QPushButton::clicked, this,
+                [this] { QGuiApplication::clipboard()->setText(commandLine->text()); });
+        commandRow->addWidget(commandLine, 1);
+        commandRow->addWidget(copy);
+        layout->addLayout(commandRow);
+    }
+
+    troubleLabel = new QLabel(this);
+    troubleLabel->setObjectName(QStringLiteral("troubleLabel"));
+    troubleLabel->setWordWrap(true);
+    layout->addWidget(troubleLabel);
+    showTrouble(control.trouble());
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+
+    connect(keyEdit, &QKeySequenceEdit::editingFinished, this, &KeyDialog::keyPicked);
+    connect(keyEdit, &QKeySequenceEdit::keySequenceChanged, this, [this](const QKeySequence &key) {
+        if (key.isEmpty())  // the clear button
+            keyPicked();
+    });
+    showKey();
+    resize(sizeHint().expandedTo(QSize(fontMetrics().averageCharWidth() * 60, 0)));
+}
+
+void KeyDialog::keyPicked()
+{
+    // One key combination: the edit would take up to four in a row.
+    const QKeySequence picked = keyEdit->keySequence();
+    const QKeySequence key = picked.isEmpty() ? QKeySequence() : QKeySequence(picked[0]);
+    if (key != picked)
+        keyEdit->setKeySequence(key);
+    troubleLabel->clear();
+    control.choose(key);
+    showKey();
+}
+
+void KeyDialog::showKey()
+{
+    if (commandLine) {
+        commandLine->setText(control.bindLine());
+        commandLine->setCursorPosition(0);
+    }
+}
+
+void KeyDialog::showTrouble(const QString &why)
+{
+    troubleLabel->setText(why);
+    troubleLabel->setVisible(!why.isEmpty());
+}

@@ -1,0 +1,133 @@
+#include "shortcut/shortcutcontrol.h"
+
+#include "shortcut/keydialog.h"
+#include "texts.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QStandardPaths>
+
+ShortcutControl::ShortcutControl(GlobalKeyWay way, Maker make, QWidget *window)
+    : QObject(window), keyWay(way), globalKey(make ? make(way) : nullptr), window(window)
+{
+    if (!globalKey)
+        return;
+    connect(globalKey.get(), &GlobalKey::pressed, this, &ShortcutControl::pressed);
+    // Queued: a key refused while the window is still being made is said
+    // once the window stands.
+    connect(globalKey.get(), &GlobalKey::unavailable, this, &ShortcutControl::unavailable, Qt::QueuedConnection);
+}
+
+// The window would delete the dialog after this, and the dialog's edit tells
+// this of its last key as it loses the focus.
+ShortcutControl::~ShortcutControl()
+{
+    delete dialog;
+}
+
+void ShortcutControl::start()
+{
+    if (globalKey)
+        globalKey->bind(chosen);
+}
+
+void ShortcutControl::choose(const QKeySequence &key)
+{
+    if (key == chosen && problem.isEmpty())
+        return;
+    chosen = key;
+    problem.clear();
+    said = false;
+    start();
+}
+
+void ShortcutControl::unavailable(const QString &why)
+{
+    problem = why;
+    if (dialog)
+        dialog->showTrouble(why);
+    if (said)
+        return;
+    said = true;
+    emit message(why);
+}
+
+QString ShortcutControl::command() const
+{
+    // The name alone where it is the program the desktop finds on its path.
+    const QString self = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("vekfinder"));
+    const QString program = !onPath.isEmpty() && QFileInfo(onPath).canonicalFilePath() == self
+                                ? QStringLiteral("vekfinder")
+                                : shellQuoted(QCoreApplication::applicationFilePath());
+    const QString ownFolder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/vekfinder");
+    const QString here = QDir::currentPath();
+    return findCommand(program, here, QFileInfo(here).canonicalFilePath() == QFileInfo(ownFolder).canonicalFilePath());
+}
+
+QString findCommand(const QString &program, const QString &folder, bool ownFolder)
+{
+    if (ownFolder)
+        return program + QStringLiteral(" --own-folder --find");
+    // The one VekFinder of this folder is the one asked.
+    return QStringLiteral("sh -c %1")
+        .arg(shellQuoted(QStringLiteral("cd %1 && exec %2 --find").arg(shellQuoted(folder), program)));
+}
+
+QString ShortcutControl::bindLine() const
+{
+    if (keyWay == GlobalKeyWay::SwayCommand)
+        return QStringLiteral("bindsym %1 exec %2").arg(swayKeyName(chosen), command());
+    return command();
+}
+
+void ShortcutControl::openDialog()
+{
+    if (!dialog) {
+        dialog = new KeyDialog(*this, window);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+}
+
+QString swayKeyName(const QKeySequence &key)
+{
+    if (key.isEmpty())
+        return {};
+    const QKeyCombination combination = key[0];
+    QStringList parts;
+    const Qt::KeyboardModifiers mods = combination.keyboardModifiers();
+    if (mods & Qt::ControlModifier)
+        parts << QStringLiteral("Ctrl");
+    if (mods & Qt::AltModifier)
+        parts << QStringLiteral("Alt");
+    if (mods & Qt::ShiftModifier)
+        parts << QStringLiteral("Shift");
+    if (mods & Qt::MetaModifier)
+        parts << QStringLiteral("Super");
+    // xkb's names: letters in lower case; F1, Home, Pause and the like as Qt
+    // has them; these few differ.
+    static const QHash<QString, QString> xkbNames{
+        {QStringLiteral("Ins"), QStringLiteral("Insert")},  {QStringLiteral("Del"), QStringLiteral("Delete")},
+        {QStringLiteral("PgUp"), QStringLiteral("Prior")},  {QStringLiteral("PgDown"), QStringLiteral("Next")},
+        {QStringLiteral("Esc"), QStringLiteral("Escape")},  {QStringLiteral("Backspace"), QStringLiteral("BackSpace")},
+        {QStringLiteral("Space"), QStringLiteral("space")}, {QStringLiteral("Enter"), QStringLiteral("KP_Enter")},
+    };
+    QString name = QKeySequence(combination.key()).toString(QKeySequence::PortableText);
+    if (name.size() == 1)
+        name = name.toLower();
+    parts << xkbNames.value(name, name);
+    return parts.join(QLatin1Char('+'));
+}
+
+QString shellQuoted(const QString &text)
+{
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}

@@ -1,0 +1,551 @@
+// The key through a stand-in for the desktop's GlobalShortcuts portal on a
+// private session bus that starts no services (dbus-run-session with
+// tests/support/bare-session-bus.conf): the calls come in order with the
+// session, the shortcut and its trigger; a session that binds at creation, as
+// Plasma 5.27's does, is not bound again, and bound() is the key the desktop
+// describes; another key closes the session and makes a new one; only the
+// portal's Activated for our session and shortcut is a press; each refusal,
+// and a portal that is not there, is said once.
+#include "shortcut/portalglobalkey.h"
+
+#include "texts.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString shortcutsInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
+
+}  // namespace
+
+struct TestShortcut {
+    QString id;
+    QVariantMap properties;
+};
+Q_DECLARE_METATYPE(TestShortcut)
+
+QDBusArgument &operator<<(QDBusArgument &argument, const TestShortcut &s)
+{
+    argument.beginStructure();
+    argument << s.id << s.properties;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument &operator>>(const QDBusArgument &argument, TestShortcut &s)
+{
+    argument.beginStructure();
+    argument >> s.id >> s.properties;
+    argument.endStructure();
+    return argument;
+}
+
+// One call the portal took, with what the checks look at.
+struct PortalCall {
+    QString method;
+    QString session;  // BindShortcuts' argument, Close's object
+    QString sessionToken;
+    QString handleToken;
+    QList<TestShortcut> shortcuts;
+    QString parentWindow;
+};
+
+class FakePortal;
+
+// The session object the portal makes; its Close ends it.
+class FakeSession : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Session")
+
+public:
+    FakeSession(FakePortal &portal, const QString &path) : portal(portal), path(path) {}
+
+public slots:
+    void Close();
+
+private:
+    FakePortal &portal;
+    QString path;
+};
+
+// Answers as xdg-desktop-portal does: the Request's path at once, its
+// Response signal a moment later.
+class FakePortal : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.GlobalShortcuts")
+
+public:
+    explicit FakePortal(QDBusConnection bus) : bus(bus) {}
+
+    QList<PortalCall> calls;
+    uint createAnswer = 0;
+    uint bindAnswer = 0;
+    // Plasma 5.27 binds the shortcuts CreateSession brings and says so in
+    // its answer.
+    bool bindsAtCreation = false;
+    QString description;  // the trigger_description answered
+    QString errorName;    // the calls fail with this D-Bus error
+    bool repeatsAnswers = false;
+    // Another program answers each Request first, with a refusal.
+    QDBusConnection *forger = nullptr;
+
+    void dropSession(const QString &path)
+    {
+        bus.unregisterObject(path);
+        sessions.erase(path);
+    }
+
+public slots:
+    QDBusObjectPath CreateSession(const QVariantMap &options, const QDBusMessage &message)
+    {
+        PortalCall call;
+        call.method = QStringLiteral("CreateSession");
+        call.sessionToken = options.value("session_handle_token").toString();
+        call.handleToken = options.value("handle_token").toString();
+        if (options.contains("shortcuts"))
+            call.shortcuts = qdbus_cast<QList<TestShortcut>>(options.value("shortcuts"));
+        calls << call;
+        if (refuseCall(message))
+            return {};
+        const QString session = QStringLiteral("/org/freedesktop/portal/desktop/session/%1/%2")
+                                    .arg(callerInPath(message), call.sessionToken);
+        QVariantMap results;
+        if (createAnswer == 0) {
+            auto object = std::make_unique<FakeSession>(*this, session);
+            if (!bus.registerObject(session, object.get(), QDBusConnection::ExportAllSlots))
+                qWarning("session %s exists already", qPrintable(session));
+            sessions[session] = std::move(object);
+            // As the portals send it: a string.
+            results.insert("session_handle", session);
+            if (bindsAtCreation)
+                results.insert("shortcuts", QVariant::fromValue(described(call.shortcuts)));
+        }
+        return answer(message, call.handleToken, createAnswer, results);
+    }
+
+    QDBusObjectPath BindShortcuts(const QDBusObjectPath &session, const QList<TestShortcut> &shortcuts,
+                                  const QString &parentWindow, const QVariantMap &options, const QDBusMessage &message)
+    {
+        PortalCall call;
+        call.method = QStringLiteral("BindShortcuts");
+        call.session = session.path();
+        call.handleToken = options.value("handle_token").toString();
+        call.shortcuts = shortcuts;
+        call.parentWindow = parentWindow;
+        calls << call;
+        if (refuseCall(message))
+            return {};
+        QVariantMap results;
+        if (bindAnswer == 0)
+            results.insert("shortcuts", QVariant::fromValue(described(shortcuts)));
+        return answer(message, call.handleToken, bindAnswer, results);
+    }
+
+    void closed(const QString &path)
+    {
+        PortalCall call;
+        call.method = QStringLiteral("Close");
+        call.session = path;
+        calls << call;
+        bus.unregisterObject(path);
+        // Deleted later: its call is still being answered.
+        if (auto it = sessions.find(path); it != sessions.end()) {
+            it->second.release()->deleteLater();
+            sessions.erase(it);
+        }
+    }
+
+    void emitSignal(QDBusConnection &from, const QString &name, const QList<QVariant> &arguments)
+    {
+        QDBusMessage signal = QDBusMessage::createSignal(portalPath, shortcutsInterface, name);
+        signal.setArguments(arguments);
+        from.send(signal);
+    }
+
+private:
+    QDBusConnection bus;
+    std::map<QString, std::unique_ptr<FakeSession>> sessions;
+
+    static QString callerInPath(const QDBusMessage &message)
+    {
+        QString sender = message.service().mid(1);
+        return sender.replace(QLatin1Char('.'), QLatin1Char('_'));
+    }
+
+    QList<TestShortcut> described(QList<TestShortcut> shortcuts) const
+    {
+        for (TestShortcut &s : shortcuts) {
+            s.properties.remove("preferred_trigger");
+            s.properties.insert("trigger_description", description);
+        }
+        return shortcuts;
+    }
+
+    bool refuseCall(const QDBusMessage &message)
+    {
+        if (errorName.isEmpty())
+            return false;
+        message.setDelayedReply(true);
+        bus.send(message.createErrorReply(errorName, QStringLiteral("The portal said no")));
+        return true;
+    }
+
+    QDBusObjectPath answer(const QDBusMessage &message, const QString &token, uint code, const QVariantMap &results)
+    {
+        const QString request =
+            QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(callerInPath(message), token);
+        QDBusMessage response = QDBusMessage::createSignal(request, "org.freedesktop.portal.Request", "Response");
+        response << code << results;
+        if (forger) {
+            QDBusMessage forged = QDBusMessage::createSignal(request, "org.freedesktop.portal.Request", "Response");
+            forged << uint(2) << QVariantMap();
+            forger->send(forged);
+        }
+        QTimer::singleShot(20, this, [this, response] {
+            bus.send(response);
+            if (repeatsAnswers)
+                bus.send(response);
+        });
+        return QDBusObjectPath(request);
+    }
+};
+
+void FakeSession::Close()
+{
+    portal.closed(path);
+}
+
+class TestPortalGlobalKey : public QObject
+{
+    Q_OBJECT
+
+private:
+    QDBusConnection portalBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "fake-portal");
+    QDBusConnection forgerBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "forger");
+    QDBusConnection keyBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "key");
+    std::unique_ptr<FakePortal> portal;
+    std::unique_ptr<PortalGlobalKey> key;
+
+    const QKeySequence ctrlAltF = QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F);
+    const QKeySequence ctrlAltG = QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_G);
+
+    QString ourSession() const
+    {
+        QString sender = keyBus.baseService().mid(1);
+        sender.replace(QLatin1Char('.'), QLatin1Char('_'));
+        return QStringLiteral("/org/freedesktop/portal/desktop/session/%1/%2")
+            .arg(sender, PortalGlobalKey::sessionToken);
+    }
+
+    QStringList methods() const
+    {
+        QStringList m;
+        for (const PortalCall &c : portal->calls)
+            m << c.method;
+        return m;
+    }
+
+    // Whatever the portal and the forger have sent so far has reached the
+    // key: each sender's messages come in order, and so the answers to
+    // these calls come after them.
+    void settle()
+    {
+        forgerBus.call(QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                      "org.freedesktop.DBus", "GetId"));
+        const QDBusMessage ping = keyBus.call(
+            QDBusMessage::createMethodCall(portalBus.baseService(), "/", "org.freedesktop.DBus.Peer", "Ping"));
+        QCOMPARE(ping.type(), QDBusMessage::ReplyMessage);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+
+    void activate(QDBusConnection &from, const QString &session, const QString &id)
+    {
+        portal->emitSignal(from, "Activated",
+                           {QVariant::fromValue(QDBusObjectPath(session)), id, qulonglong(1234), QVariantMap()});
+    }
+
+    // Binds k, the stand-in answering as the interface describes.
+    bool boundOnce(const QKeySequence &k)
+    {
+        key->bind(k);
+        return QTest::qWaitFor([&] { return key->bound() == k; }, 10000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(portalBus.isConnected(), "no session bus: run under dbus-run-session");
+        QVERIFY(forgerBus.isConnected());
+        QVERIFY(keyBus.isConnected());
+        qDBusRegisterMetaType<TestShortcut>();
+        qDBusRegisterMetaType<QList<TestShortcut>>();
+        portal = std::make_unique<FakePortal>(portalBus);
+        QVERIFY(portalBus.registerObject(portalPath, portal.get(), QDBusConnection::ExportAllSlots));
+        QVERIFY(portalBus.registerService(portalService));
+    }
+
+    void init()
+    {
+        portal->calls.clear();
+        portal->createAnswer = 0;
+        portal->bindAnswer = 0;
+        portal->bindsAtCreation = false;
+        portal->description.clear();
+        portal->errorName.clear();
+        portal->repeatsAnswers = false;
+        portal->forger = nullptr;
+        key = std::make_unique<PortalGlobalKey>(keyBus);
+    }
+
+    void cleanup()
+    {
+        key.reset();
+        settle();
+        portal->dropSession(ourSession());
+    }
+
+    void bindsTheKey_data()
+    {
+        QTest::addColumn<QKeySequence>("asked");
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<bool>("forged");
+        QTest::newRow("a letter") << ctrlAltF << "CTRL+ALT+f" << false;
+        QTest::newRow("a forged refusal first") << ctrlAltF << "CTRL+ALT+f" << true;
+        QTest::newRow("every modifier") << QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::META | Qt::Key_F35)
+                                        << "CTRL+ALT+SHIFT+LOGO+F35" << false;
+        // xkb's names, which differ from Qt's.
+        QTest::newRow("page up") << QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_PageUp) << "CTRL+ALT+Prior" << false;
+        QTest::newRow("punctuation") << QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Comma) << "CTRL+ALT+comma" << false;
+        QTest::newRow("on the keypad") << QKeySequence(QKeyCombination(Qt::AltModifier | Qt::KeypadModifier, Qt::Key_1))
+                                       << "ALT+KP_1" << false;
+        QTest::newRow("beyond ASCII") << QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Adiaeresis) << "CTRL+ALT+U00E4"
+                                      << false;
+    }
+
+    void bindsTheKey()
+    {
+        QFETCH(QKeySequence, asked);
+        QFETCH(QString, trigger);
+        QFETCH(bool, forged);
+        if (forged)
+            portal->forger = &forgerBus;
+        portal->description = asked.toString(QKeySequence::NativeText);
+        QSignalSpy unavailable(key.get(), &GlobalKey::unavailable);
+
+        key->bind(asked);
+
+        QTRY_COMPARE_WITH_TIMEOUT(key->bound(), asked, 10000);
+        QCOMPARE(methods(), QStringList({"CreateSession", "BindShortcuts"}));
+        const PortalCall &create = portal->calls[0];
+        const PortalCall &bind = portal->calls[1];
+        QCOMPARE(create.sessionToken, PortalGlobalKey::sessionToken);
+        QCOMPARE(bind.session, ourSession());
+        QCOMPARE(bind.parentWindow, QString());
+        QVERIFY(!create.handleToken.isEmpty());
+        QVERIFY(!bind.handleToken.isEmpty());
+        QVERIFY(create.handleToken != bind.handleToken);
+        for (const PortalCall &call : portal->calls) {
+            QCOMPARE(call.shortcuts.size(), 1);
+            QCOMPARE(call.shortcuts[0].id, QStringLiteral("find"));
+            QCOMPARE(call.shortcuts[0].properties.value("description").toString(), Texts::portalKeyDescription());
+            QCOMPARE(call.shortcuts[0].properties.value("preferred_trigger").toString(), trigger);
+        }
+        settle();
+        QCOMPARE(unavailable.count(), 0);
+    }
+
+    // What the desktop says it bound is bound(); another key than the one
+    // asked for is said, once.
+    void theDesktopSaysWhichKey_data()
+    {
+        QTest::addColumn<bool>("atCreation");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QKeySequence>("held");
+        QTest::addColumn<QString>("said");
+        const QString asked = ctrlAltF.toString(QKeySequence::NativeText);
+        QTest::newRow("bound at creation") << true << "Ctrl+Alt+F" << ctrlAltF << QString();
+        QTest::newRow("bound at creation, the key kept from before")
+            << true << "Meta+F" << QKeySequence(Qt::META | Qt::Key_F) << Texts::portalKeyKept("Meta+F", asked);
+        QTest::newRow("several keys: the first") << true << "Meta+G, Ctrl+Alt+H" << QKeySequence(Qt::META | Qt::Key_G)
+                                                 << Texts::portalKeyKept("Meta+G", asked);
+        QTest::newRow("the plus key") << false << "Alt++" << QKeySequence(Qt::ALT | Qt::Key_Plus)
+                                      << Texts::portalKeyKept("Alt++", asked);
+        QTest::newRow("bound, no key described") << false << " " << ctrlAltF << QString();
+        QTest::newRow("bound, described in words") << false << "Press Ctrl and Alt and F" << ctrlAltF << QString();
+    }
+
+    void theDesktopSaysWhichKey()
+    {
+        QFETCH(bool, atCreation);
+        QFETCH(QString, description);
+        QFETCH(QKeySequence, held);
+        QFETCH(QString, said);
+        portal->bindsAtCreation = atCreation;
+        portal->description = description;
+        portal->repeatsAnswers = true;
+        QSignalSpy unavailable(key.get(), &GlobalKey::unavailable);
+
+        key->bind(ctrlAltF);
+
+        QTRY_COMPARE_WITH_TIMEOUT(key->bound(), held, 10000);
+        settle();
+        const QStringList expected =
+            atCreation ? QStringList({"CreateSession"}) : QStringList({"CreateSession", "BindShortcuts"});
+        QCOMPARE(methods(), expected);
+        QStringList texts;
+        for (const QList<QVariant> &s : unavailable)
+            texts << s[0].toString();
+        QCOMPARE(texts, said.isEmpty() ? QStringList() : QStringList{said});
+    }
+
+    // The player sets another key in the desktop's settings.
+    void followsTheDesktopsSettings()
+    {
+        QVERIFY(boundOnce(ctrlAltF));
+        const QVariant changed = QVariant::fromValue(
+            QList<TestShortcut>{{"find", {{"description", "x"}, {"trigger_description", "Meta+G"}}}});
+        portal->emitSignal(portalBus, "ShortcutsChanged",
+                           {QVariant::fromValue(QDBusObjectPath(ourSession() + "x")), changed});
+        portal->emitSignal(forgerBus, "ShortcutsChanged",
+                           {QVariant::fromValue(QDBusObjectPath(ourSession())), changed});
+        settle();
+        QCOMPARE(key->bound(), ctrlAltF);
+        portal->emitSignal(portalBus, "ShortcutsChanged",
+                           {QVariant::fromValue(QDBusObjectPath(ourSession())), changed});
+        QTRY_COMPARE_WITH_TIMEOUT(key->bound(), QKeySequence(Qt::META | Qt::Key_G), 10000);
+    }
+
+    // A session binds once: another key closes it and makes a new one; no
+    // key closes it and makes none.
+    void anotherKeyAnotherSession()
+    {
+        QVERIFY(boundOnce(ctrlAltF));
+        QVERIFY(boundOnce(ctrlAltG));
+        QCOMPARE(methods(), QStringList({"CreateSession", "BindShortcuts", "Close", "CreateSession", "BindShortcuts"}));
+        QCOMPARE(portal->calls[2].session, ourSession());
+        QCOMPARE(portal->calls[4].shortcuts.value(0).properties.value("preferred_trigger").toString(), "CTRL+ALT+g");
+        QCOMPARE(portal->calls[4].session, ourSession());
+
+        QSignalSpy pressed(key.get(), &GlobalKey::pressed);
+        key->bind(QKeySequence());
+        QTRY_COMPARE_WITH_TIMEOUT(methods().size(), 6, 10000);
+        QCOMPARE(methods().last(), "Close");
+        QCOMPARE(key->bound(), QKeySequence());
+        activate(portalBus, ourSession(), "find");
+        settle();
+        QCOMPARE(pressed.count(), 0);
+    }
+
+    // A key asked for while the last one is still being asked for: the
+    // session made meanwhile is closed before it binds.
+    void aNewKeyWhileAsking()
+    {
+        key->bind(ctrlAltF);
+        key->bind(ctrlAltG);
+        QTRY_COMPARE_WITH_TIMEOUT(key->bound(), ctrlAltG, 10000);
+        QCOMPARE(methods(), QStringList({"CreateSession", "Close", "CreateSession", "BindShortcuts"}));
+        QCOMPARE(portal->calls[0].shortcuts.value(0).properties.value("preferred_trigger").toString(), "CTRL+ALT+f");
+        QCOMPARE(portal->calls[3].shortcuts.value(0).properties.value("preferred_trigger").toString(), "CTRL+ALT+g");
+    }
+
+    void onlyOurShortcutPresses_data()
+    {
+        QTest::addColumn<bool>("fromPortal");
+        QTest::addColumn<QString>("sessionSuffix");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<int>("presses");
+        QTest::newRow("ours") << true << ""
+                              << "find" << 1;
+        QTest::newRow("another session") << true << "2"
+                                         << "find" << 0;
+        QTest::newRow("another shortcut") << true << ""
+                                          << "take" << 0;
+        QTest::newRow("from another program") << false << ""
+                                              << "find" << 0;
+    }
+
+    void onlyOurShortcutPresses()
+    {
+        QFETCH(bool, fromPortal);
+        QFETCH(QString, sessionSuffix);
+        QFETCH(QString, id);
+        QFETCH(int, presses);
+        QVERIFY(boundOnce(ctrlAltF));
+        QSignalSpy pressed(key.get(), &GlobalKey::pressed);
+
+        activate(fromPortal ? portalBus : forgerBus, ourSession() + sessionSuffix, id);
+
+        settle();
+        QCOMPARE(pressed.count(), presses);
+    }
+
+    void unavailableOnce_data()
+    {
+        QTest::addColumn<bool>("portalRuns");
+        QTest::addColumn<uint>("createAnswer");
+        QTest::addColumn<uint>("bindAnswer");
+        QTest::addColumn<QString>("errorName");
+        QTest::addColumn<QString>("said");
+        const QString k = ctrlAltF.toString(QKeySequence::NativeText);
+        QTest::newRow("bind refused") << true << 0u << 2u << QString() << Texts::portalKeyRefused(k);
+        QTest::newRow("bind cancelled") << true << 0u << 1u << QString() << Texts::portalKeyCancelled(k);
+        QTest::newRow("session refused") << true << 2u << 0u << QString() << Texts::portalKeyRefused(k);
+        // As xdg-desktop-portal answers without a backend that has the portal.
+        QTest::newRow("no GlobalShortcuts")
+            << true << 0u << 0u << "org.freedesktop.DBus.Error.UnknownMethod" << Texts::portalKeyNoPortal(k);
+        QTest::newRow("a D-Bus error") << true << 0u << 0u << "org.freedesktop.DBus.Error.AccessDenied"
+                                       << Texts::portalKeyFailed(k, "The portal said no");
+        QTest::newRow("no portal") << false << 0u << 0u << QString() << Texts::portalKeyNoPortal(k);
+    }
+
+    void unavailableOnce()
+    {
+        QFETCH(bool, portalRuns);
+        QFETCH(uint, createAnswer);
+        QFETCH(uint, bindAnswer);
+        QFETCH(QString, errorName);
+        QFETCH(QString, said);
+        portal->createAnswer = createAnswer;
+        portal->bindAnswer = bindAnswer;
+        portal->errorName = errorName;
+        portal->repeatsAnswers = true;
+        if (!portalRuns)
+            QVERIFY(portalBus.unregisterService(portalService));
+        const auto restore = qScopeGuard([&] {
+            if (!portalRuns)
+                portalBus.registerService(portalService);
+        });
+        QSignalSpy unavailable(key.get(), &GlobalKey::unavailable);
+        QSignalSpy pressed(key.get(), &GlobalKey::pressed);
+
+        key->bind(ctrlAltF);
+
+        QTRY_COMPARE_WITH_TIMEOUT(unavailable.count(), 1, 10000);
+        QCOMPARE(unavailable[0][0].toString(), said);
+        activate(portalBus, ourSession(), "find");
+        settle();
+        QCOMPARE(unavailable.count(), 1);
+        QCOMPARE(key->bound(), QKeySequence());
+        QCOMPARE(pressed.count(), 0);
+        // Asked again, said again.
+        key->bind(ctrlAltF);
+        QTRY_COMPARE_WITH_TIMEOUT(unavailable.count(), 2, 10000);
+    }
+};
+
+QTEST_MAIN(TestPortalGlobalKey)
+#include "tst_portalglobalkey.moc"

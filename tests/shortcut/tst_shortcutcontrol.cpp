@@ -1,0 +1,198 @@
+// The player's key: the stored choice is the one asked of the desktop, a
+// new pick asks again, a key that cannot be had is said once (and again only
+// for a new pick), and a press reaches the window. Where the desktop binds
+// keys itself, the Shortcut window shows the command or line to bind, for the
+// folder in use, and copies it.
+#include "shortcut/keydialog.h"
+#include "shortcut/shortcutcontrol.h"
+#include "workingfolder.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QKeySequenceEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// Holds what it was asked for; the test says whether the desktop agrees.
+class FakeKey : public GlobalKey
+{
+public:
+    QList<QKeySequence> asked;
+    QString refuse;
+    void bind(const QKeySequence &key) override
+    {
+        asked << key;
+        if (!refuse.isEmpty())
+            emit unavailable(refuse);
+    }
+    QKeySequence bound() const override { return refuse.isEmpty() && !asked.isEmpty() ? asked.last() : QKeySequence(); }
+    void press() { emit pressed(); }
+};
+
+struct Fixture {
+    QWidget window;
+    FakeKey *key = nullptr;
+    std::unique_ptr<ShortcutControl> control;
+    QStringList messages;
+    int presses = 0;
+
+    explicit Fixture(GlobalKeyWay way)
+    {
+        control = std::make_unique<ShortcutControl>(
+            way,
+            [this](GlobalKeyWay w) -> std::unique_ptr<GlobalKey> {
+                if (w != GlobalKeyWay::X11 && w != GlobalKeyWay::Portal)
+                    return nullptr;  // the desktop binds the key
+                auto made = std::make_unique<FakeKey>();
+                key = made.get();
+                return made;
+            },
+            &window);
+        QObject::connect(control.get(), &ShortcutControl::message, [this](const QString &m) { messages << m; });
+        QObject::connect(control.get(), &ShortcutControl::pressed, [this] { ++presses; });
+    }
+};
+
+// What the desktop's shell prints running command.
+QString runInShell(const QString &command)
+{
+    QProcess sh;
+    sh.start("sh", {"-c", command});
+    sh.waitForFinished(10000);
+    return QString::fromUtf8(sh.readAllStandardOutput());
+}
+
+}  // namespace
+
+class TestShortcutControl : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void asksForTheChosenKey()
+    {
+        Fixture f(GlobalKeyWay::X11);
+        const QKeySequence stored(QStringLiteral("Ctrl+Shift+F9"));
+        f.control->setSetting(stored);
+        f.control->start();
+        QCOMPARE(f.key->asked, QList<QKeySequence>{stored});
+        f.key->press();
+        QCOMPARE(f.presses, 1);
+        f.control->choose(QKeySequence(QStringLiteral("Alt+F7")));
+        f.control->choose(QKeySequence(QStringLiteral("Alt+F7")));  // the same again asks nothing
+        f.control->choose(QKeySequence());
+        QCOMPARE(f.key->asked, (QList<QKeySequence>{stored, QKeySequence("Alt+F7"), QKeySequence()}));
+        QCOMPARE(f.control->key(), QKeySequence());
+        QVERIFY(f.messages.isEmpty());
+    }
+
+    void refusedKeySaidOnce()
+    {
+        Fixture f(GlobalKeyWay::X11);
+        f.key->refuse = QStringLiteral("held by another");
+        f.control->start();
+        f.control->start();
+        QTRY_COMPARE(f.messages, QStringList{"held by another"});
+        QCOMPARE(f.control->trouble(), QStringLiteral("held by another"));
+        // The Shortcut window shows it, and a new pick that fails says it again.
+        f.control->openDialog();
+        auto *dialog = f.window.findChild<KeyDialog *>();
+        QVERIFY(dialog);
+        auto *trouble = dialog->findChild<QLabel *>("troubleLabel");
+        QCOMPARE(trouble->text(), QStringLiteral("held by another"));
+        f.key->refuse = QStringLiteral("that one too");
+        f.control->choose(QKeySequence(QStringLiteral("Ctrl+Alt+G")));
+        QTRY_COMPARE(f.messages.size(), 2);
+        QCOMPARE(trouble->text(), QStringLiteral("that one too"));
+        f.key->refuse.clear();
+        f.control->choose(QKeySequence(QStringLiteral("Ctrl+Alt+H")));
+        QCOMPARE(f.control->trouble(), QString());
+    }
+
+    // The edit takes one key combination and asks for it at once.
+    void dialogPicksOneKey()
+    {
+        Fixture f(GlobalKeyWay::X11);
+        f.control->start();
+        KeyDialog dialog(*f.control, &f.window);
+        QVERIFY(!dialog.findChild<QLineEdit *>("commandLine"));  // the program takes the key itself
+        auto *edit = dialog.findChild<QKeySequenceEdit *>("keyEdit");
+        QCOMPARE(edit->keySequence(), ShortcutControl::defaultKey);
+        edit->setKeySequence(QKeySequence(QStringLiteral("Ctrl+F8, Ctrl+F9")));
+        emit edit->editingFinished();
+        QCOMPARE(f.control->key(), QKeySequence(QStringLiteral("Ctrl+F8")));
+        QCOMPARE(f.key->asked.last(), QKeySequence(QStringLiteral("Ctrl+F8")));
+    }
+
+    void bindLines_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("GNOME") << int(GlobalKeyWay::GnomeCommand) << "Ctrl+Alt+F"
+                               << "sh -c ";
+        QTest::newRow("sway") << int(GlobalKeyWay::SwayCommand) << "Ctrl+Alt+F"
+                              << "bindsym Ctrl+Alt+f exec sh -c ";
+        QTest::newRow("sway, Meta and a named key") << int(GlobalKeyWay::SwayCommand) << "Meta+Shift+PgUp"
+                                                    << "bindsym Shift+Super+Prior exec sh -c ";
+        QTest::newRow("sway, F-key") << int(GlobalKeyWay::SwayCommand) << "Alt+F5"
+                                     << "bindsym Alt+F5 exec sh -c ";
+    }
+
+    void bindLines()
+    {
+        QFETCH(int, way);
+        QFETCH(QString, key);
+        QFETCH(QString, prefix);
+        Fixture f{GlobalKeyWay(way)};
+        f.control->setSetting(QKeySequence(key));
+        KeyDialog dialog(*f.control, &f.window);
+        auto *line = dialog.findChild<QLineEdit *>("commandLine");
+        QVERIFY(line);
+        QCOMPARE(line->text(), f.control->bindLine());
+        QVERIFY2(line->text().startsWith(prefix), qPrintable(line->text()));
+        QVERIFY(line->text().endsWith(f.control->command()));
+        dialog.findChild<QPushButton *>("copyButton")->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), line->text());
+    }
+
+    // The command, run by a shell as the desktop runs it, starts the program
+    // in the player's folder (here one with a quote and a space in its name)
+    // with --find, so that it asks that folder's VekFinder.
+    void commandReachesTheFolder()
+    {
+        QTemporaryDir scratch;
+        const QString folder = scratch.filePath("it's my \"map\" $HOME");
+        QVERIFY(QDir().mkpath(folder));
+        // Stands in for the program: says where it runs and with what.
+        const QString program = scratch.filePath("vek finder's");
+        QFile script(program);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\npwd\necho \"$@\"\n");
+        script.close();
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+        QCOMPARE(runInShell(findCommand(shellQuoted(program), folder, false)), folder + "\n--find\n");
+        QCOMPARE(findCommand("vekfinder", folder, true), QStringLiteral("vekfinder --own-folder --find"));
+    }
+
+    void ownFolderIsSeen()
+    {
+        QTemporaryDir data;
+        qputenv("XDG_DATA_HOME", data.path().toUtf8());
+        QVERIFY(QDir().mkpath(data.filePath("vekfinder")));
+        WorkingFolder keep;
+        QVERIFY(QDir::setCurrent(data.filePath("vekfinder")));
+        Fixture f(GlobalKeyWay::GnomeCommand);
+        QVERIFY2(f.control->command().endsWith(" --own-folder --find"), qPrintable(f.control->command()));
+    }
+};
+
+QTEST_MAIN(TestShortcutControl)
+#include "tst_shortcutcontrol.moc"
