@@ -132,5 +132,9 @@ void VekFinder::resizeEvent(QResizeEvent *event)
     QMainWindow::resizeEvent(event);
     if (compactMode)
         return;
+    // Below the full window's minimum only a window manager's late report of
+    // the compact size can put it: that is no size the player chose.
+    if (width() < minimumWidth() || height() < minimumHeight())
+        return;
     savedSize = size();
 }

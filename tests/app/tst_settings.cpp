@@ -3,6 +3,7 @@
 #include "workingfolder.h"
 
 #include <QFile>
+#include <QWindow>
 #include <QtTest>
 
 #include <optional>
@@ -70,6 +71,23 @@ private slots:
         QCOMPARE(stored("findkey").isValid(), !line.isEmpty());
         if (!line.isEmpty())
             QCOMPARE(stored("findkey").toString(), written);
+    }
+
+    // A window manager slowed down by a busy machine (or by Take Screens in a
+    // row) may report the compact size once more after the window went full.
+    // That is no size the player gave the full window: it is not kept.
+    void lateReportOfTheCompactSizeIsNotKept()
+    {
+        QVERIFY(writeConfig("[USER-SETTINGS]\nwidth=1040\nheight=480\n"));
+        auto w = makeWindow();
+        VekFinderTestAccess::setCompactMode(*w, false);
+        QTRY_COMPARE(w->size(), QSize(1040, 480));
+        // As the platform reports it: past the widget's minimum.
+        w->windowHandle()->resize(VekFinder::compactSize);
+        QTRY_COMPARE(w->size(), VekFinder::compactSize);
+        QCOMPARE(VekFinderTestAccess::savedSize(*w), QSize(1040, 480));
+        w->windowHandle()->resize(QSize(1100, 500));  // a size the player gives it
+        QTRY_COMPARE(VekFinderTestAccess::savedSize(*w), QSize(1100, 500));
     }
 
     // The file is written from the members, first thing in the destructor.
