@@ -15,6 +15,9 @@
 //                                    notches from the fitted view, the pointer at VX,VY
 //   e2ekit centred PREVIEW MAP X Y S whether the preview shows MAP at S:1, X,Y in the middle
 //   e2ekit bare W H MAP RESULTS      a point of the fitted W x H preview far from every find
+//   e2ekit ringed SHOT MAP RESULTS [X Y W H]...  whether SHOT shows MAP with each find in
+//                                    RESULTS circled and nothing else changed outside the
+//                                    rectangles; prints a point on the first circle
 //   e2ekit layout [-d] WxH|opened... click points of the window's controls, client-relative,
 //                                    compact and in the full mode at each size ("opened":
 //                                    the size the full window opens at, and "compact": the
@@ -424,6 +427,82 @@ int bare(const QStringList &a)
     return 1;
 }
 
+// The finds of a results file, in order.
+std::vector<QPoint> readFinds(const QString &path, bool *ok)
+{
+    QFile results(path);
+    *ok = results.open(QIODevice::ReadOnly);
+    std::vector<QPoint> finds;
+    for (const QByteArray &line : results.readAll().split('\n')) {
+        const QList<QByteArray> words = line.split(' ');
+        if (words.size() >= 2)
+            finds.emplace_back(words[words.size() - 2].toInt(), words.last().toInt());
+    }
+    return finds;
+}
+
+// ringed SHOT MAP RESULTS [X Y W H]...: the desktop as the marks over it show
+// it. A mark is a 40 x 40 circle with a 5 pixel pen: around each find the
+// ring between 16 and 24 pixels out differs from the map, its inside does not
+// (the item shows through), and beyond every find's reach (35 pixels) and the
+// rectangles the desktop is the map.
+int ringed(const QStringList &a)
+{
+    const QImage shot = load(a[2]);
+    const QImage map = load(a[3]);
+    bool ok = false;
+    const std::vector<QPoint> finds = readFinds(a[4], &ok);
+    if (shot.isNull() || map.isNull() || !ok)
+        return 2;
+    if (shot.size() != map.size() || finds.empty()) {
+        std::printf("no finds, or the desktop is not the map's size\n");
+        return 1;
+    }
+    const QList<QRect> skip = rectArgs(a, 5);
+    const auto differs = [&](int x, int y) {
+        return shot.rect().contains(x, y) && shot.pixel(x, y) != map.pixel(x, y);
+    };
+    int wrong = 0;
+    QPoint onFirst(-1, -1);
+    for (const QPoint &f : finds) {
+        int ring = 0, inside = 0;
+        for (int dy = -24; dy <= 24; ++dy)
+            for (int dx = -24; dx <= 24; ++dx) {
+                const double r = std::hypot(dx, dy);
+                if (r >= 16 && r <= 24 && differs(f.x() + dx, f.y() + dy)) {
+                    ++ring;
+                    if (onFirst.x() < 0)
+                        onFirst = f + QPoint(dx, dy);
+                } else if (r <= 10 && differs(f.x() + dx, f.y() + dy)) {
+                    ++inside;
+                }
+            }
+        // A dashed circle changes half its ring; one at the screen's edge less.
+        if (ring < 60 || inside > 0) {
+            std::printf("the find at %d %d: %d ring pixels changed, %d inside it\n", f.x(), f.y(), ring, inside);
+            ++wrong;
+        }
+    }
+    long outside = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const bool near = std::any_of(finds.begin(), finds.end(), [x, y](const QPoint &f) {
+                return std::abs(x - f.x()) <= 35 && std::abs(y - f.y()) <= 35;
+            });
+            const bool skipped =
+                std::any_of(skip.begin(), skip.end(), [x, y](const QRect &r) { return r.contains(x, y); });
+            outside += !near && !skipped && differs(x, y);
+        }
+    if (outside > 0) {
+        std::printf("%ld pixels away from the finds are not the map's\n", outside);
+        ++wrong;
+    }
+    if (wrong > 0)
+        return 1;
+    std::printf("%d %d\n", onFirst.x(), onFirst.y());
+    return 0;
+}
+
 // The window in this process, on an item map, with Teach Item under way.
 int teaching(const QString &out)
 {
@@ -497,7 +576,8 @@ int usage()
 {
     std::fprintf(stderr,
                  "usage: e2ekit "
-                 "maps|busymap|grab|compare|cover|reddish|zoomed|centred|bare|layout|boxsize|teaching|wallpaper ...\n");
+                 "maps|busymap|grab|compare|cover|reddish|zoomed|centred|bare|ringed|layout|boxsize|teaching|wallpaper "
+                 "...\n");
     return 2;
 }
 
@@ -612,6 +692,8 @@ int main(int argc, char *argv[])
         return reddish(a);
     if (command == QLatin1String("bare") && a.size() == 6)
         return bare(a);
+    if (command == QLatin1String("ringed") && a.size() >= 5 && (a.size() - 5) % 4 == 0)
+        return ringed(a);
     if ((command == QLatin1String("zoomed") || command == QLatin1String("centred")) && a.size() == 7)
         return zoomed(a);
     return usage();
