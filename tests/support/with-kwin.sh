@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# with-kwin.sh [--two-4k-outputs] COMMAND...: runs COMMAND inside a private
-# headless KDE Plasma compositor (KWin, one 1920x1080 virtual output, XWayland
-# on) with its own session bus and the screenshot portal (xdg-desktop-portal
-# with the -kde backend), then ends every process the session started,
-# whatever COMMAND did. --two-4k-outputs: two 3840x2160 outputs at scale 1
-# side by side instead, for the overlay's benchmark (VEK_SESSION_POINTER is
-# then not where the pointer shows).
+# with-kwin.sh [--two-4k-outputs] [--global-shortcuts] COMMAND...: runs
+# COMMAND inside a private headless KDE Plasma compositor (KWin, one 1920x1080
+# virtual output, XWayland on) with its own session bus and the screenshot
+# portal (xdg-desktop-portal with the -kde backend), then ends every process
+# the session started, whatever COMMAND did. --two-4k-outputs: two 3840x2160
+# outputs at scale 1 side by side instead, for the overlay's benchmark
+# (VEK_SESSION_POINTER is then not where the pointer shows).
+# --global-shortcuts: KWin keeps its global shortcuts on: it then runs
+# kglobalaccel on the session bus, through which the portal's GlobalShortcuts
+# binds keys and hears them pressed.
 #
 # COMMAND gets WAYLAND_DISPLAY, DISPLAY and XAUTHORITY (XWayland),
 # DBUS_SESSION_BUS_ADDRESS, XDG_RUNTIME_DIR, HOME (the session's: KDE's portal
@@ -20,6 +23,11 @@ session_name=kwin
 outputs="--width 1920 --height 1080"
 if [ "${1:-}" = --two-4k-outputs ]; then
   outputs="--width 3840 --height 2160 --output-count 2"
+  shift
+fi
+shortcuts=--no-global-shortcuts
+if [ "${1:-}" = --global-shortcuts ]; then
+  shortcuts=""
   shift
 fi
 # shellcheck source=session-common.sh
@@ -58,7 +66,7 @@ SCRIPT
 chmod 755 "$tmp/ready.sh"
 # shellcheck disable=SC2086 # the options, split
 "$tmp/kwin_wayland" --virtual --xwayland $outputs --socket "$WAYLAND_DISPLAY" --no-lockscreen \
-  --no-global-shortcuts --no-kactivities "$tmp/ready.sh" >"$tmp/kwin.log" 2>&1 &
+  $shortcuts --no-kactivities "$tmp/ready.sh" >"$tmp/kwin.log" 2>&1 &
 session_compositor=$!
 session_await_compositor 60 KWin "$tmp/kwin.log"
 read -r WAYLAND_DISPLAY DISPLAY XAUTHORITY <"$session_file"

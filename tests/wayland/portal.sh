@@ -13,6 +13,13 @@
 #            the desktop, which is entirely black (checked first, so the
 #            comparisons mean something). On GNOME and KDE the window also
 #            stands where config.cfg says, the full window on top as it asks.
+#   request  `vekfinder --find`, run in the same folder as a desktop's key
+#            binding runs it, has the running VekFinder take the screen anew
+#            (its last picture is of another desktop) and find: the finds of
+#            the buttons on the same desktop, the full window in front; the
+#            command exits 0 and one VekFinder is left. Then the same command
+#            with none running starts one that writes the same finds (it stays
+#            on for the cases after, in its own folder).
 #   ontop    (KDE) the full window stays above another window made active.
 #   busy     (KDE) KWin cuts its picture short when the portal does not read
 #            it in time (as on a busy machine), and the portal answers
@@ -43,6 +50,7 @@ read -ra pointer <<<"${VEK_SESSION_POINTER:-0 0 0 0}"
 skipped+=("${pointer[@]}")
 posX=40 posY=120  # the compact window's place in config.cfg: on the lake, below GNOME's top bar
 work=$(mktemp -d)
+folder=$work/run  # the program's working folder
 layout=$work/layout
 chmod 755 "$work"  # the compositor may run as another user and reads the wallpaper here
 rm -rf "$artifacts"
@@ -61,8 +69,8 @@ trap 'exit 130' INT TERM
 fail() {
   echo "FAIL [$step] $*" >&2
   desktop_shot "$artifacts/failure-desktop.png" 2>/dev/null
-  [ -d "$work/run" ] && cp -r "$work/run" "$artifacts/failure-files" 2>/dev/null
-  cp "$work/portal-bus.log" "$work/held" "$artifacts/" 2>/dev/null
+  [ -d "$folder" ] && cp -r "$folder" "$artifacts/failure-files" 2>/dev/null
+  cp "$work/portal-bus.log" "$work/held" "$work/request.log" "$artifacts/" 2>/dev/null
   for log in "${VEK_SESSION_LOGS:-/nonexistent}"/*.log; do
     [ -f "$log" ] && cp "$log" "$artifacts/session-$(basename "$log")"
   done
@@ -312,6 +320,126 @@ busy() {
   done
 }
 
+# The session's VekFinders: this program's processes that carry the
+# session's mark (other sessions on the machine may run theirs).
+session_vekfinders() {
+  local exe f pid
+  exe=$(readlink -f "$vekfinder")
+  for f in /proc/[0-9]*/exe; do
+    [ "$(readlink "$f" 2>/dev/null)" = "$exe" ] || continue
+    pid=${f#/proc/}
+    pid=${pid%/exe}
+    grep -qszxF "VEK_SESSION_RUN=$VEK_SESSION_RUN" "/proc/$pid/environ" && echo "$pid"
+  done
+}
+
+# The processes that own the program's folder names on the session bus.
+folder_name_owners() {
+  local name
+  for name in $(gdbus call --session -d org.freedesktop.DBus -o /org/freedesktop/DBus \
+    -m org.freedesktop.DBus.ListNames | grep -o "'io\.github\.vekfinder\.VekFinder\.f[0-9a-f]*'" | tr -d "'"); do
+    gdbus call --session -d org.freedesktop.DBus -o /org/freedesktop/DBus \
+      -m org.freedesktop.DBus.GetConnectionUnixProcessID "$name" | sed 's/.*uint32 \([0-9]*\).*/\1/'
+  done
+}
+
+# one_vekfinder: the session runs the one VekFinder $app, which owns its
+# folder's name on the bus.
+one_vekfinder() {
+  local running owners
+  running=$(session_vekfinders | tr '\n' ' ')
+  [ "$running" = "$app " ] || fail "expected the one VekFinder $app; running: ${running:-none}"
+  owners=$(folder_name_owners | tr '\n' ' ')
+  [ "$owners" = "$app " ] || fail "expected VekFinder $app alone to own a folder's bus name; owners: ${owners:-none}"
+}
+
+# ask_find: `vekfinder --find` in the program's folder, as a desktop's key
+# binding runs it: a process of its own, in a session of its own, with no
+# terminal. It ends with status 0.
+ask_find() {
+  local requester status
+  (cd "$folder" && exec setsid --wait "$vekfinder" --find) </dev/null >"$work/request.log" 2>&1 &
+  requester=$!
+  # shellcheck disable=SC2016  # eval expands it at each try
+  wait_until 30 eval '! kill -0 "$requester" 2>/dev/null' || fail "vekfinder --find did not end"
+  wait "$requester"
+  status=$?
+  [ "$status" -eq 0 ] || fail "vekfinder --find exited with $status: $(grep '^vekfinder:' "$work/request.log")"
+}
+
+# finds_are EXPECTED: results.dat comes to hold the lines of EXPECTED, the
+# full window in front; the screen image is the desktop showing the map
+# outside the compact window, and vekfind on it gives the same lines.
+finds_are() {
+  local out
+  wait_until 60 bash -c "diff -q results.dat '$1' >/dev/null" \
+    || fail "results.dat is not vekfind's on the map with the window covered: $(diff "$1" results.dat 2>&1 | head -5)"
+  expect_full
+  no_box
+  rm -f screen.png
+  click savescreen
+  wait_until 30 test -s screen.png || fail "screen.png was not written"
+  out=$("$kit" compare screen.png "$work/map.png" "${skipped[@]}" "${window[@]}") \
+    || fail "the screenshot is not the desktop showing the map outside the compact window at ${window[*]}: $out"
+  "$vekfind" screen.png >"$work/request-screen" || fail "vekfind failed on screen.png"
+  diff -u "$work/request-screen" results.dat || fail "results.dat is not vekfind's on screen.png"
+}
+
+# to_compact: the compact window, from either size.
+to_compact() {
+  wait_until 30 eval 'is_compact || is_full' || fail "the main window has neither size"
+  is_compact || click compact
+  expect_compact
+}
+
+request() {
+  note "the last picture of a black desktop"
+  to_compact
+  show_wallpaper "$work/black.png"
+  wait_until 60 shows_wallpaper "$work/black.png" "${window[@]}" || fail "the desktop does not show black"
+  click take
+  expect_full
+  no_box
+  to_compact
+  show_wallpaper "$work/map.png"
+  wait_until 60 shows_wallpaper "$work/map.png" "${window[@]}" || fail "the desktop does not show the map"
+  "$kit" cover "$work/map.png" "$work/map-seen.png" "${skipped[@]}" "${window[@]}" || fail "cannot cover the window"
+  "$vekfind" "$work/map-seen.png" >"$work/expected" || fail "vekfind failed"
+  [ "$(wc -l <"$work/expected")" -ge 5 ] || fail "the map shows too few items to mean anything"
+
+  note "vekfinder --find to the running VekFinder"
+  rm -f results.dat
+  ask_find
+  finds_are "$work/expected"
+  one_vekfinder
+  cp results.dat "$work/requested"
+
+  note "Take Screen and Find Objects by the buttons"
+  click take
+  expect_full
+  no_box
+  rm -f results.dat
+  click find
+  wait_until 30 test -s results.dat || fail "results.dat was not written"
+  wait_until 10 bash -c "diff -q results.dat '$work/requested' >/dev/null" \
+    || fail "the buttons' finds are not the request's: $(diff "$work/requested" results.dat | head -5)"
+  no_box
+
+  note "vekfinder --find with no VekFinder running"
+  kill "$app"
+  wait "$app" 2>/dev/null
+  wait_until 30 eval '! main_window >/dev/null' || fail "the first VekFinder's window stayed"
+  folder=$work/fresh
+  mkdir "$folder" && cd "$folder" && write_config || fail "no fresh folder"
+  # Started as the first one was: -d for Save Screen (and its compact window,
+  # which the pictures are compared around), accessibility for the message
+  # boxes that the cases after this one read.
+  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$vekfinder" -d --find >"$artifacts/vekfinder-fresh.log" 2>&1 &
+  app=$!
+  finds_are "$work/requested"
+  one_vekfinder
+}
+
 # refused TEXT: Take Screen shows TEXT and leaves the screen image, the
 # preview and the files as they were.
 refused() {
@@ -360,6 +488,11 @@ session."
 }
 
 # ---- fixtures ----
+
+# A player's config.cfg in the working folder: the compact window's place, the
+# full window on top.
+write_config() { printf '[USER-SETTINGS]\npos_x=%d\npos_y=%d\nontop=true\n' "$posX" "$posY" >config.cfg; }
+
 note setup
 case $desktop in
   sway | GNOME | KDE) ;;
@@ -368,11 +501,11 @@ esac
 /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null \
   || fail "AT-SPI's Python bindings are missing (scripts/packages.sh installs the test packages)"
 "$kit" maps "$work" || fail "cannot make the maps"
-if [[ " ${cases[*]} " = *" take "* ]]; then
-  show_wallpaper "$work/map.png"  # while the window is laid out and XWayland checked
-fi
+shows_map=0
+[[ " ${cases[*]} " = *" take "* || " ${cases[*]} " = *" request "* ]] && shows_map=1
+[ "$shows_map" = 1 ] && show_wallpaper "$work/map.png"  # while the window is laid out and XWayland checked
 "$kit" layout -d opened >"$layout" || fail "cannot lay out the window"
-if [[ " ${cases[*]} " = *" take "* ]]; then
+if [ "$shows_map" = 1 ]; then
   "$kit" cover "$work/map.png" "$work/black.png" 0 0 1920 1080 || fail "cannot make a black picture"
   "$kit" grab "$work/x11-grab.png" >/dev/null || fail "cannot grab through X11"
   "$kit" compare "$work/x11-grab.png" "$work/black.png" >/dev/null \
@@ -380,8 +513,8 @@ if [[ " ${cases[*]} " = *" take "* ]]; then
   wait_until 30 shows_wallpaper "$work/map.png" || fail "the desktop does not show the map"
 fi
 
-mkdir "$work/run" && cd "$work/run" || fail "no working directory"
-printf '[USER-SETTINGS]\npos_x=%d\npos_y=%d\nontop=true\n' "$posX" "$posY" >config.cfg
+mkdir "$folder" && cd "$folder" || fail "no working directory"
+write_config
 [ "$desktop" = sway ] && rm -f /tmp/out.png  # xdg-desktop-portal-wlr writes every shot there
 
 note start
@@ -399,7 +532,7 @@ window=($((fx - shadow[0])) $((fy - shadow[2])) $((fw + shadow[0] + shadow[1])) 
 
 for c in "${cases[@]}"; do
   case $c in
-    take | missing | denied | ontop | busy) "$c" ;;
+    take | request | missing | denied | ontop | busy) "$c" ;;
     *) fail "no case $c" ;;
   esac
 done
