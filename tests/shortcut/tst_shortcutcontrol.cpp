@@ -26,13 +26,19 @@ class FakeKey : public GlobalKey
 public:
     QList<QKeySequence> asked;
     QString refuse;
+    QKeySequence desktops;  // the key the desktop keeps instead of the one asked
     void bind(const QKeySequence &key) override
     {
         asked << key;
         if (!refuse.isEmpty())
             emit unavailable(refuse);
     }
-    QKeySequence bound() const override { return refuse.isEmpty() && !asked.isEmpty() ? asked.last() : QKeySequence(); }
+    QKeySequence bound() const override
+    {
+        if (!desktops.isEmpty())
+            return desktops;
+        return refuse.isEmpty() && !asked.isEmpty() ? asked.last() : QKeySequence();
+    }
     void press() { emit pressed(); }
 };
 
@@ -113,6 +119,20 @@ private slots:
         QCOMPARE(trouble->text(), QStringLiteral("that one too"));
         f.key->refuse.clear();
         f.control->choose(QKeySequence(QStringLiteral("Ctrl+Alt+H")));
+        QCOMPARE(f.control->trouble(), QString());
+    }
+
+    // KDE Plasma keeps the key the player set in its own settings: that is
+    // the key, without a word about it.
+    void desktopKeepsItsKey()
+    {
+        Fixture f(GlobalKeyWay::Portal);
+        f.key->desktops = QKeySequence(QStringLiteral("Meta+G"));
+        f.key->refuse = QStringLiteral("the desktop keeps Meta+G");
+        f.control->start();
+        QTest::qWait(50);  // fixed: no message may come
+        QVERIFY(f.messages.isEmpty());
+        QCOMPARE(f.control->key(), QKeySequence(QStringLiteral("Meta+G")));
         QCOMPARE(f.control->trouble(), QString());
     }
 

@@ -35,7 +35,7 @@ void ShortcutControl::start()
 
 void ShortcutControl::choose(const QKeySequence &key)
 {
-    if (key == chosen && problem.isEmpty())
+    if (key == this->key() && problem.isEmpty())
         return;
     chosen = key;
     problem.clear();
@@ -43,8 +43,24 @@ void ShortcutControl::choose(const QKeySequence &key)
     start();
 }
 
+QKeySequence ShortcutControl::key() const
+{
+    return desktopHolds() ? globalKey->bound() : chosen;
+}
+
+// On KDE Plasma the desktop's shortcut settings are the player's too: a key
+// set there is the key.
+bool ShortcutControl::desktopHolds() const
+{
+    return keyWay == GlobalKeyWay::Portal && globalKey && !globalKey->bound().isEmpty();
+}
+
 void ShortcutControl::unavailable(const QString &why)
 {
+    if (desktopHolds()) {
+        chosen = globalKey->bound();
+        return;
+    }
     problem = why;
     if (dialog)
         dialog->showTrouble(why);

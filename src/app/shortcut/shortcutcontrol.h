@@ -30,7 +30,7 @@ public:
     ShortcutControl(GlobalKeyWay way, Maker make, QWidget *window);
     ~ShortcutControl() override;
 
-    QKeySequence key() const { return chosen; }
+    QKeySequence key() const;
     // The stored choice, before start().
     void setSetting(const QKeySequence &key) { chosen = key; }
     // Asks the desktop for the chosen key, where the program takes it itself.
@@ -55,6 +55,7 @@ signals:
 
 private:
     void unavailable(const QString &why);
+    bool desktopHolds() const;
 
     GlobalKeyWay keyWay;
     std::unique_ptr<GlobalKey> globalKey;
