@@ -121,10 +121,12 @@ done < <(grep -oE -- '--[a-z][a-z-]*' "$work/help.txt" | sort -u)
 
 # ---- started from the menu ----
 
+# group_key GROUP KEY: a key's string in one group of the entry.
+group_key() { sed -n "/^\[$1\]\$/,/^\[/{s/^$2=//p}" "$desktop"; }
 # The Exec line, taken apart as desktops do: the key's string escapes first
 # (only \\ occurs in ours), then double-quoted arguments with the shell's own
 # backslash rules. It has no field codes to fill in.
-exec=$(sed -n 's/^Exec=//p' "$desktop")
+exec=$(group_key "Desktop Entry" Exec)
 exec=${exec//\\\\/\\}
 menuCommand=()
 eval "menuCommand=($exec)"
@@ -134,6 +136,13 @@ wmClass=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 [ "${menuCommand[*]}" = "vekfinder --own-folder" ] \
   || fail "the desktop entry's Exec is not \"vekfinder --own-folder\": ${menuCommand[*]}"
 grep -qE -- "^ +--own-folder$" "$work/vekfinder.txt" || fail "the manual page of vekfinder has no entry for --own-folder"
+# A right click on the entry asks the folder's VekFinder for a request.
+[ "$(group_key "Desktop Entry" Actions)" = "take-screen;find;" ] || fail "the desktop entry offers no requests"
+for request in take-screen find; do
+  [ "$(group_key "Desktop Action $request" Exec)" = "vekfinder --own-folder --$request" ] \
+    || fail "the desktop entry's $request action does not run \"vekfinder --own-folder --$request\""
+  grep -qE -- "^ +--$request( |$)" "$work/vekfinder.txt" || fail "the manual page of vekfinder has no entry for --$request"
+done
 
 # run_from_menu HOME XDG_DATA_HOME FOLDER: starts the Exec line with that home
 # (and XDG_DATA_HOME, when not empty), checks that the window runs in FOLDER,
