@@ -100,8 +100,12 @@ void checkPixels(const QImage &image, int margin, const std::vector<Footprint> &
         if (findPixels(image, footprints, margin, levelGrid, level) != finds || !sameGrid(levelGrid, grid))
             broken("pixel finds or grid differ from the plain loops at level", int(level));
     }
+    std::vector<int> perFootprint(footprints.size(), 0);
     for (size_t i = 0; i < finds.size(); ++i) {
         const PixelFind &f = finds[i];
+        if (f.footprint >= 0 && size_t(f.footprint) < footprints.size()
+            && ++perFootprint[size_t(f.footprint)] > pixelFindCap)
+            broken("more pixel finds of one footprint than the cap", f.footprint);
         if (f.x < margin || f.y < margin || f.x >= image.width() - margin || f.y >= image.height() - margin)
             broken("pixel find outside the margin", f.x, f.y);
         if (f.footprint < 0 || size_t(f.footprint) >= footprints.size())

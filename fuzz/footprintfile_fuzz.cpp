@@ -1,6 +1,7 @@
 // Fuzz harness of the footprint file reader: any text is read without a
-// crash, every entry it lets through is one the Pixel-Finder can use, and
-// writing such an entry and reading it again gives it back.
+// crash, every entry it lets through is one the Pixel-Finder can use and
+// within the file's limits, and writing such an entry and reading it again
+// gives it back.
 #include "finders/footprintfile.h"
 
 #include <QSet>
@@ -19,6 +20,8 @@ namespace {
 
 bool usable(const Footprint &f)
 {
+    if (f.sampleCount() > footprintMaxSamples)
+        return false;
     int counting = 0;
     for (const FootprintSample &s : f.samples) {
         if (std::abs(s.dx) > footprintMargin || std::abs(s.dy) > footprintMargin)
@@ -50,6 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             broken("error line out of order or without a reason", e.line);
         last = e.line;
     }
+    if (read.footprints.size() > size_t(footprintMaxEntries))
+        broken("more entries than the limit got through");
     QSet<QByteArray> names;
     for (const Footprint &f : builtin)
         names.insert(QByteArray::fromStdString(f.name));

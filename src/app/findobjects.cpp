@@ -2,10 +2,29 @@
 #include "ui_vekfinder.h"
 
 #include "capture/imagefiles.h"
+#include "finders/footprintfile.h"
 #include "finders/marks.h"
+#include "finders/pixelfinder.h"
 #include "texts.h"
 
 #include <cstring>
+
+namespace {
+
+// One message for every item whose search stopped at the cap: the first few
+// by name, then how many more.
+QString cappedMessage(const std::vector<Find> &found)
+{
+    const std::vector<const char *> capped = cappedItems(found);
+    QStringList lines;
+    for (size_t i = 0; i < capped.size() && i < size_t(footprintListedInMessage); ++i)
+        lines << Texts::tooLoose(quotedForMessage(capped[i]), pixelFindCap);
+    if (capped.size() > size_t(footprintListedInMessage))
+        lines << Texts::moreTooLoose(int(capped.size()) - footprintListedInMessage);
+    return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace
 
 void VekFinder::on_findButton_clicked()
 {
@@ -34,6 +53,8 @@ void VekFinder::on_findButton_clicked()
         ui->timelabel->setText(QStringLiteral("%1").arg(timer.elapsed()));
     overlayControl->show(findsView->finds(), screenPixmap, findsView->currentRow());
     resultsFile.close();
+    if (const QString capped = cappedMessage(found); !capped.isEmpty())
+        showMessage(capped);
     reportUnwritten(divError);
 }
 

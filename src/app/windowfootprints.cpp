@@ -5,6 +5,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 void VekFinder::initFootprints()
 {
     margin = footprintMargin;
@@ -30,9 +32,14 @@ QString VekFinder::refreshFootprints()
     ui->pixel_label->setText(Texts::pixelNote(footprintCount - table->builtinCount));
     if (!table->unreadable.isEmpty())
         return Texts::unreadableFootprints(table->unreadable);
+    // The first few faults, then how many more: a file of garbage has
+    // thousands, and the box must fit on the screen.
     QStringList faults;
-    for (const FootprintFileError &e : table->errors)
-        faults << QStringLiteral("line %1: %2").arg(e.line).arg(e.reason);
+    const int listed = std::min(int(table->errors.size()), footprintListedInMessage);
+    for (int i = 0; i < listed; ++i)
+        faults << QStringLiteral("line %1: %2").arg(table->errors[size_t(i)].line).arg(table->errors[size_t(i)].reason);
+    if (const int more = int(table->errors.size()) - listed; more > 0)
+        faults << Texts::moreBadFootprints(more);
     return faults.isEmpty() ? QString() : Texts::badFootprints(faults);
 }
 

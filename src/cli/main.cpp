@@ -6,6 +6,7 @@
 #include "finders/footprints.h"
 #include "finders/footprinttable.h"
 #include "finders/marks.h"
+#include "finders/pixelfinder.h"
 #include "finders/resultswriter.h"
 
 #include <QColor>
@@ -13,6 +14,7 @@
 #include <QCoreApplication>
 #include <QPoint>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -20,7 +22,9 @@
 
 namespace {
 
-enum Exit { Ran = 0, BadInput = 1, Usage = 2 };
+// TooLoose: the search ran and its lines were written, but at least one item
+// matched so many places that its search stopped at pixelFindCap finds.
+enum Exit { Ran = 0, BadInput = 1, Usage = 2, TooLoose = 3 };
 
 // What the command line asks for.
 struct Request {
@@ -208,8 +212,9 @@ std::optional<int> parseCommandLine(Request &request)
 }
 
 // The built-in table plus the entries of the footprint file, if one is given.
-// Entries that cannot be used are named on standard error and left out; a
-// file that cannot be read is an input error.
+// Entries that cannot be used are named on standard error, the first few one
+// line each and the rest counted, and left out; a file that cannot be read is
+// an input error.
 bool loadFootprints(const Request &request, std::vector<Footprint> &footprints)
 {
     FootprintTable table = loadFootprintTable(request.footprints, MissingFootprintFile::Unreadable);
@@ -217,8 +222,21 @@ bool loadFootprints(const Request &request, std::vector<Footprint> &footprints)
         complain(*request.footprints, table.unreadable);
         return false;
     }
-    for (const FootprintFileError &e : table.errors)
+    const size_t listed = std::min(table.errors.size(), size_t(footprintListedInMessage));
+    for (size_t i = 0; i < listed; ++i) {
+        const FootprintFileError &e = table.errors[i];
         std::fprintf(stderr, "%s:%d: %s\n", qUtf8Printable(*request.footprints), e.line, qUtf8Printable(e.reason));
+    }
+    if (const size_t more = table.errors.size() - listed; more > 0) {
+        const QString text = more == 1 ? QStringLiteral(
+                                 "1 more line cannot be used and is not listed; its item is "
+                                 "left out too.")
+                                       : QStringLiteral(
+                                             "%1 more lines cannot be used and are not listed; their items "
+                                             "are left out too.")
+                                             .arg(more);
+        std::fprintf(stderr, "%s: %s\n", qUtf8Printable(*request.footprints), qUtf8Printable(text));
+    }
     footprints = std::move(table.footprints);
     return true;
 }
@@ -297,23 +315,42 @@ bool openResults(const Request &request, ResultsWriter &results)
     return false;
 }
 
+// Names on standard error each item whose search stopped at the cap, the
+// first few one line each and the rest counted; its finds so far are among
+// the lines, as in the window's results.dat.
+void tellCapped(const Request &request, const std::vector<const char *> &capped)
+{
+    const QString file = request.footprints.value_or(QStringLiteral("the footprint file"));
+    const size_t listed = std::min(capped.size(), size_t(footprintListedInMessage));
+    for (size_t i = 0; i < listed; ++i)
+        complain(request.image,
+                 QStringLiteral("The item %1 matches %2 places or more on this screenshot: its footprint is too loose. "
+                                "Narrow its colour boxes in %3 or learn it again with --learn.")
+                     .arg(quotedForMessage(capped[i]), QString::number(pixelFindCap), file));
+    if (const size_t more = capped.size() - listed; more > 0)
+        complain(request.image, more == 1 ? QStringLiteral("1 more item matches too many places as well.")
+                                          : QStringLiteral("%1 more items match too many places as well.").arg(more));
+}
+
 // Runs the find, writes its lines and closes results; circles the finds on
 // work when a marked image is asked for. False when the lines could not all
-// be written.
+// be written. `capped` gets the items whose search stopped at the cap.
 bool search(const Request &request, const std::vector<Footprint> &footprints, ResultsWriter &results, QImage &work,
-            const QImage &background, QImage &diff)
+            const QImage &background, QImage &diff, std::vector<const char *> &capped)
 {
     QPainter painter;
     QPen pen;
     const bool marking = request.marked && beginMarking(painter, pen, work);
     FindTools tools{footprints, footprintMargin, nullptr, background, diff};
-    for (const Find &f : runFind(request.method, work, tools)) {
+    const std::vector<Find> found = runFind(request.method, work, tools);
+    for (const Find &f : found) {
         results.write(f);
         if (marking)
             drawMark(painter, pen, f.x, f.y, f.markColor, f.markStyle);
     }
     if (painter.isActive())
         painter.end();
+    capped = cappedItems(found);
 
     if (results.close())
         return true;
@@ -387,10 +424,12 @@ int main(int argc, char *argv[])
     if (!openResults(request, results))
         return BadInput;
     QImage diff;
-    bool ok = search(request, footprints, results, work, background, diff);
+    std::vector<const char *> capped;
+    bool ok = search(request, footprints, results, work, background, diff, capped);
     if (request.marked)
         ok = writeImage(*request.marked, work) && ok;
     if (request.diff)
         ok = writeImage(*request.diff, diff) && ok;
-    return ok ? Ran : BadInput;
+    tellCapped(request, capped);
+    return !ok ? BadInput : capped.empty() ? Ran : TooLoose;
 }

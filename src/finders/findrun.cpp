@@ -3,6 +3,7 @@
 #include "pixelfinder.h"
 
 #include <memory>
+#include <unordered_map>
 
 namespace {
 
@@ -44,4 +45,15 @@ std::vector<Find> runFind(FindMethod method, const QImage &work, FindTools &tool
         break;
     }
     return finds;
+}
+
+std::vector<const char *> cappedItems(const std::vector<Find> &finds)
+{
+    // An item's finds all point at its one name.
+    std::unordered_map<const char *, int> counts;
+    std::vector<const char *> capped;
+    for (const Find &f : finds)
+        if (f.item && ++counts[f.item] == pixelFindCap)
+            capped.push_back(f.item);
+    return capped;
 }

@@ -43,3 +43,7 @@ bool backgroundFits(const QImage &work, const QImage &background);
 
 // Runs one find over `work` and returns its finds in report order.
 std::vector<Find> runFind(FindMethod method, const QImage &work, FindTools &tools);
+
+// The items of `finds` that reached pixelFindCap finds and so were searched
+// no further on that picture, each once, in the order they reached it.
+std::vector<const char *> cappedItems(const std::vector<Find> &finds);

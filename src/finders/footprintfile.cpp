@@ -41,6 +41,13 @@ QList<QByteArray> words(const QByteArray &line)
     return out;
 }
 
+// "1 MiB", "256 KiB": the file limit as the messages give it.
+QString byteSize(qsizetype bytes)
+{
+    return bytes % (qsizetype(1) << 20) == 0 ? QStringLiteral("%1 MiB").arg(bytes >> 20)
+                                             : QStringLiteral("%1 KiB").arg(bytes >> 10);
+}
+
 // A decimal integer with an optional sign, nothing else.
 bool toInteger(const QByteArray &word, int &value)
 {
@@ -67,18 +74,19 @@ public:
         const QByteArray &keyword = w.first();
         if (keyword == "item") {
             finishEntry();
-            startEntry(number, text.mid(keyword.size()).trimmed());
+            if (!stopped)
+                startEntry(number, text.mid(keyword.size()).trimmed());
             return;
         }
         if (keyword != "hits" && keyword != "mark" && keyword != "sample") {
-            fault(number, FootprintFault::UnknownKeyword,
-                  QStringLiteral("unknown keyword '%1' (use item, hits, mark or sample)")
-                      .arg(QString::fromUtf8(keyword)));
+            fault(
+                number, FootprintFault::UnknownKeyword,
+                QStringLiteral("unknown keyword '%1' (use item, hits, mark or sample)").arg(quotedForMessage(keyword)));
             return;
         }
         if (!inEntry) {
             fault(number, FootprintFault::OutsideEntry,
-                  QStringLiteral("%1 line before the first item line").arg(QString::fromUtf8(keyword)));
+                  QStringLiteral("%1 line before the first item line").arg(quotedForMessage(keyword)));
             return;
         }
         const QList<QByteArray> args = w.mid(1);
@@ -91,6 +99,24 @@ public:
     }
 
     void finish() { finishEntry(); }
+
+    // Past a limit: the rest of the text is not read.
+    bool done() const { return stopped; }
+    int faults() const { return int(result.errors.size()); }
+
+    // Reading stops before line `number`, for `reason`. An entry still open
+    // may miss lines, so it is left out rather than found with less than it says.
+    void stopAt(int number, FootprintFault kind, const QString &reason)
+    {
+        stopped = true;
+        if (!inEntry) {
+            fault(number, kind, reason);
+            return;
+        }
+        fault(number, kind,
+              reason + QStringLiteral(", and the item of line %1, cut short by them, is left out").arg(entryLine));
+        inEntry = false;
+    }
 
 private:
     void fault(int number, FootprintFault kind, const QString &reason)
@@ -105,13 +131,14 @@ private:
         entryBad = false;
         entryLine = number;
         hitsSeen = markSeen = sampleSeen = false;
+        sampleLines = 0;
         entry = Footprint();
         entry.name = name.toStdString();
         if (name.isEmpty()) {
             fault(number, FootprintFault::EmptyName, QStringLiteral("item line without a name"));
         } else if (std::find(names.begin(), names.end(), entry.name) != names.end()) {
             fault(number, FootprintFault::DuplicateName,
-                  QStringLiteral("there is already an item named '%1'").arg(QString::fromUtf8(name)));
+                  QStringLiteral("there is already an item named '%1'").arg(quotedForMessage(name)));
         } else {
             names.push_back(entry.name);
         }
@@ -159,7 +186,7 @@ private:
             ok = std::isxdigit(static_cast<unsigned char>(color[i])) != 0;
         if (!ok) {
             fault(number, FootprintFault::BadColor,
-                  QStringLiteral("colour '%1' is not of the form #rrggbb").arg(QString::fromUtf8(color)));
+                  QStringLiteral("colour '%1' is not of the form #rrggbb").arg(quotedForMessage(color)));
         } else {
             const uint rgb = color.mid(1).toUInt(nullptr, 16);
             entry.markColor.setRgb(int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF), 255);
@@ -169,7 +196,7 @@ private:
         if (style == std::end(styleNames)) {
             fault(number, FootprintFault::BadStyle,
                   QStringLiteral("unknown line style '%1' (use solid, dash, dot, dashdot or dashdotdot)")
-                      .arg(QString::fromUtf8(args[1])));
+                      .arg(quotedForMessage(args[1])));
         } else {
             entry.penStyle = style->style;
         }
@@ -178,6 +205,15 @@ private:
     void sampleLine(int number, const QList<QByteArray> &args)
     {
         sampleSeen = true;
+        // One fault for the first line over the limit; the rest of the entry's
+        // sample lines are not looked at.
+        if (++sampleLines > footprintMaxSamples) {
+            if (sampleLines == footprintMaxSamples + 1)
+                fault(number, FootprintFault::TooManySamples,
+                      QStringLiteral("more than %1 sample lines in this item, the most one item may have")
+                          .arg(footprintMaxSamples));
+            return;
+        }
         const bool veto = args.size() == 9 && args[8] == "veto";
         int v[8];
         bool ok = args.size() == 8 || veto;
@@ -238,6 +274,13 @@ private:
         if (!entryBad && entry.minHits > counting)
             fault(hitsLineNumber, FootprintFault::OutOfRange,
                   QStringLiteral("hits %1 is more than the %2 samples without veto").arg(entry.minHits).arg(counting));
+        if (!entryBad && int(result.footprints.size()) == footprintMaxEntries) {
+            fault(entryLine, FootprintFault::TooManyEntries,
+                  QStringLiteral("more than %1 items in the file, the most it may hold: this one and all lines after "
+                                 "it are left out")
+                      .arg(footprintMaxEntries));
+            stopped = true;
+        }
         if (!entryBad)
             result.footprints.push_back(std::move(entry));
     }
@@ -250,7 +293,9 @@ private:
     bool hitsSeen = false;
     bool markSeen = false;
     bool sampleSeen = false;  // a faulty line counts: its own fault says what is wrong
+    bool stopped = false;
     int entryLine = 0;
+    int sampleLines = 0;
     int hitsLineNumber = 0;
 };
 
@@ -262,13 +307,54 @@ FootprintFileResult readFootprintFile(const QByteArray &text, const std::vector<
     Reader reader(existing, result);
     // Some editors start a UTF-8 file with a byte order mark.
     const QByteArray bom = "\xEF\xBB\xBF";
-    const QList<QByteArray> lines = (text.startsWith(bom) ? text.mid(bom.size()) : text).split('\n');
-    for (int i = 0; i < lines.size(); ++i)
-        reader.line(i + 1, lines[i]);
+    const qsizetype begin = text.startsWith(bom) ? bom.size() : 0;
+    // Of a text beyond the limit, the whole lines within it.
+    const bool cut = text.size() > footprintMaxFileBytes;
+    const qsizetype end = cut ? std::max(begin, text.lastIndexOf('\n', footprintMaxFileBytes - 1) + 1) : text.size();
+    qsizetype at = begin;
+    for (int number = 1; !reader.done(); ++number) {
+        if (reader.faults() >= footprintMaxFaults) {
+            reader.stopAt(number, FootprintFault::TooManyFaults,
+                          QStringLiteral("%1 lines are wrong already, too many for a footprint file: this line and all "
+                                         "after it are left unread")
+                              .arg(footprintMaxFaults));
+            break;
+        }
+        const qsizetype next = text.indexOf('\n', at);
+        const bool last = next < 0 || next >= end;
+        // Cut, the text read ends with a line end: what follows is the first line left unread.
+        if (last && cut) {
+            reader.stopAt(
+                number, FootprintFault::TooLarge,
+                QStringLiteral(
+                    "the file is larger than %1, the most that is read: this line and all after it are left unread")
+                    .arg(byteSize(footprintMaxFileBytes)));
+            break;
+        }
+        reader.line(number, text.mid(at, (last ? end : next) - at));
+        if (last)
+            break;
+        at = next + 1;
+    }
     reader.finish();
     std::stable_sort(result.errors.begin(), result.errors.end(),
                      [](const FootprintFileError &a, const FootprintFileError &b) { return a.line < b.line; });
     return result;
+}
+
+QString quotedForMessage(const QByteArray &text)
+{
+    constexpr int longest = 40;
+    // Whole code points, so that no character is cut in two.
+    QList<uint> points = QString::fromUtf8(text.left(4 * longest + 4)).toUcs4();
+    const bool elided = points.size() > longest || text.size() > 4 * longest + 4;
+    if (elided)
+        points.resize(longest - 1);
+    for (uint &c : points)
+        if (!QChar::isPrint(c))
+            c = QChar::ReplacementCharacter;
+    QString out = QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData()), points.size());
+    return elided ? out + QChar(0x2026) : out;
 }
 
 QByteArray footprintEntryText(const Footprint &f)

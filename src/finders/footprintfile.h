@@ -18,6 +18,24 @@
 //
 // An entry runs until the next item line or the end of the text.
 
+// Limits of a file, far beyond what a player writes or the learner makes (at
+// most 16 samples and a veto), so that a runaway or hostile file costs a
+// search and its message little: 128 samples give each of the 49 places a
+// sample can look at a counting sample and a veto, with room to spare; 256
+// items are twenty times the built-in table; 1 MiB is six times a file of 256
+// learned items with their comments.
+constexpr int footprintMaxSamples = 128;  // sample lines of one entry
+constexpr int footprintMaxEntries = 256;  // usable entries of one file
+constexpr qsizetype footprintMaxFileBytes = qsizetype(1) << 20;
+// Faults after which the rest is left unread: a file with so many is no
+// footprint file, and each one kept costs memory.
+constexpr int footprintMaxFaults = 1000;
+
+// How many faulty lines, or items found too often, a message lists before it
+// only counts the rest: enough to mend a file one by one, few enough for a
+// message box on any screen.
+constexpr int footprintListedInMessage = 10;
+
 // What is wrong with a line; the reason says it in words.
 enum class FootprintFault {
     UnknownKeyword,
@@ -32,6 +50,10 @@ enum class FootprintFault {
     EmptyBox,
     BadColor,
     BadStyle,
+    TooManySamples,
+    TooManyEntries,  // the entry over footprintMaxEntries; nothing after it is read
+    TooLarge,        // the first line past footprintMaxFileBytes; nothing from it on is read
+    TooManyFaults,   // the line after footprintMaxFaults faults; nothing from it on is read
 };
 
 struct FootprintFileError {
@@ -45,11 +67,20 @@ struct FootprintFileResult {
     std::vector<FootprintFileError> errors;  // in line order
 };
 
-// Reads every entry of `text`. An entry with any fault is left out and each of
-// its faults is listed; the other entries still come back. A name that is
-// already in `existing` or earlier in the file counts as a fault.
+// Reads every entry of `text` up to the limits above. An entry with any fault
+// is left out and each of its faults is listed; the other entries still come
+// back. A name that is already in `existing` or earlier in the file counts as
+// a fault. Of a text longer than footprintMaxFileBytes only the whole lines
+// within it are read; reading also stops after the entry over
+// footprintMaxEntries and after footprintMaxFaults faults. An entry cut short
+// where reading stops is left out.
 FootprintFileResult readFootprintFile(const QByteArray &text,
                                       const std::vector<Footprint> &existing = builtinFootprints());
+
+// Text of the file as a message quotes it: at most 40 characters, control
+// characters shown as U+FFFD, so that a line of garbage cannot stretch a
+// message box.
+QString quotedForMessage(const QByteArray &text);
 
 // One entry in the file's format, ending in a newline; reading it gives `f`
 // back. A pen style the format has no word for is written as solid.

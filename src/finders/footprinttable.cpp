@@ -1,9 +1,32 @@
 #include "footprinttable.h"
 
-#include "footprintedit.h"
+#include <QFile>
 
 #include <optional>
 #include <utility>
+
+namespace {
+
+// The file's first footprintMaxFileBytes and one byte more, which tells the
+// reader that there is more it leaves unread: a file of any size costs no
+// more memory than that. Empty when there is no file (unless `mustExist`);
+// nothing when it cannot be read, with the reason in `error`.
+std::optional<QByteArray> readHead(const QString &path, QString &error, bool mustExist)
+{
+    QFile file(path);
+    if (!mustExist && !file.exists())
+        return QByteArray();
+    QByteArray text;
+    if (file.open(QIODevice::ReadOnly))
+        text = file.read(footprintMaxFileBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        error = file.errorString();
+        return std::nullopt;
+    }
+    return text;
+}
+
+}  // namespace
 
 FootprintTable loadFootprintTable(const std::optional<QString> &path, MissingFootprintFile missing)
 {
@@ -13,7 +36,7 @@ FootprintTable loadFootprintTable(const std::optional<QString> &path, MissingFoo
     if (!path)
         return table;
     const std::optional<QByteArray> text =
-        readFootprintText(*path, table.unreadable, missing == MissingFootprintFile::Unreadable);
+        readHead(*path, table.unreadable, missing == MissingFootprintFile::Unreadable);
     if (!text)
         return table;
     FootprintFileResult read = readFootprintFile(*text, table.footprints);

@@ -20,5 +20,6 @@ struct FootprintTable {
 // one, while a file named on the command line must be there.
 enum class MissingFootprintFile { NoEntries, Unreadable };
 
-// Reads the file at `path` once; without a path, the built-ins alone.
+// Reads the file at `path` once, no more of it than footprintMaxFileBytes and
+// the byte that tells there is more; without a path, the built-ins alone.
 FootprintTable loadFootprintTable(const std::optional<QString> &path, MissingFootprintFile missing);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <numeric>
 
 // Every sample is a box in colour space, so "which samples accept this pixel"
 // is the AND of three per-channel lookups of sample bitmasks. One fused pass
@@ -15,7 +16,11 @@
 // footprint the first (non-veto count - minHits + 1) non-veto samples, at least
 // one of which matches wherever the footprint is found. Only positions that a
 // gate hit points to are then tested in full, in report order. Sample pruning
-// and the channel order change no decision, so the full test counts all samples.
+// and the channel order change no decision. The full test of a footprint stops
+// at the first matching veto or at the miss that leaves too few samples to
+// reach minHits, so a position a gate let through costs a footprint that
+// cannot be there one or two lookups. A footprint drops out of the full test
+// once it has pixelFindCap finds.
 
 namespace {
 
@@ -27,7 +32,8 @@ struct CompiledSample {
 };
 
 struct CompiledFootprint {
-    int first, count, minHits;
+    int first, count;
+    int slack;  // how many of its non-veto samples may miss: non-veto count - minHits, below 0 for never
 };
 
 struct GateOffset {
@@ -65,6 +71,9 @@ struct Scratch {
     std::vector<uint64_t> candidates;
     std::vector<uint64_t> sortTmp;
     std::vector<uint32_t> sortCounts;
+    std::vector<uint64_t> marks;  // dense candidates, a bit per position by column, then row
+    std::vector<int> live;        // the entries still searched, in table order
+    std::vector<int> finds;       // per entry
 };
 
 // Everything of a table that the compiled form depends on, value by value.
@@ -217,19 +226,21 @@ void compile(Compiled &c, const std::vector<Footprint> &footprints)
     for (size_t e = 0; e < footprints.size(); ++e) {
         const Footprint &f = footprints[e];
         const int first = int(c.samples.size());
+        int nonVeto = 0;
         for (int i = 0; i < f.sampleCount(); ++i) {
             const FootprintSample &s = f.samples[size_t(i)];
             const int index = int(c.samples.size());
             const int word = index / 64;
             const uint64_t bit = uint64_t(1) << (index % 64);
             c.samples.push_back({s.dx, s.dy, word, bit, s.veto});
+            nonVeto += s.veto ? 0 : 1;
             addBoxBit(s, bit, [&c, word](int ch, int v) -> uint64_t & {
                 return c.lut[ch][size_t(v) * size_t(c.words) + size_t(word)];
             });
             if (std::find(gateSamples[e].begin(), gateSamples[e].end(), i) != gateSamples[e].end())
                 addGateSample(c, s, bitPerOffset);
         }
-        c.entries.push_back({first, f.sampleCount(), f.minHits});
+        c.entries.push_back({first, f.sampleCount(), nonVeto - std::max(f.minHits, 0)});
     }
     buildPrefilter(c);
 }
@@ -438,9 +449,48 @@ std::vector<PixelFind> findPixels(const QImage &image, const std::vector<Footpri
 
     static thread_local Scratch scratch;
     const Compiled &c = compiledFor(scratch, footprints);
-    std::vector<uint64_t> &candidates = scratch.candidates;
-    candidates.clear();
-    scratch.hits.clear();
+    std::vector<int> &live = scratch.live;
+    live.resize(c.entries.size());
+    std::iota(live.begin(), live.end(), 0);
+    std::vector<int> &found = scratch.finds;
+    found.assign(c.entries.size(), 0);
+
+    // The full test of one candidate, every entry still searched in table
+    // order; false once none is left.
+    const int words = c.words;
+    const auto test = [&](int x, int y) {
+        for (size_t k = 0; k < live.size();) {
+            const int e = live[k];
+            const CompiledFootprint &f = c.entries[size_t(e)];
+            int slack = f.slack;
+            bool match = slack >= 0;
+            for (int i = f.first; match && i < f.first + f.count; ++i) {
+                const CompiledSample &s = c.samples[size_t(i)];
+                const int sx = x + s.dx, sy = y + s.dy;
+                bool in = false;  // outside the image a sample never matches
+                if (sx >= 0 && sx < w && sy >= 0 && sy < h) {
+                    const quint32 cell = grid.cell(sx, sy);
+                    const uint64_t m = c.lut[0][((cell >> 16) & 0xFF) * words + s.word]
+                                       & c.lut[1][((cell >> 8) & 0xFF) * words + s.word]
+                                       & c.lut[2][(cell & 0xFF) * words + s.word];
+                    in = (m & s.bit) != 0;
+                }
+                if (s.veto)
+                    match = !in;
+                else if (!in)
+                    match = --slack >= 0;
+            }
+            if (match) {
+                finds.push_back({x, y, e});
+                if (++found[size_t(e)] == pixelFindCap) {
+                    live.erase(live.begin() + std::ptrdiff_t(k));
+                    continue;
+                }
+            }
+            ++k;
+        }
+        return !live.empty();
+    };
 
     const int x0 = std::max(margin, 0), x1 = w - margin;  // positions x0 <= x < x1
     const int y0 = std::max(margin, 0), y1 = h - margin;
@@ -448,46 +498,57 @@ std::vector<PixelFind> findPixels(const QImage &image, const std::vector<Footpri
         grid.fill(image);
         for (int x = x0; x < x1; ++x)
             for (int y = y0; y < y1; ++y)
-                candidates.push_back(positionKey(x, y));
-    } else {
-        if (c.gateBits <= 16)
-            fillAndGate<uint16_t>(image, c, cpuUsable(level), grid, scratch.hits);
-        else
-            fillAndGate<uint64_t>(image, c, cpuUsable(level), grid, scratch.hits);
+                if (!test(x, y))
+                    return finds;
+        return finds;
+    }
+    scratch.hits.clear();
+    if (c.gateBits <= 16)
+        fillAndGate<uint16_t>(image, c, cpuUsable(level), grid, scratch.hits);
+    else
+        fillAndGate<uint64_t>(image, c, cpuUsable(level), grid, scratch.hits);
+
+    // Each hit is a candidate at every gate offset it matched. Where hits are
+    // dense (a footprint that matches nearly everywhere), listing and sorting
+    // them would take up to 49 keys per position: a bit per position, by
+    // column, then row, gives them sorted and once each instead.
+    if (scratch.hits.size() * c.gates.size() > size_t(w) * size_t(h) / 16) {
+        std::vector<uint64_t> &marks = scratch.marks;
+        marks.assign((size_t(w) * size_t(h) + 63) / 64, 0);
         for (const GateHit &hit : scratch.hits) {
             for (const GateOffset &o : c.gates) {
-                if (!(hit.gates & o.bits))
-                    continue;
                 const int x = hit.x - o.dx, y = hit.y - o.dy;
-                if (x >= x0 && x < x1 && y >= y0 && y < y1)
-                    candidates.push_back(positionKey(x, y));
+                if ((hit.gates & o.bits) && x >= x0 && x < x1 && y >= y0 && y < y1) {
+                    const size_t bit = size_t(x) * size_t(h) + size_t(y);
+                    marks[bit / 64] |= uint64_t(1) << (bit % 64);
+                }
             }
         }
-        sortPositions(candidates, w, h, scratch.sortTmp, scratch.sortCounts);
-        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+        for (size_t i = 0; i < marks.size(); ++i) {
+            for (uint64_t m = marks[i]; m != 0; m &= m - 1) {
+                const size_t bit = i * 64 + size_t(qCountTrailingZeroBits(m));
+                if (!test(int(bit / size_t(h)), int(bit % size_t(h))))
+                    return finds;
+            }
+        }
+        return finds;
     }
 
-    const int words = c.words;
-    for (uint64_t key : candidates) {
-        const int x = keyX(key), y = keyY(key);
-        for (size_t e = 0; e < c.entries.size(); ++e) {
-            const CompiledFootprint &f = c.entries[e];
-            int hits = 0, vetoes = 0;
-            for (int i = f.first; i < f.first + f.count; ++i) {
-                const CompiledSample &s = c.samples[size_t(i)];
-                const int sx = x + s.dx, sy = y + s.dy;
-                if (sx < 0 || sx >= w || sy < 0 || sy >= h)
-                    continue;
-                const quint32 cell = grid.cell(sx, sy);
-                const uint64_t m = c.lut[0][((cell >> 16) & 0xFF) * words + s.word]
-                                   & c.lut[1][((cell >> 8) & 0xFF) * words + s.word]
-                                   & c.lut[2][(cell & 0xFF) * words + s.word];
-                if (m & s.bit)
-                    ++(s.veto ? vetoes : hits);
-            }
-            if (hits >= f.minHits && vetoes == 0)
-                finds.push_back({x, y, int(e)});
+    std::vector<uint64_t> &candidates = scratch.candidates;
+    candidates.clear();
+    for (const GateHit &hit : scratch.hits) {
+        for (const GateOffset &o : c.gates) {
+            if (!(hit.gates & o.bits))
+                continue;
+            const int x = hit.x - o.dx, y = hit.y - o.dy;
+            if (x >= x0 && x < x1 && y >= y0 && y < y1)
+                candidates.push_back(positionKey(x, y));
         }
     }
+    sortPositions(candidates, w, h, scratch.sortTmp, scratch.sortCounts);
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    for (uint64_t key : candidates)
+        if (!test(keyX(key), keyY(key)))
+            break;
     return finds;
 }

@@ -1,4 +1,5 @@
 #include "finders/footprintfile.h"
+#include "finders/pixelfinder.h"
 #include "itemmap.h"
 #include "plantfootprint.h"
 #include "sitescreen.h"
@@ -80,6 +81,9 @@ private slots:
     void failures();
     void helpAndVersion();
     void footprintFile();
+    void manyFaults();
+    void tooLooseItem_data();
+    void tooLooseItem();
     void listFootprints_data();
     void listFootprints();
     void learn();
@@ -249,6 +253,85 @@ void TestVekfind::footprintFile()
     QCOMPARE(lines.size(), 2);
     // An offset beyond the border, and a built-in name.
     QVERIFY2(lines[0].startsWith("bells.txt:11: ") && lines[1].startsWith("bells.txt:12: "), r.err.constData());
+}
+
+// Past the first few faulty lines, one line counts the rest.
+void TestVekfind::manyFaults()
+{
+    QFile file(QStringLiteral("faults.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    for (int i = 0; i < footprintListedInMessage + 5; ++i)
+        file.write("hits 1\n");
+    file.write(bellEntry("Brass bell"));
+    file.close();
+    const Run r = vekfind({"--footprints", "faults.txt", "items.png"});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QByteArray("Possible Bell found at 8 30\nPossible Brass bell found at 8 30\n"
+                               "Possible Kessel found at 20 10\n"));
+    const QList<QByteArray> lines = r.err.trimmed().split('\n');
+    QCOMPARE(lines.size(), footprintListedInMessage + 1);
+    for (int i = 0; i < footprintListedInMessage; ++i)
+        QVERIFY2(lines[i].startsWith("faults.txt:" + QByteArray::number(i + 1) + ": "), r.err.constData());
+    QCOMPARE(lines.last(), "faults.txt: 5 more lines cannot be used and are not listed; their items are left out too.");
+}
+
+// An item that matches every place: its first pixelFindCap finds among the
+// lines, every other item's in full, one line on standard error naming it,
+// exit status 3; an output that fails still makes it 1.
+void TestVekfind::tooLooseItem_data()
+{
+    QTest::addColumn<QString>("results");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("to standard output") << QString() << 3;
+    QTest::newRow("onto a full device") << "/dev/full" << 1;
+}
+
+void TestVekfind::tooLooseItem()
+{
+    QFETCH(QString, results);
+    QFETCH(int, exitCode);
+    // 104 x 104 places: Loose stops in column 99, left of the second bell.
+    QImage image(110, 110, QImage::Format_RGB32);
+    image.fill(qRgb(3, 3, 3));
+    plantFootprint(image, "Bell", 10, 10);
+    plantFootprint(image, "Bell", 104, 100);
+    QVERIFY(image.save("loose.png"));
+    QFile file(QStringLiteral("loose.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bellEntry("Brass bell") + "item Loose\nhits 1\nmark #ff00ff solid\nsample 0 0 -1 256 -1 256 -1 256\n");
+    file.close();
+
+    QStringList args{"--footprints", "loose.txt", "loose.png"};
+    if (!results.isEmpty())
+        args = QStringList{"--results", results} + args;
+    const Run r = vekfind(args);
+    QCOMPARE(r.exitCode, exitCode);
+    QList<QByteArray> err = r.err.split('\n');
+    const QByteArray looseLine = QStringLiteral(
+                                     "vekfind: loose.png: The item Loose matches %1 places or more on this "
+                                     "screenshot: its footprint is too loose. Narrow its colour boxes in loose.txt or "
+                                     "learn it again with --learn.")
+                                     .arg(pixelFindCap)
+                                     .toUtf8();
+    QVERIFY2(err.contains(looseLine), r.err.constData());
+    QCOMPARE(err.size(), exitCode == 1 ? 3 : 2);  // the failed write has its own line
+    if (exitCode == 1)
+        return;
+
+    const QList<QByteArray> lines = r.out.split('\n');
+    QCOMPARE(lines.size() - 1, pixelFindCap + 4);
+    QByteArray bells;
+    int loose = 0;
+    for (const QByteArray &line : lines) {
+        if (line.startsWith("Possible Loose found at "))
+            ++loose;
+        else if (!line.isEmpty())
+            bells += line + '\n';
+    }
+    QCOMPARE(loose, pixelFindCap);
+    QVERIFY(lines.contains("Possible Loose found at 3 3"));
+    QCOMPARE(bells, QByteArray("Possible Bell found at 10 10\nPossible Brass bell found at 10 10\n"
+                               "Possible Bell found at 104 100\nPossible Brass bell found at 104 100\n"));
 }
 
 void TestVekfind::listFootprints_data()

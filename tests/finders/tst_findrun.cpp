@@ -1,4 +1,5 @@
 #include "finders/footprintfile.h"
+#include "finders/pixelfinder.h"
 #include "messageboxes.h"
 #include "plantfootprint.h"
 #include "sitescreen.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QtTest>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -68,6 +70,8 @@ private slots:
     void noScreenYet_data();
     void noScreenYet();
     void footprintFile();
+    void tooLooseItems_data();
+    void tooLooseItems();
 
 private:
     std::optional<WorkingFolder> folder;
@@ -283,6 +287,63 @@ void TestFindRun::footprintFile()
     QCOMPARE(A::ui(w)->pixel_label->text(), Texts::pixelNote(0));
     QVERIFY(!QFile::exists(file));  // never written back
     QCOMPARE(modals.take(), QStringList());
+}
+
+// Items of footprints.txt that match every place: one message for the find
+// names them, and results.dat holds the first pixelFindCap finds of each and
+// every find of the other items.
+void TestFindRun::tooLooseItems_data()
+{
+    QTest::addColumn<int>("loose");
+    QTest::newRow("one") << 1;
+    QTest::newRow("two") << 2;
+    QTest::newRow("more than the message lists") << footprintListedInMessage + 2;
+}
+
+void TestFindRun::tooLooseItems()
+{
+    QFETCH(int, loose);
+    QByteArray file = bellEntry("Brass bell");
+    QStringList names, sentences;
+    for (int i = 0; i < loose; ++i) {
+        names << QStringLiteral("Loose %1").arg(i);
+        file += "item " + names.back().toUtf8() + "\nhits 1\nmark #ff00ff solid\nsample 0 0 -1 256 -1 256 -1 256\n";
+        if (i < footprintListedInMessage)
+            sentences << Texts::tooLoose(names.back(), pixelFindCap);
+    }
+    if (loose > footprintListedInMessage)
+        sentences << Texts::moreTooLoose(loose - footprintListedInMessage);
+    QVERIFY(writeFile(Texts::footprintFile, file));
+
+    MessageCatcher modals;
+    TestWindow window;
+    VekFinder &w = window.w;
+    // 104 x 104 places: the loose items stop in column 99, left of the second bell.
+    QImage screen = field(110, 110);
+    QVERIFY(plantFootprint(screen, "Bell", 10, 10));
+    QVERIFY(plantFootprint(screen, "Bell", 104, 100));
+    A::setScreen(w, screen);
+    A::setMethod(w, 0);
+    A::find(w);
+    QCOMPARE(modals.take(), QStringList{sentences.join(QLatin1Char('\n'))});
+
+    const QList<QByteArray> lines = results().split('\n');
+    QCOMPARE(lines.size() - 1, loose * pixelFindCap + 4);
+    QCOMPARE(A::discovered(w), loose * pixelFindCap + 4);
+    QByteArray bells;
+    for (const QByteArray &line : lines)
+        if (line.contains(" bell ") || line.contains(" Bell "))
+            bells += line + '\n';
+    QCOMPARE(bells, QByteArray("Possible Bell found at 10 10\nPossible Brass bell found at 10 10\n"
+                               "Possible Bell found at 104 100\nPossible Brass bell found at 104 100\n"));
+    for (const QString &name : names) {
+        const QByteArray prefix = "Possible " + name.toUtf8() + " found at ";
+        QCOMPARE(int(std::count_if(lines.begin(), lines.end(),
+                                   [&](const QByteArray &line) { return line.startsWith(prefix); })),
+                 pixelFindCap);
+        QVERIFY(lines.contains(prefix + "3 3"));
+        QVERIFY(!lines.contains(prefix + "106 106"));
+    }
 }
 
 QTEST_MAIN(TestFindRun)

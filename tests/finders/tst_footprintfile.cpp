@@ -48,6 +48,37 @@ QString describe(const std::vector<FootprintFileError> &errors)
 // Four lines that make one usable entry.
 const QByteArray goodEntry = "item Good\nhits 1\nmark #ff0000 solid\nsample 0 0 -1 256 -1 256 -1 256\n";
 
+// A usable entry of `samples` sample lines, 3 + samples lines in all.
+QByteArray entryWith(const QByteArray &name, int samples)
+{
+    QByteArray text = "item " + name + "\nhits 1\nmark #00ff00 dot\n";
+    for (int i = 0; i < samples; ++i)
+        text += "sample " + QByteArray::number(i % 7 - 3) + ' ' + QByteArray::number(i / 7 % 7 - 3)
+                + " 10 200 10 200 10 200\n";
+    return text;
+}
+
+QString fault(int line, FootprintFault f)
+{
+    return QStringLiteral("%1:%2").arg(line).arg(int(f));
+}
+
+QStringList faultsOf(const FootprintFileResult &read)
+{
+    QStringList out;
+    for (const FootprintFileError &e : read.errors)
+        out << fault(e.line, e.fault);
+    return out;
+}
+
+QStringList namesOf(const FootprintFileResult &read)
+{
+    QStringList out;
+    for (const Footprint &f : read.footprints)
+        out << QString::fromStdString(f.name);
+    return out;
+}
+
 }  // namespace
 
 class TestFootprintFile : public QObject
@@ -63,6 +94,11 @@ private slots:
     void stylesAndVetoRoundTrip();
     void removingAnEntry_data();
     void removingAnEntry();
+    void limits_data();
+    void limits();
+    void garbage();
+    void quotedForMessage_data();
+    void quotedForMessage();
 };
 
 void TestFootprintFile::readsEveryField()
@@ -254,6 +290,138 @@ void TestFootprintFile::removingAnEntry()
         QVERIFY(!out);
     else
         QCOMPARE(out.value_or("(none)"), left);
+}
+
+// Hostile and runaway files: each limit left out only what it names, with
+// one fault on the line where it struck.
+void TestFootprintFile::limits_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("faults");
+
+    const QByteArray after = "item After\nhits 1\nmark #0000ff dash\nsample 0 0 -1 256 -1 256 -1 256\n";
+    // Good takes lines 1 to 4, so the big entry's samples start on line 8.
+    QTest::newRow("samples at the limit") << goodEntry + entryWith("Many", footprintMaxSamples) + after
+                                          << QStringList{"Good", "Many", "After"} << QStringList();
+    QTest::newRow("one sample over the limit")
+        << goodEntry + entryWith("Many", footprintMaxSamples + 1) + after << QStringList{"Good", "After"}
+        << QStringList{fault(8 + footprintMaxSamples, FootprintFault::TooManySamples)};
+    QTest::newRow("thousands of samples, one fault")
+        << goodEntry + entryWith("Many", 5000) + after << QStringList{"Good", "After"}
+        << QStringList{fault(8 + footprintMaxSamples, FootprintFault::TooManySamples)};
+    // Widened until it takes any colour: usable, however often it matches.
+    QTest::newRow("an entry that matches everywhere")
+        << goodEntry + "item Loose\nhits 1\nmark #ff00ff solid\nsample 0 0 -1 256 -1 256 -1 256\n" + after
+        << QStringList{"Good", "Loose", "After"} << QStringList();
+
+    QByteArray entries;
+    QStringList names;
+    for (int i = 0; i < footprintMaxEntries; ++i) {
+        entries += entryWith("Item " + QByteArray::number(i), 1);
+        names << QStringLiteral("Item %1").arg(i);
+    }
+    QTest::newRow("entries at the limit") << entries << names << QStringList();
+    // A faulty entry does not count; after the one over the limit nothing
+    // is read, a faulty line neither.
+    const QByteArray broken = "item Broken\nhits 0\nmark #ff0000 solid\nsample 0 0 -1 256 -1 256 -1 256\n";
+    const int overLine = 4 + 4 * footprintMaxEntries + 1;
+    QTest::newRow("one entry over the limit")
+        << broken + entries + after + entryWith("Later", 1) + "colour red\n"
+        << names << QStringList{fault(2, FootprintFault::OutOfRange), fault(overLine, FootprintFault::TooManyEntries)};
+
+    // Lines of 64 bytes after Good and After: the first line not wholly
+    // within the limit is the first one left unread, and After, still open
+    // there, goes with it.
+    const QByteArray head = goodEntry + after;
+    const QByteArray comment = '#' + QByteArray(62, 'c') + '\n';
+    QByteArray padded = head;
+    while (padded.size() <= footprintMaxFileBytes)
+        padded += comment;
+    const int firstUnread = 8 + int((footprintMaxFileBytes - head.size()) / comment.size()) + 1;
+    QTest::newRow("a file beyond the size limit") << padded + entryWith("Later", 1) << QStringList{"Good"}
+                                                  << QStringList{fault(firstUnread, FootprintFault::TooLarge)};
+    QTest::newRow("one endless line") << head + QByteArray(footprintMaxFileBytes + 10, 'x') + '\n' + after
+                                      << QStringList{"Good"} << QStringList{fault(9, FootprintFault::TooLarge)};
+    // Reading stops at the line after the last fault it takes; After, open
+    // there, goes with it.
+    QByteArray wrong;
+    QStringList wrongFaults;
+    for (int line = 1; line < footprintMaxFaults; ++line) {
+        wrong += "hits 1\n";
+        wrongFaults << fault(line, FootprintFault::OutsideEntry);
+    }
+    const int lastWrong = footprintMaxFaults + 8;
+    QTest::newRow("too many faults") << wrong + goodEntry + after + "colour red\ncolour blue\n" + entryWith("Later", 1)
+                                     << QStringList{"Good"}
+                                     << wrongFaults
+                                            + QStringList{fault(lastWrong, FootprintFault::UnknownKeyword),
+                                                          fault(lastWrong + 1, FootprintFault::TooManyFaults)};
+    // Exactly at the limit the whole text is read.
+    QByteArray exact = head + "#" + QByteArray(footprintMaxFileBytes - head.size() - 2, 'c') + '\n';
+    QTest::newRow("a file of exactly the limit") << exact << QStringList{"Good", "After"} << QStringList();
+}
+
+void TestFootprintFile::limits()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, faults);
+    const FootprintFileResult read = readFootprintFile(text);
+    QCOMPARE(faultsOf(read).join(" "), faults.join(" "));
+    QCOMPARE(namesOf(read), names);
+    for (const FootprintFileError &e : read.errors)
+        QVERIFY2(e.reason.size() < 200, qPrintable(e.reason));
+}
+
+// Random bytes, more than the size limit: nothing usable, the faults in line
+// order and each reason short whatever the line held, the last one saying
+// where reading stopped.
+void TestFootprintFile::garbage()
+{
+    QByteArray text(int(footprintMaxFileBytes) + 4096, '\0');
+    QRandomGenerator random(2025);
+    random.fillRange(reinterpret_cast<quint32 *>(text.data()), text.size() / 4);
+    text += '\n' + goodEntry;
+    const FootprintFileResult read = readFootprintFile(text);
+    QVERIFY(read.footprints.empty());
+    QVERIFY(read.errors.size() > size_t(footprintListedInMessage));
+    for (size_t i = 0; i < read.errors.size(); ++i) {
+        const FootprintFileError &e = read.errors[i];
+        QVERIFY(i == 0 || read.errors[i - 1].line <= e.line);
+        QVERIFY2(e.reason.size() < 200, qPrintable(e.reason));
+        for (QChar c : e.reason)
+            QVERIFY2(c.isPrint() || c.isSurrogate(), qPrintable(e.reason));
+    }
+    QCOMPARE(read.errors.back().fault, FootprintFault::TooManyFaults);
+    QCOMPARE(int(read.errors.size()), footprintMaxFaults + 1);
+}
+
+void TestFootprintFile::quotedForMessage_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("quoted");
+    const QString ellipsis(QChar(0x2026));
+    QTest::newRow("short, kept") << QByteArray("Pumpkin lantern (lit)") << "Pumpkin lantern (lit)";
+    QTest::newRow("40 characters, kept") << QByteArray(40, 'a') << QString(40, QLatin1Char('a'));
+    QTest::newRow("41 characters, elided") << QByteArray(41, 'a') << QString(39, QLatin1Char('a')) + ellipsis;
+    QTest::newRow("a megabyte, elided") << QByteArray(1 << 20, 'b') << QString(39, QLatin1Char('b')) + ellipsis;
+    QTest::newRow("control characters") << QByteArray(
+        "a\x01"
+        "b\tc\x7f") << QStringLiteral("a\uFFFDb\uFFFDc\uFFFD");
+    // Characters of several bytes or two UTF-16 units are never cut in two.
+    QTest::newRow("umlauts") << QByteArray(40, 'u').replace(0, 2, "\xC3\xBC")
+                             << QStringLiteral("\u00FC") + QString(38, QLatin1Char('u'));
+    QTest::newRow("emoji at the cut") << QByteArray(38, 'e') + "\xF0\x9F\x8E\x83\xF0\x9F\x8E\x83x"
+                                      << QString(38, QLatin1Char('e')) + QString::fromUtf8("\xF0\x9F\x8E\x83")
+                                             + ellipsis;
+}
+
+void TestFootprintFile::quotedForMessage()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, quoted);
+    QCOMPARE(::quotedForMessage(text), quoted);
 }
 
 QTEST_GUILESS_MAIN(TestFootprintFile)

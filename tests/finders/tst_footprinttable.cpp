@@ -68,6 +68,17 @@ void TestFootprintTable::loads_data()
     QTest::newRow("a built-in's name") << Source::File << none << entry("Lantern") + entry(builtin.toUtf8())
                                        << QStringList{"Lantern"} << QStringList{fault(5, FootprintFault::DuplicateName)}
                                        << false;
+    // Read up to the limit and one byte more, which tells that the rest is
+    // left unread: Lamp, open there, goes with it.
+    const QByteArray head = entry("Lantern") + entry("Lamp");
+    const QByteArray comment = '#' + QByteArray(62, 'c') + '\n';
+    QByteArray big = head;
+    while (big.size() <= 2 * footprintMaxFileBytes)
+        big += comment;
+    const int firstUnread = 8 + int((footprintMaxFileBytes - head.size()) / comment.size()) + 1;
+    QTest::newRow("a file beyond the size limit")
+        << Source::File << none << big + entry("Late") << QStringList{"Lantern"}
+        << QStringList{fault(firstUnread, FootprintFault::TooLarge)} << false;
 }
 
 void TestFootprintTable::loads()

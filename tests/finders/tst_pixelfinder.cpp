@@ -124,6 +124,8 @@ private slots:
     void gridHoldsImage();
     void gridOfOtherSize();
     void largeImage();
+    void looseFootprintCapped_data();
+    void looseFootprintCapped();
 };
 
 void TestPixelFinder::builtinTable()
@@ -389,6 +391,69 @@ void TestPixelFinder::largeImage()
                     QFAIL(
                         qPrintable(QStringLiteral("%1: grid differs at %2,%3").arg(cpuLevelName(level)).arg(x).arg(y)));
     }
+}
+
+// A footprint that matches far more places than the cap: its first
+// pixelFindCap finds in report order, and every other footprint's finds
+// exact, those right of where it stopped too, in table order.
+void TestPixelFinder::looseFootprintCapped_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("patch");  // where the loose footprint's colour lies
+    QTest::addColumn<int>("kind");     // 0: one sample at the place, 1: one at each of the 49, 2: no match needed
+    QTest::addColumn<bool>("alone");   // the loose footprint is the whole table
+    // 110 x 110 leaves 104 x 104 = 10816 places: the cap falls in column 99.
+    const QRect all(0, 0, 110, 110);
+    QTest::newRow("one sample, everywhere") << QSize(110, 110) << all << 0 << false;
+    QTest::newRow("49 places, everywhere") << QSize(110, 110) << all << 1 << false;
+    QTest::newRow("no match needed") << QSize(110, 110) << all << 2 << false;
+    QTest::newRow("alone, everywhere") << QSize(110, 110) << all << 0 << true;
+    // Few hits on a large picture: candidates listed and sorted, not marked.
+    QTest::newRow("a patch on a large picture") << QSize(2400, 1600) << QRect(600, 500, 104, 104) << 0 << false;
+}
+
+void TestPixelFinder::looseFootprintCapped()
+{
+    QFETCH(QSize, size);
+    QFETCH(QRect, patch);
+    QFETCH(int, kind);
+    QFETCH(bool, alone);
+    const QRgb patchColour = qRgb(250, 5, 250);
+    Footprint loose;
+    loose.name = "Loose";
+    loose.minHits = kind == 2 ? 0 : 1;
+    for (int i = 0; i < (kind == 1 ? 49 : 1); ++i)
+        loose.samples.push_back({240, 256, -1, 10, 240, 256, kind == 1 ? i % 7 - 3 : 0, kind == 1 ? i / 7 - 3 : 0});
+    std::vector<Footprint> table = builtinFootprints();
+    if (alone)
+        table = {loose};
+    else
+        table.insert(table.begin() + 6, loose);
+    const int looseIndex = alone ? 0 : 6;
+
+    QImage image = blank(size.width(), size.height());
+    for (int y = patch.top(); y <= patch.bottom(); ++y)
+        for (int x = patch.left(); x <= patch.right(); ++x)
+            image.setPixel(x, y, patchColour);
+    // Built-ins left and right of where the loose one stops, one in the patch.
+    const QPoint plants[] = {{10, 10}, patch.topLeft() + QPoint(20, 30), {size.width() - 8, size.height() - 9}};
+    if (!alone)
+        for (const QPoint &p : plants)
+            QVERIFY(plantFootprint(image, "Bell", p.x(), p.y()));
+
+    std::vector<PixelFind> expected;
+    int looseFinds = 0;
+    for (const PixelFind &f : referencePixelFind(image, table, footprintMargin))
+        if (f.footprint != looseIndex || ++looseFinds <= pixelFindCap)
+            expected.push_back(f);
+    QVERIFY(looseFinds > pixelFindCap);
+    const int bell = indexOf(table, "Bell");
+    QCOMPARE(
+        int(std::count_if(expected.begin(), expected.end(), [&](const PixelFind &f) { return f.footprint == bell; })),
+        alone ? 0 : 3);
+    for (CpuLevel level : cpuLevels())
+        QCOMPARE(QString(cpuLevelName(level)) + ": " + describe(find(image, table, footprintMargin, level)),
+                 QString(cpuLevelName(level)) + ": " + describe(expected));
 }
 
 QTEST_APPLESS_MAIN(TestPixelFinder)

@@ -1,8 +1,11 @@
 // Hostile files in the working directory: a config.cfg of garbage, of numbers
 // out of every range, with a line of megabytes or with keys twice; truncated
-// and enormous images; a background of another resolution. The window starts,
-// says what went wrong and keeps what it was given.
+// and enormous images; a background of another resolution; a footprints.txt
+// of garbage. The window starts, says what went wrong and keeps what it was
+// given.
+#include "finders/footprintfile.h"
 #include "noiseimage.h"
+#include "plantfootprint.h"
 #include "pngbytes.h"
 #include "reliabilitykit.h"
 #include "texts.h"
@@ -246,6 +249,49 @@ private slots:
         A::ui(w)->findButton->click();
         QCOMPARE(messages.take(), QStringList());
         QCOMPARE(A::ui(w)->countlabel->text(), QStringLiteral("0"));  // the same image: nothing differs
+    }
+
+    // However much is wrong with footprints.txt, one message says it in a box
+    // that fits on the screen, and the built-in items are still found.
+    void hostileFootprintFile_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QByteArray random(1 << 20, '\0');
+        QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(random.data()), random.size() / 4);
+        QTest::newRow("a megabyte of random bytes") << random;
+        QByteArray lines;
+        for (int i = 0; i < 100000; ++i)
+            lines += "hits 1\n";
+        QTest::newRow("a hundred thousand wrong lines") << lines;
+        QTest::newRow("one endless line") << QByteArray(3 << 20, 'x');
+    }
+    void hostileFootprintFile()
+    {
+        QFETCH(QByteArray, text);
+        QVERIFY(putBytes("footprints.txt", text));
+        QStringList texts;
+        QList<QSize> sizes;
+        const MessageBoxCloser closer(5, [&](const QMessageBox &box) {
+            texts << box.text();
+            sizes << box.frameGeometry().size();
+        });
+        TestWindow window;
+        VekFinder &w = window.w;
+        QTRY_COMPARE(texts.size(), 1);
+        const QSize screen = w.screen()->availableGeometry().size();
+        QVERIFY2(sizes[0].height() <= screen.height() && sizes[0].width() <= screen.width(),
+                 qPrintable(QStringLiteral("%1 x %2").arg(sizes[0].width()).arg(sizes[0].height())));
+        QVERIFY2(texts[0].count(QLatin1Char('\n')) <= footprintListedInMessage + 1, qPrintable(texts[0]));
+
+        QImage screenImage(40, 30, QImage::Format_RGB32);
+        screenImage.fill(qRgb(3, 3, 3));
+        QVERIFY(plantFootprint(screenImage, "Bell", 12, 12));
+        A::setScreen(w, screenImage);
+        A::setMethod(w, 0);
+        A::find(w);
+        QCOMPARE(fileBytes("results.dat"), QByteArray("Possible Bell found at 12 12\n"));
+        QCOMPARE(texts.size(), 1);  // unchanged since start: not said again
+        QCOMPARE(fileBytes("footprints.txt"), text);
     }
 };
 
