@@ -1,11 +1,14 @@
 #include "vekfinder.h"
 #include "ui_vekfinder.h"
 
+#include "backgroundsearch.h"
 #include "capture/imagefiles.h"
 #include "finders/footprintfile.h"
 #include "finders/marks.h"
 #include "finders/pixelfinder.h"
 #include "texts.h"
+
+#include <QApplication>
 
 #include <cstring>
 
@@ -87,7 +90,13 @@ std::vector<Find> VekFinder::findAndMark(FindMethod method, QString &divError)
 {
     // diffImage keeps its buffer from the last run: every pixel is rewritten.
     FindTools tools{footprints, margin, colorGrid.get(), background, diffImage, greenThreshold, brightThreshold};
-    std::vector<Find> found = runFind(method, workImage, tools);
+    // The window shows that it searches: the busy pointer, and Find Objects
+    // greyed until the finds are in.
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    ui->findButton->setEnabled(false);
+    std::vector<Find> found = searchAwayFromWindow([&] { return runFind(method, workImage, tools); });
+    ui->findButton->setEnabled(true);
+    QApplication::restoreOverrideCursor();
     for (const Find &f : found) {
         resultsFile.write(f);
         markSpot(f.x, f.y, f.markColor, f.markStyle);

@@ -1,6 +1,7 @@
 #include "vekfinder.h"
 #include "ui_vekfinder.h"
 
+#include "backgroundsearch.h"
 #include "instance/comeforward.h"
 #include "texts.h"
 
@@ -84,7 +85,7 @@ FindMethod VekFinder::methodOfTab(int index)
 RequestRunner::Steps VekFinder::requestSteps()
 {
     RequestRunner::Steps steps;
-    steps.capturing = [this] { return screenTaker.isCapturing(); };
+    steps.capturing = [this] { return screenTaker.isCapturing() || searchUnderWay(); };
     steps.whyNoFind = [this] {
         return currentMethod() == FindMethod::Site && !backgroundValid ? Texts::noBackgroundToFind : QString();
     };
