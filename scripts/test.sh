@@ -6,8 +6,9 @@
 #   build-asan/  the same tests built with AddressSanitizer and
 #                UndefinedBehaviorSanitizer and with assertions on, where any
 #                report or failed assertion fails its test;
-#   build-fuzz/  the libFuzzer target over the finders (clang), run for
-#                VEK_FUZZ_SECONDS (default 60) from the seed corpus in fuzz/corpus.
+#   build-fuzz/  the libFuzzer targets over the finders and over the footprint
+#                file's reader (clang), each run for VEK_FUZZ_SECONDS (default
+#                60) from its seeds in fuzz/corpus and fuzz/footprints.
 # Arguments go to both ctest runs (e.g. -R tst_hostile).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -75,17 +76,21 @@ cmake --build "$here/build-asan" --parallel "$jobs"
 stage_done
 
 stage fuzz
-# The fuzzer starts each run from the committed seeds, in a scratch corpus;
+# Each fuzzer starts its run from the committed seeds, in a scratch corpus;
 # an input that crashes, leaks or runs over 10 s is kept in build-fuzz/ and
-# fails the run.
+# fails the run. finders_fuzz drives both finders, footprintfile_fuzz the
+# footprint file's reader and its limits.
 cmake -S "$here" -B "$here/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_C_COMPILER=clang-14 \
   -DVEKFINDER_FUZZ=ON -DVEKFINDER_SANITIZE=ON -DVEKFINDER_ASSERTIONS=ON -DVEKFINDER_BUILD_TESTS=OFF -DVEKFINDER_BUILD_BENCH=OFF >/dev/null
-cmake --build "$here/build-fuzz" --parallel "$jobs" --target finders_fuzz
-corpus="$here/build-fuzz/corpus"
-rm -rf "$corpus"
-mkdir -p "$corpus"
-"$here/build-fuzz/fuzz/finders_fuzz" -max_total_time="${VEK_FUZZ_SECONDS:-60}" -timeout=10 -rss_limit_mb=2048 \
-  -print_final_stats=1 -artifact_prefix="$here/build-fuzz/" "$corpus" "$here/fuzz/corpus" 2>&1 \
-  | grep -Ev '^#[0-9]+[[:space:]]+(NEW|REDUCE|pulse)|NEW_FUNC'
-echo "fuzzing finished without a report"
+cmake --build "$here/build-fuzz" --parallel "$jobs" --target finders_fuzz footprintfile_fuzz
+for target in finders_fuzz:corpus footprintfile_fuzz:footprints; do
+  fuzzer=${target%%:*}
+  corpus="$here/build-fuzz/corpus-$fuzzer"
+  rm -rf "$corpus"
+  mkdir -p "$corpus"
+  "$here/build-fuzz/fuzz/$fuzzer" -max_total_time="${VEK_FUZZ_SECONDS:-60}" -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$here/build-fuzz/$fuzzer-" "$corpus" "$here/fuzz/${target#*:}" 2>&1 \
+    | grep -Ev '^#[0-9]+[[:space:]]+(NEW|REDUCE|pulse)|NEW_FUNC'
+  echo "$fuzzer finished without a report"
+done
 stage_done
