@@ -22,18 +22,23 @@
 //                                    compact and in the full mode at each size ("opened":
 //                                    the size the full window opens at, and "compact": the
 //                                    compact window's size in this session's font, first)
-//   e2ekit boxsize help|nobg         client size of the message box with that text
+//   e2ekit boxsize help|nobg|keytaken  client size of the message box with that text
+//                                    (keytaken: the default key is another program's)
 //   e2ekit wallpaper FILE            shows FILE 1:1 at 0,0 in an undecorated desktop window,
 //                                    below every other, as a desktop shell shows its
 //                                    wallpaper (KWin without plasmashell shows none); runs
 //                                    until it is ended
 //   e2ekit released                  waits (up to 30 s) until no client holds the
 //                                    pointer grab, e.g. the window manager's move
+//   e2ekit holdkey                   grabs Ctrl+Alt+F on the root window, as another
+//                                    program's hotkey holds it; prints "held" once the
+//                                    server has granted it and keeps it until it is ended
 //   e2ekit teaching OUT              the window, at its default size, teaching an item:
 //                                    two examples picked on the zoomed preview (the
 //                                    README's picture)
 #include "itemmap.h"
 #include "plantfootprint.h"
+#include "shortcut/shortcutcontrol.h"
 #include "shownwindow.h"
 #include "texts.h"
 #include "windowaccess.h"
@@ -333,12 +338,21 @@ int layout(int argc, char **argv, const QList<QSize> &sizes)
     return 0;
 }
 
-// A message box is only seen from outside; its size tells the help text from
-// the one-line messages.
+int usage();
+
+// A message box is only seen from outside; its size tells the help text, the
+// one-line messages and the two lines about the key from one another.
 int boxSize(const QString &which)
 {
     QMessageBox box;
-    box.setText(which == QLatin1String("help") ? Texts::backgroundHelp : Texts::noBackgroundToFind);
+    if (which == QLatin1String("help"))
+        box.setText(Texts::backgroundHelp);
+    else if (which == QLatin1String("nobg"))
+        box.setText(Texts::noBackgroundToFind);
+    else if (which == QLatin1String("keytaken"))
+        box.setText(Texts::keyTaken(ShortcutControl::defaultKey.toString(QKeySequence::NativeText)));
+    else
+        return usage();
     box.show();
     if (!waitPlaced(box))
         return 1;
@@ -576,8 +590,8 @@ int usage()
 {
     std::fprintf(stderr,
                  "usage: e2ekit "
-                 "maps|busymap|grab|compare|cover|reddish|zoomed|centred|bare|ringed|layout|boxsize|teaching|wallpaper "
-                 "...\n");
+                 "maps|busymap|grab|compare|cover|reddish|zoomed|centred|bare|ringed|layout|boxsize|teaching|wallpaper|"
+                 "released|holdkey ...\n");
     return 2;
 }
 
@@ -614,10 +628,62 @@ static int waitForPointerRelease()
     return result;
 }
 
+// Another program's hotkey, as a desktop's key daemon holds it: in every
+// lock state, so no press of the key reaches a later grab of it. Alt is Mod1
+// on the X server's default keyboard.
+static int holdKey()
+{
+    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c))
+        return 1;
+    const xcb_setup_t *setup = xcb_get_setup(c);
+    const xcb_window_t root = xcb_setup_roots_iterator(setup).data->root;
+    std::unique_ptr<xcb_get_keyboard_mapping_reply_t, decltype(&std::free)> keys(
+        xcb_get_keyboard_mapping_reply(
+            c, xcb_get_keyboard_mapping(c, setup->min_keycode, uint8_t(setup->max_keycode - setup->min_keycode + 1)),
+            nullptr),
+        &std::free);
+    xcb_keycode_t f = 0;
+    if (keys && keys->keysyms_per_keycode > 0) {
+        const xcb_keysym_t *syms = xcb_get_keyboard_mapping_keysyms(keys.get());
+        const int count = xcb_get_keyboard_mapping_keysyms_length(keys.get());
+        for (int i = 0; i < count && f == 0; ++i)
+            if (syms[i] == 'f')
+                f = xcb_keycode_t(setup->min_keycode + i / keys->keysyms_per_keycode);
+    }
+    if (f == 0) {
+        std::fprintf(stderr, "e2ekit: no key gives f on this keyboard\n");
+        return 1;
+    }
+    bool held = true;
+    const uint16_t lock = XCB_MOD_MASK_LOCK, numLock = XCB_MOD_MASK_2;
+    for (uint16_t locks : {uint16_t(0), lock, numLock, uint16_t(lock | numLock)}) {
+        const xcb_void_cookie_t cookie =
+            xcb_grab_key_checked(c, 1, root, uint16_t(XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | locks), f,
+                                 XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+        if (xcb_generic_error_t *error = xcb_request_check(c, cookie)) {
+            held = false;
+            std::free(error);
+        }
+    }
+    if (!held) {
+        std::fprintf(stderr, "e2ekit: another client holds Ctrl+Alt+F already\n");
+        return 1;
+    }
+    std::printf("held\n");
+    std::fflush(stdout);
+    // Until the server goes; a signal ends it sooner.
+    while (xcb_generic_event_t *event = xcb_wait_for_event(c))
+        std::free(event);
+    return 0;
+}
+
 int main(int argc, char *argv[])
 {
     if (argc == 2 && std::strcmp(argv[1], "released") == 0)
         return waitForPointerRelease();
+    if (argc == 2 && std::strcmp(argv[1], "holdkey") == 0)
+        return holdKey();
     if (argc < 2)
         return usage();
     const QString command = QString::fromLocal8Bit(argv[1]);

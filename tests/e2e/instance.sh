@@ -15,6 +15,13 @@
 #                 full window in front with the finds
 #   find-overlay  the same with "Show on desktop": the circles over the game,
 #                 the window compact where it was, the game keeps the focus
+#   key-plain     the key (Ctrl+Alt+F) pressed in the game instead of --find,
+#   key-overlay   with the same results and checks
+#   key-kept      the key, with the window a player keeps on top at a place and
+#                 size of their own: the full window comes forward there
+#   key-held      another program holds the key before VekFinder starts: one
+#                 message says so, and --find still works; with Alt+F9 as the
+#                 key instead (key-held-alt-f9) no message comes, Alt+F9 finds
 #   burst         a hundred --take-screen at once against a running one, then
 #                 a --find that loses no line, and a --find while a message
 #                 box waits for the player
@@ -41,7 +48,10 @@ step="start"
 started=()  # the VekFinders started in the background, ended with the script
 bus=""
 game=""
+holder=""  # the other program that holds the key
 posX=20 posY=100  # where the window first stands, in a folder without settings
+onTop=0           # whether the full window is kept on top
+findKey=ctrl+alt+f
 
 finish() {
   local p
@@ -49,6 +59,7 @@ finish() {
     kill "$p" 2>/dev/null
   done
   [ -n "$game" ] && kill "$game" 2>/dev/null
+  [ -n "$holder" ] && kill "$holder" 2>/dev/null
   [ -n "$bus" ] && kill "$bus" 2>/dev/null
   wait 2>/dev/null
   cleanup
@@ -182,20 +193,22 @@ in_front() {
 # forward ID: ID has the focus and stands in front.
 forward() { is_active "$1" && in_front "$1"; }
 
-# in_mode compact|full: the one main window is in that mode at posX,posY.
+# in_mode compact|full: the one main window is in that mode at posX,posY;
+# the full one on top when onTop is 1, the compact one never.
 in_mode() {
   read_frame && [ "$fx" -eq "$posX" ] && [ "$fy" -eq "$posY" ] || return 1
   if [ "$1" = compact ]; then
-    [ "$cw" -eq "$compactW" ] && [ "$ch" -eq "$compactH" ]
+    [ "$above" -eq 0 ] && [ "$cw" -eq "$compactW" ] && [ "$ch" -eq "$compactH" ]
   else
-    [ "$cw" -eq "$fullW" ] && [ "$ch" -eq "$fullH" ]
+    [ "$above" -eq "$onTop" ] && [ "$cw" -eq "$fullW" ] && [ "$ch" -eq "$fullH" ]
   fi
 }
 
 expect_mode() {
   wait_until 30 in_mode "$1" || {
     read_frame
-    fail "expected the $1 window at $posX,$posY; X shows client ${cw:-?}x${ch:-?}, frame at ${fx:-?},${fy:-?}"
+    fail "expected the $1 window at $posX,$posY; X shows client ${cw:-?}x${ch:-?}, frame at ${fx:-?},${fy:-?}," \
+      "on top: ${above:-?}"
   }
 }
 
@@ -205,7 +218,8 @@ full_in_front() { in_mode full && forward "$win"; }
 seen() {
   read_frame
   echo "the main window $(printf 0x%x "${win:-0}"), client ${cw:-?}x${ch:-?} (full ${fullW}x$fullH) in a frame at" \
-    "${fx:-?},${fy:-?} (placed at $posX,$posY); active $(active_window), in front $(top_window)"
+    "${fx:-?},${fy:-?} (placed at $posX,$posY), on top: ${above:-?} (wanted in full: $onTop);" \
+    "active $(active_window), in front $(top_window)"
 }
 
 game_shown() { gameWin=$(xdotool search --onlyvisible --name "^VEK game\$" 2>/dev/null); }
@@ -220,7 +234,14 @@ box_open() { box=$(message_box); }
 
 box_gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
 
-# box_is help|nobg: the message box shows that text (told by its size: a
+# close_box: Return closes the open message box.
+close_box() {
+  xdotool windowactivate --sync "$box" 2>/dev/null
+  xdotool key --clearmodifiers Return
+  wait_until 30 box_gone "$box" || fail "the message box did not close on Return"
+}
+
+# box_is help|nobg|keytaken: the message box shows that text (told by its size: a
 # reference box with the same text has it).
 box_is() {
   local size
@@ -350,23 +371,44 @@ killed() {
   end_vekfinders
 }
 
-# find_with plain|overlay: --find with the game in front.
-find_with() {
-  begin "find-$1"
-  local x y pointed
-  [ "$1" = overlay ] && printf '[USER-SETTINGS]\noverlay=true\n' >config.cfg
+# find_ready NAME plain|overlay [SETTING...]: a case of that name whose
+# VekFinder, with the settings in config.cfg ("Show on desktop" too for
+# overlay), stands compact; the game in front.
+find_ready() {
+  local settings=("${@:3}")
+  begin "$1"
+  [ "$2" = overlay ] && settings+=(overlay=true)
+  [ "${#settings[@]}" -eq 0 ] || printf '%s\n' "[USER-SETTINGS]" "${settings[@]}" >config.cfg
   start_compact
   game_in_front
+}
 
+# ask_find find|key: a find asked for by a later start with --find, or by the
+# key pressed in the game.
+ask_find() {
+  if [ "$1" = key ]; then
+    note "$findKey in the game"
+    xdotool key "$findKey" || fail "xdotool cannot press $findKey"
+    return
+  fi
   note "--find"
   ask --find
   [ "$rc" -eq 0 ] || fail "--find ended with $rc: $(told)"
+}
+
+# pointer_at X Y: the pointer stands at X,Y.
+pointer_at() { [ "$(xdotool getmouselocation | cut -d' ' -f1,2)" = "x:$1 y:$2" ]; }
+
+# finds_shown plain|overlay: vekfind's results, and the finds in the full
+# window in front, or circled over the game that keeps the focus, the window
+# compact where it was.
+finds_shown() {
+  local x y pointed
   wait_results
   if [ "$1" = plain ]; then
     note "the finds in the full window"
     wait_until 30 full_in_front || fail "the full window did not come forward: $(seen)"
     [ -z "$(mark_windows)" ] || fail "marks stand over the desktop without \"Show on desktop\""
-    end_vekfinders
     return
   fi
 
@@ -378,15 +420,62 @@ find_with() {
   wait_until 30 circled || fail "the desktop does not show the game with each find circled:
 $("$kit" ringed "$work/marked.png" "$work/map.png" results.dat "${R[@]}")"
   # Click-through: over a circle, the pointer is over the game, not the marks.
+  # Not "mousemove --sync": it waits 15 s for a move when the pointer is
+  # there already, as after the same finds in the case before.
   read -r x y <<<"$point"
-  xdotool mousemove --sync "$x" "$y" || fail "cannot move the pointer to $x,$y"
+  xdotool mousemove "$x" "$y" || fail "cannot move the pointer to $x,$y"
+  wait_until 10 pointer_at "$x" "$y" || fail "the pointer did not come to $x,$y: $(xdotool getmouselocation)"
   pointed=$(xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p')
   [ -n "$pointed" ] && [ "$pointed" -ne $((marks)) ] || fail "the marks' window takes the pointer at $x,$y"
   # A fixed wait: what it waits for is a window coming forward that must not.
   sleep 0.5
   is_active "$gameWin" || fail "the game lost the focus to $(active_window)"
   in_mode compact || fail "the window is not compact at $posX,$posY: client ${cw:-?}x${ch:-?} at ${fx:-?},${fy:-?}"
+}
+
+# find_with NAME find|key plain|overlay [SETTING...]: the case, from the
+# compact window to the finds shown.
+find_with() {
+  find_ready "$1" "$3" "${@:4}"
+  ask_find "$2"
+  finds_shown "$3"
   end_vekfinders
+}
+
+# key_kept: the key, with the window a player keeps on top at an odd place
+# and size (the compact window there still on the lake).
+key_kept() {
+  local posX=137 posY=61 fullW=1234 fullH=777 onTop=1
+  find_with key-kept key plain ontop=true "pos_x=$posX" "pos_y=$posY" "width=$fullW" "height=$fullH"
+}
+
+# key_held: another program holds Ctrl+Alt+F before VekFinder starts.
+key_held() {
+  "$kit" holdkey >"$work/holder" 2>&1 &
+  holder=$!
+  wait_until 15 grep -qx held "$work/holder" || fail "the other program does not hold the key: $(cat "$work/holder")"
+
+  find_ready key-held plain
+  note "the message that the key is taken"
+  wait_until 30 box_open || fail "no message says that the key is taken"
+  box_is keytaken
+  close_box
+  no_box
+  game_in_front
+  ask_find find
+  finds_shown plain
+  end_vekfinders
+
+  local findKey=alt+F9
+  find_ready key-held-alt-f9 plain findkey=Alt+F9
+  note "no message with a key of its own"
+  no_box
+  ask_find key
+  finds_shown plain
+  end_vekfinders
+  kill "$holder"
+  wait "$holder" 2>/dev/null
+  holder=""
 }
 
 burst() {
@@ -431,9 +520,7 @@ burst() {
   click tab-site
   wait_until 30 box_open || fail "no help box on the Building-Site-Finder tab"
   box_is help
-  xdotool windowactivate --sync "$box" 2>/dev/null
-  xdotool key --clearmodifiers Return
-  wait_until 30 box_gone "$box" || fail "the help box did not close on Return"
+  close_box
   ask --find
   [ "$rc" -eq 1 ] && says "$noBackground" || fail "--find without a background ended with $rc: $(told)"
   wait_until 30 box_open || fail "no message box after --find without a background"
@@ -444,8 +531,7 @@ burst() {
   ask --find
   [ "$rc" -eq 1 ] && says "$whileDialog" || fail "--find while the box is open ended with $rc: $(told)"
   wait_until 30 forward "$box" || fail "the message box $box did not come forward: $(seen)"
-  xdotool key --clearmodifiers Return
-  wait_until 30 box_gone "$box" || fail "the message box did not close on Return"
+  close_box
   kill -0 "$app" 2>/dev/null && only_window "$app" >/dev/null || fail "the VekFinder is gone after its box closed"
   end_vekfinders
 }
@@ -483,8 +569,9 @@ export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
 note "the maps and the window's measures"
 "$kit" maps "$work" || fail "cannot make the maps"
 "$vekfind" "$work/map.png" >"$work/expected-map" || fail "vekfind failed on the map"
-"$kit" boxsize help >"$work/box-help" && "$kit" boxsize nobg >"$work/box-nobg" \
-  || fail "cannot measure the reference message boxes"
+for b in help nobg keytaken; do
+  "$kit" boxsize "$b" >"$work/box-$b" || fail "cannot measure the reference message boxes"
+done
 layout="$work/layout"
 "$kit" layout opened >"$layout" || fail "cannot lay out the window"
 read -r fullW fullH <<<"$(sed -n 's/^opened //p' "$layout")"
@@ -504,7 +591,11 @@ for round in 1 2 3; do
   at_once "$round"
 done
 killed
-find_with plain
-find_with overlay
+find_with find-plain find plain
+find_with find-overlay find overlay
+find_with key-plain key plain
+find_with key-overlay key overlay
+key_kept
+key_held
 burst
 echo "instance: every case passed"
