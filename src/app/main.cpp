@@ -188,5 +188,9 @@ int main(int argc, char *argv[])
     link.setHandler([&window](Request request, const QVariantMap &data) { return window.request(request, data); });
     if (options.asked)
         QTimer::singleShot(0, &window, [&window, &options] { window.request(options.request); });
-    return app.exec();
+    const int status = app.exec();
+    // Before the window goes (it may still show a message on its way out):
+    // nothing can ask it for anything from now on.
+    link.release();
+    return status;
 }

@@ -125,6 +125,19 @@ private slots:
         QCOMPARE(later.claim(), InstanceLink::Claim::Owned);
     }
 
+    // A window on its way out gives its folder up at once.
+    void ownerReleases()
+    {
+        QTemporaryDir folder;
+        InstanceLink owner(folder.path(), connection("ending-owner"));
+        InstanceLink next(folder.path(), connection("ending-next"));
+        QCOMPARE(owner.claim(), InstanceLink::Claim::Owned);
+        owner.setHandler([](Request, const QVariantMap &) { return QString(); });
+        owner.release();
+        QCOMPARE(askFromThread(next, Request::Show, {}).kind, InstanceLink::Answer::Gone);
+        QCOMPARE(next.claim(), InstanceLink::Claim::Owned);
+    }
+
     void noBus()
     {
         QTemporaryDir folder;

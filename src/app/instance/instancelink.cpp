@@ -15,10 +15,17 @@ InstanceLink::InstanceLink(const QString &folder, QDBusConnection bus, QObject *
 
 InstanceLink::~InstanceLink()
 {
+    release();
+}
+
+void InstanceLink::release()
+{
     if (owned)
         bus.unregisterService(name);
     if (registered)
         bus.unregisterObject(requestPath);
+    owned = registered = false;
+    handler = nullptr;
 }
 
 InstanceLink::Claim InstanceLink::claim()

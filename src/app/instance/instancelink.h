@@ -50,6 +50,10 @@ public:
     // Requests that came before the handler are answered once it is set.
     void setHandler(Handler handler);
 
+    // Gives the folder up: the window is going, and a start from now on runs
+    // a window of its own instead of asking this one.
+    void release();
+
     QString busName() const { return name; }
     // How long a later start waits for the answer.
     static constexpr int askTimeoutMillis = 20000;
