@@ -31,12 +31,12 @@ signals:
 
 // How this session lets a key reach the program.
 enum class GlobalKeyWay {
-    X11,             // a key grab on the X server's root windows
-    Portal,          // the desktop's GlobalShortcuts portal (KDE Plasma on Wayland)
-    GnomeCommand,    // GNOME on Wayland: the player binds the command in GNOME's settings
-    SwayCommand,     // sway: the player binds the command with a bindsym line
-    OtherCommand,    // another Wayland desktop: the player binds the command there
-    None,            // no desktop at all (Qt's offscreen platform)
+    X11,           // a key grab on the X server's root windows
+    Portal,        // the desktop's GlobalShortcuts portal (KDE Plasma on Wayland)
+    GnomeCommand,  // GNOME on Wayland: the player binds the command in GNOME's settings
+    SwayCommand,   // sway: the player binds the command with a bindsym line
+    OtherCommand,  // another Wayland desktop: the player binds the command there
+    None,          // no desktop at all (Qt's offscreen platform)
 };
 GlobalKeyWay globalKeyWayOfSession();
 // Null for the ways where the desktop runs the command itself.
