@@ -90,6 +90,13 @@ KeyDialog::KeyDialog(ShortcutControl &control, QWidget *parent) : QDialog(parent
     resize(sizeHint().expandedTo(QSize(fontMetrics().averageCharWidth() * 60, 0)));
 }
 
+// The edit loses the focus as the dialog goes, and would hand its key to a
+// dialog that is no longer there.
+KeyDialog::~KeyDialog()
+{
+    keyEdit->disconnect(this);
+}
+
 void KeyDialog::keyPicked()
 {
     // One key combination: the edit would take up to four in a row.

@@ -17,6 +17,7 @@ class KeyDialog : public QDialog
 
 public:
     KeyDialog(ShortcutControl &control, QWidget *parent);
+    ~KeyDialog() override;
     // The key could not be had: why.
     void showTrouble(const QString &why);
 
