@@ -49,9 +49,17 @@ QString appendFootprintEntry(const QString &path, const QByteArray &entry)
     text += entry;
     // Faults in lines that were there before are the player's to mend; the new
     // lines must read without one.
-    for (const FootprintFileError &e : readFootprintFile(text).errors)
+    const FootprintFileResult after = readFootprintFile(text);
+    for (const FootprintFileError &e : after.errors)
         if (e.line >= firstNewLine)
             return e.reason;
+    // A file at the reader's limits would keep the new entry, and never read it.
+    if (after.footprints.size() != readFootprintFile(*old).footprints.size() + 1)
+        return QStringLiteral(
+                   "it is full: a new item would lie beyond what is read of it (%1 items or %2 KiB). "
+                   "Remove items you no longer need first")
+            .arg(footprintMaxEntries)
+            .arg(footprintMaxFileBytes / 1024);
     return writeText(path, text);
 }
 

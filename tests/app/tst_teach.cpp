@@ -268,6 +268,11 @@ private slots:
                                                 << "footprints.txt was not changed:";
         QTest::newRow("name added meanwhile") << "meanwhile"
                                               << "there is already an item named 'Glitter Egg'";
+        // The new entry would be kept where the reader no longer looks.
+        QTest::newRow("file full of items") << "full"
+                                            << "footprints.txt was not changed: more than 256 items";
+        QTest::newRow("file at its size") << "large"
+                                          << "footprints.txt was not changed: it is full";
     }
     void failuresChangeNothing()
     {
@@ -283,6 +288,15 @@ private slots:
             QVERIFY(QDir().mkdir(Texts::footprintFile));
         if (fault == "dangling")
             QVERIFY(QFile::link(QStringLiteral("no-such-folder/footprints.txt"), Texts::footprintFile));
+        if (fault == "full") {
+            QByteArray items;
+            for (int i = 0; i < footprintMaxEntries; ++i)
+                items +=
+                    "item Kept " + QByteArray::number(i) + "\nhits 1\nmark #ffffff solid\nsample 0 0 9 11 9 11 9 11\n";
+            QVERIFY(writeFile(items));
+        }
+        if (fault == "large")
+            QVERIFY(writeFile(QByteArray(footprintMaxFileBytes / 64, 'x').replace('x', QByteArray(63, '#') + '\n')));
         const QByteArray before = fileText();
         MessageCatcher messages;
         pickAndLearn(w, points);
