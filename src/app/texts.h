@@ -313,4 +313,13 @@ inline QString moreTooLoose(int more)
                      : QStringLiteral("%1 more items match too many places as well.").arg(more);
 }
 
+// Ctrl+Alt+F1 to F12 switch the console, before any program sees them.
+inline QString keySwitchesConsole(const QString &key)
+{
+    return QCoreApplication::translate("Texts",
+                                       "%1 switches the console on Linux and never reaches a program. Pick "
+                                       "another key with Shortcut… in VekFinder's window.")
+        .arg(key);
+}
+
 }  // namespace Texts

@@ -136,6 +136,29 @@ private slots:
         QCOMPARE(f.control->trouble(), QString());
     }
 
+    // Ctrl+Alt+F1 to F12 switch the console: not taken, and said where the
+    // player picks it; stored from an earlier version, said once at start.
+    void consoleKeys()
+    {
+        Fixture f(GlobalKeyWay::X11);
+        f.control->start();
+        f.control->openDialog();
+        auto *trouble = f.window.findChild<KeyDialog *>()->findChild<QLabel *>("troubleLabel");
+        f.control->choose(QKeySequence(QStringLiteral("Ctrl+Alt+F3")));
+        QCOMPARE(f.key->asked, QList<QKeySequence>{ShortcutControl::defaultKey});
+        QCOMPARE(f.control->key(), ShortcutControl::defaultKey);
+        QVERIFY(trouble->text().startsWith(QKeySequence("Ctrl+Alt+F3").toString(QKeySequence::NativeText)));
+        f.control->choose(QKeySequence(QStringLiteral("Ctrl+Alt+Shift+F3")));  // reaches programs
+        QCOMPARE(f.key->asked.last(), QKeySequence(QStringLiteral("Ctrl+Alt+Shift+F3")));
+        QVERIFY(f.messages.isEmpty());
+
+        Fixture stored(GlobalKeyWay::X11);
+        stored.control->setSetting(QKeySequence(QStringLiteral("Ctrl+Alt+F12")));
+        stored.control->start();
+        QVERIFY(stored.key->asked.isEmpty());
+        QTRY_COMPARE(stored.messages.size(), 1);
+    }
+
     // The edit takes one key combination and asks for it at once.
     void dialogPicksOneKey()
     {

@@ -27,16 +27,42 @@ ShortcutControl::~ShortcutControl()
     delete dialog;
 }
 
+// Linux takes Ctrl+Alt+F1 to F12 for switching consoles: no program ever
+// sees them, though a grab of them succeeds.
+bool switchesConsole(const QKeySequence &key)
+{
+    if (key.isEmpty())
+        return false;
+    const QKeyCombination k = key[0];
+    return k.keyboardModifiers() == (Qt::ControlModifier | Qt::AltModifier) && k.key() >= Qt::Key_F1
+           && k.key() <= Qt::Key_F12;
+}
+
 void ShortcutControl::start()
 {
-    if (globalKey)
-        globalKey->bind(chosen);
+    if (!globalKey)
+        return;
+    if (switchesConsole(chosen)) {
+        // Queued, as the desktop's own answers are.
+        const QString why = Texts::keySwitchesConsole(chosen.toString(QKeySequence::NativeText));
+        QMetaObject::invokeMethod(
+            this, [this, why] { unavailable(why); }, Qt::QueuedConnection);
+        return;
+    }
+    globalKey->bind(chosen);
 }
 
 void ShortcutControl::choose(const QKeySequence &key)
 {
     if (key == this->key() && problem.isEmpty())
         return;
+    if (switchesConsole(key)) {
+        // Said in the Shortcut window, where the player just pressed it.
+        problem = Texts::keySwitchesConsole(key.toString(QKeySequence::NativeText));
+        if (dialog)
+            dialog->showTrouble(problem);
+        return;
+    }
     chosen = key;
     problem.clear();
     said = false;

@@ -66,6 +66,8 @@ private:
     QPointer<KeyDialog> dialog;
 };
 
+// Ctrl+Alt+F1 to F12: the system's, for switching consoles.
+bool switchesConsole(const QKeySequence &key);
 // The key as sway's bindsym names it ("Ctrl+Alt+f").
 QString swayKeyName(const QKeySequence &key);
 // The command that asks the VekFinder of folder to find; program is a word of
