@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# with-gnome.sh COMMAND...: runs COMMAND inside a private headless
+# with-gnome.sh [--extension FOLDER]... COMMAND...: runs COMMAND inside a private headless
 # GNOME Shell session (one 1920x1080 virtual monitor, XWayland on) with its own
 # session and system buses and the screenshot portal (xdg-desktop-portal with
 # the -gnome backend; GNOME Shell itself asks for the permission), then ends
@@ -14,7 +14,14 @@
 # GNOME Shell runs as root here, with a runtime folder and home of its own.
 # It starts in the overview: a small extension (made below) leaves it once
 # the shell is up, and writes the session's display names for this script.
+# Each --extension FOLDER (named by its extension's uuid) is installed and
+# enabled with it: the shell finds extensions only when it starts.
 set -u
+extra_extensions=()
+while [ "${1:-}" = --extension ]; do
+  extra_extensions+=("$(cd "${2:?--extension needs a folder}" && pwd)") || exit 1
+  shift 2
+done
 session_name=gnome
 # shellcheck source=session-common.sh
 . "$(dirname "${BASH_SOURCE[0]}")/session-common.sh"
@@ -62,12 +69,17 @@ function init() {
     return new Extension();
 }
 JS
+enabled="'$extension'"
+for folder in "${extra_extensions[@]}"; do
+  cp -r "$folder" "$HOME/.local/share/gnome-shell/extensions/" || session_fail "cannot install the extension in $folder"
+  enabled+=", '$(basename "$folder")'"
+done
 # No welcome tour and no notification banner over the desktop (as root, the
 # shell warns of a privileged session), no blank screen, and the extension on.
 while read -r schema key value; do
   gsettings set "$schema" "$key" "$value" || session_fail "cannot set $schema $key"
 done <<SETTINGS
-org.gnome.shell enabled-extensions ['$extension']
+org.gnome.shell enabled-extensions [$enabled]
 org.gnome.shell welcome-dialog-last-shown-version '999'
 org.gnome.desktop.session idle-delay 0
 org.gnome.desktop.screensaver lock-enabled false
