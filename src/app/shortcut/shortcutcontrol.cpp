@@ -1,12 +1,12 @@
 #include "shortcut/shortcutcontrol.h"
 
 #include "shortcut/keydialog.h"
+#include "shortcut/xkbkeyname.h"
 #include "texts.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
 #include <QStandardPaths>
 
 ShortcutControl::ShortcutControl(GlobalKeyWay way, Maker make, QWidget *window)
@@ -142,6 +142,9 @@ QString swayKeyName(const QKeySequence &key)
     if (key.isEmpty())
         return {};
     const QKeyCombination combination = key[0];
+    const QString name = xkbKeyName(combination);
+    if (name.isEmpty())
+        return {};
     QStringList parts;
     const Qt::KeyboardModifiers mods = combination.keyboardModifiers();
     if (mods & Qt::ControlModifier)
@@ -152,18 +155,7 @@ QString swayKeyName(const QKeySequence &key)
         parts << QStringLiteral("Shift");
     if (mods & Qt::MetaModifier)
         parts << QStringLiteral("Super");
-    // xkb's names: letters in lower case; F1, Home, Pause and the like as Qt
-    // has them; these few differ.
-    static const QHash<QString, QString> xkbNames{
-        {QStringLiteral("Ins"), QStringLiteral("Insert")},  {QStringLiteral("Del"), QStringLiteral("Delete")},
-        {QStringLiteral("PgUp"), QStringLiteral("Prior")},  {QStringLiteral("PgDown"), QStringLiteral("Next")},
-        {QStringLiteral("Esc"), QStringLiteral("Escape")},  {QStringLiteral("Backspace"), QStringLiteral("BackSpace")},
-        {QStringLiteral("Space"), QStringLiteral("space")}, {QStringLiteral("Enter"), QStringLiteral("KP_Enter")},
-    };
-    QString name = QKeySequence(combination.key()).toString(QKeySequence::PortableText);
-    if (name.size() == 1)
-        name = name.toLower();
-    parts << xkbNames.value(name, name);
+    parts << name;
     return parts.join(QLatin1Char('+'));
 }
 
