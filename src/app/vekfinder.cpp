@@ -85,7 +85,7 @@ FindMethod VekFinder::methodOfTab(int index)
 RequestRunner::Steps VekFinder::requestSteps()
 {
     RequestRunner::Steps steps;
-    steps.capturing = [this] { return screenTaker.isCapturing() || searchUnderWay(); };
+    steps.busy = [this] { return screenTaker.isCapturing() || searchUnderWay(); };
     steps.whyNoFind = [this] {
         return currentMethod() == FindMethod::Site && !backgroundValid ? Texts::noBackgroundToFind : QString();
     };

@@ -23,7 +23,7 @@ struct FakeWindow {
     RequestRunner::Steps steps()
     {
         RequestRunner::Steps s;
-        s.capturing = [this] { return capturing; };
+        s.busy = [this] { return capturing; };
         s.whyNoFind = [this] { return whyNoFind; };
         s.take = [this](bool full) {
             log << (full ? "take full" : "take small");

@@ -11,7 +11,7 @@ RequestRunner::RequestRunner(Steps steps, QObject *parent) : QObject(parent), st
 
 QString RequestRunner::request(Request what, const QVariantMap &platformData)
 {
-    if (running || steps.capturing())
+    if (running || steps.busy())
         return Texts::requestWhileTaking;
     if (QApplication::activeModalWidget()) {
         // Most likely hidden behind the game: the player must see it first.

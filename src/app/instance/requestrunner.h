@@ -20,7 +20,7 @@ class RequestRunner : public QObject
 
 public:
     struct Steps {
-        std::function<bool()> capturing;                       // a Take Screen is under way
+        std::function<bool()> busy;                            // a Take Screen or a search is under way
         std::function<QString()> whyNoFind;                    // Find Objects cannot run on the chosen tab
         std::function<bool(bool comeBackFull)> take;           // Take Screen; true when a picture came
         std::function<void()> find;                            // Find Objects

@@ -43,7 +43,7 @@ void OverlayControl::toggled(bool checked)
 // Null where the finds cannot be shown.
 DesktopOverlay *OverlayControl::ready()
 {
-    if (!wanted || !box->isEnabled())
+    if (!showsFinds())
         return nullptr;
     if (!current) {
         current = make(way);
