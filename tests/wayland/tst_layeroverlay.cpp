@@ -97,6 +97,24 @@ QRect swayRectOf(const QString &title)
 // One output's picture once sway has drawn everything asked of it so far
 // (such as the pointer where it was moved): two grabs in a row alike. None
 // when it never settles.
+// The plain desktop the checks compare with. swaybg paints it a moment
+// after sway takes the command, later still on a busy machine: wait until
+// both outputs show it.
+bool solidBackground()
+{
+    sway("output * bg #203040 solid_color");
+    return QTest::qWaitFor(
+        [] {
+            for (const char *output : {"HEADLESS-1", "HEADLESS-2"}) {
+                const QImage shot = grim(QString::fromLatin1(output));
+                if (shot.isNull() || shot.pixel(0, 0) != qRgb(0x20, 0x30, 0x40))
+                    return false;
+            }
+            return true;
+        },
+        20000);
+}
+
 QImage steadyGrim(const QString &output)
 {
     QImage last = grim(output);
@@ -263,7 +281,7 @@ private slots:
         pointer.emplace();
         QVERIFY2(pointer->isValid(), "no virtual pointer");
         pointer->moveTo(parking);
-        sway("output * bg #203040 solid_color");
+        QVERIFY2(solidBackground(), "the desktop did not turn to its plain colour");
 
         native.emplace("vek-native", "wayland", QRect(2000, 100, 400, 300));
         x11.emplace("vek-x11", "x11", QRect(700, 300, 400, 300));
@@ -503,7 +521,7 @@ private slots:
         QVERIFY(!A::overlay(*w));
         QCOMPARE(differenceOnMap(shot), QString());
         w.reset();
-        sway("output * bg #203040 solid_color");
+        QVERIFY2(solidBackground(), "the desktop did not turn to its plain colour");
     }
 
     // Moves and clicks on a ring, in a circle's middle and on a bare spot
