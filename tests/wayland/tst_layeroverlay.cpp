@@ -98,11 +98,11 @@ QRect swayRectOf(const QString &title)
 // (such as the pointer where it was moved): two grabs in a row alike. None
 // when it never settles.
 // The plain desktop the checks compare with. swaybg paints it a moment
-// after sway takes the command, later still on a busy machine: wait until
-// both outputs show it.
-bool solidBackground()
+// after sway takes the command, later still on a busy machine, and a window
+// just made may stand at an output's corner for a moment before sway floats
+// it to its place: wait until both outputs show the colour there.
+bool bareCorners()
 {
-    sway("output * bg #203040 solid_color");
     return QTest::qWaitFor(
         [] {
             for (const char *output : {"HEADLESS-1", "HEADLESS-2"}) {
@@ -113,6 +113,12 @@ bool solidBackground()
             return true;
         },
         20000);
+}
+
+bool solidBackground()
+{
+    sway("output * bg #203040 solid_color");
+    return bareCorners();
 }
 
 QImage steadyGrim(const QString &output)
@@ -323,6 +329,7 @@ private slots:
         // The pointer over the bare desktop, with the desktop's own image.
         pointer->moveTo(parking + QPoint(5, 5));
         pointer->moveTo(parking);
+        QVERIFY2(bareCorners(), "the desktop's corners do not show its plain colour");
         const QImage before1 = steadyGrim("HEADLESS-1"), before2 = steadyGrim("HEADLESS-2");
         const QImage shot = grim();
         QCOMPARE(shot.size(), layoutSize * shotScale);

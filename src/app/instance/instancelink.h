@@ -54,7 +54,6 @@ public:
     // a window of its own instead of asking this one.
     void release();
 
-    QString busName() const { return name; }
     // How long a later start waits for the answer.
     static constexpr int askTimeoutMillis = 20000;
 
