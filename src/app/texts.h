@@ -103,6 +103,12 @@ inline const QString overlayUnavailableTip = QStringLiteral(
     "Not available on this Wayland desktop: marks over the desktop would catch the clicks meant for "
     "the game. Log into an X11 session to see the finds on the desktop.");
 
+// "Show on desktop" on GNOME on Wayland while VekFinder's shell extension is
+// off or not yet known to the shell, which looks for extensions at login.
+inline const QString overlayExtensionOffTip = QStringLiteral(
+    "To see the finds on the desktop, turn on \"VekFinder circles\" in the Extensions app. Just installed "
+    "VekFinder? Log out and in once first: GNOME looks for new extensions only when you log in.");
+
 // Teaching an item from the window.
 inline const QString noImageToTeach =
     QStringLiteral("Nothing to teach from: there is no screen image yet, hit Take Screen first.");

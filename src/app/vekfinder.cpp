@@ -1,8 +1,11 @@
 #include "vekfinder.h"
+
 #include "ui_vekfinder.h"
 
 #include "backgroundsearch.h"
 #include "instance/comeforward.h"
+#include "overlay/gnomeshelloverlay.h"
+#include "overlay/shellextensionwatch.h"
 #include "texts.h"
 
 #include <QSignalBlocker>
@@ -33,8 +36,15 @@ VekFinder::VekFinder(int argc, char **argv, QWidget *parent)
     connect(teacher, &ItemTeacher::fileChanged, this, &VekFinder::updateFootprints);
 
     // The way is the session's, chosen once; the choice comes with the settings.
-    overlayControl = new OverlayControl(ui->overlaycheckbox, overlayWayOfSession(), makeDesktopOverlay, this);
+    const OverlayWay overlayWay = overlayWayOfSession();
+    overlayControl = new OverlayControl(ui->overlaycheckbox, overlayWay, makeDesktopOverlay, this);
     connect(overlayControl, &OverlayControl::message, this, &VekFinder::showMessage);
+    if (overlayWay == OverlayWay::GnomeShell) {
+        // The shell's extension may be off now and turned on later.
+        auto *extension = new ShellExtensionWatch(GnomeShellOverlay::service, QDBusConnection::sessionBus(), this);
+        overlayControl->setAvailable(extension->present());
+        connect(extension, &ShellExtensionWatch::presenceChanged, overlayControl, &OverlayControl::setAvailable);
+    }
 
     requests = new RequestRunner(requestSteps(), this);
     shortcutControl = new ShortcutControl(globalKeyWayOfSession(), makeGlobalKey, this);

@@ -10,6 +10,13 @@ bool isWaylandSession()
            || QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
+bool sessionDesktopIs(const char *name)
+{
+    return qEnvironmentVariable("XDG_CURRENT_DESKTOP")
+        .split(QLatin1Char(':'))
+        .contains(QLatin1String(name), Qt::CaseInsensitive);
+}
+
 std::unique_ptr<CaptureWay> makeCaptureWay()
 {
     if (isWaylandSession())

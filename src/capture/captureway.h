@@ -38,3 +38,6 @@ public:
 std::unique_ptr<CaptureWay> makeCaptureWay();
 // Whether the program runs in a Wayland session, natively or through XWayland.
 bool isWaylandSession();
+// Whether the session's desktop is the one named: XDG_CURRENT_DESKTOP lists
+// the desktop's names, most specific first ("ubuntu:GNOME").
+bool sessionDesktopIs(const char *name);

@@ -25,12 +25,9 @@ const QString requestInterface = QStringLiteral("org.freedesktop.portal.Request"
 
 constexpr int loopDone = 1;  // any other exit code comes from the application quitting
 
-// Whether the session is GNOME's: XDG_CURRENT_DESKTOP lists the desktop's
-// names, most specific first ("ubuntu:GNOME").
 bool isGnome()
 {
-    const QStringList names = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'));
-    return names.contains(QStringLiteral("GNOME"), Qt::CaseInsensitive);
+    return sessionDesktopIs("GNOME");
 }
 
 // Receives the Request's Response signal. Anyone on the bus may send a signal

@@ -177,6 +177,58 @@ private slots:
         QVERIFY(control->setting());
     }
 
+    // What draws the marks comes and goes (GNOME's shell extension, turned
+    // off or disabled while the screen is locked): away, the box is off and
+    // says what to do, and the choice stays; back, the box is as chosen and
+    // the last find's circles show again, unless a Take Screen came between.
+    void comesAndGoes()
+    {
+        start(OverlayWay::GnomeShell, true);
+        control->setAvailable(false);
+        QVERIFY(!box->isChecked());
+        QVERIFY(!box->isEnabled());
+        QCOMPARE(box->toolTip(), Texts::overlayExtensionOffTip);
+        takeScreen();
+        find(1);
+        QCOMPARE(log->made, 0);
+        QVERIFY(control->setting());
+
+        QSignalSpy toggles(box.get(), &QCheckBox::toggled);
+        control->setAvailable(true);
+        QVERIFY(box->isChecked());
+        QVERIFY(box->isEnabled());
+        QCOMPARE(box->toolTip(), QString());
+        QCOMPARE(log->take(), QStringList{"show 10,20 300,40 picked 1"});
+
+        // Gone while shown, another find picked meanwhile: back with it.
+        control->setAvailable(false);
+        QCOMPARE(log->take(), QStringList{"gone"});
+        QVERIFY(!box->isChecked());
+        control->pickedChanged(twoFinds, QPixmap(), 0);
+        QCOMPARE(log->take(), QStringList());
+        control->setAvailable(true);
+        QCOMPARE(log->take(), QStringList{"show 10,20 300,40 picked 0"});
+        QCOMPARE(toggles.size(), 0);
+
+        // A Take Screen while it is away: nothing comes back.
+        control->setAvailable(false);
+        control->setCompact(true);
+        control->setAvailable(true);
+        QCOMPARE(log->take(), QStringList{"gone"});
+        QVERIFY(control->setting());
+
+        // Unticked by the player: it comes back unticked and shows nothing.
+        takeScreen();
+        find();
+        box->setChecked(false);
+        log->take();
+        control->setAvailable(false);
+        control->setAvailable(true);
+        QVERIFY(!box->isChecked());
+        QVERIFY(box->isEnabled());
+        QCOMPARE(log->take(), QStringList());
+    }
+
     // The overlay breaks, even twice over: the box is unticked and disabled
     // once, with the tooltip and one message; the overlay is let go of, none
     // is made again, and the stored choice stays.

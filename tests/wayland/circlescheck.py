@@ -1,5 +1,5 @@
 # circlescheck.py: tst_gnomecircles.sh's helpers for the circles extension.
-#   hold MARKS        calls Show(MARKS) (GVariant text of a(ddusb)), prints
+#   hold MARKS        calls Show(MARKS) (GVariant text of a(dddusb)), prints
 #                     "shown" and keeps its bus connection until stdin closes
 #                     or it is killed: the marks are this client's.
 #   bad CASE         Show refuses CASE's marks (each has a good mark first) with
@@ -30,7 +30,7 @@ COVER = {"solid": (1.0, 1.0), "dash": (0.83, 0.89), "dot": (0.67, 0.73),
 
 
 def parse_marks(text):
-    return GLib.Variant.parse(GLib.VariantType("a(ddusb)"), text, None, None).unpack()
+    return GLib.Variant.parse(GLib.VariantType("a(dddusb)"), text, None, None).unpack()
 
 
 class Shot:
@@ -60,16 +60,18 @@ def fail(message):
 def hold(text):
     bus = Gio.bus_get_sync(Gio.BusType.SESSION)
     bus.call_sync("io.github.vekfinder.Circles", "/io/github/vekfinder/Circles", "io.github.vekfinder.Circles1",
-                  "Show", GLib.Variant("(a(ddusb))", (parse_marks(text),)), None, 0, 10000, None)
+                  "Show", GLib.Variant("(a(dddusb))", (parse_marks(text),)), None, 0, 10000, None)
     print("shown", flush=True)
     sys.stdin.read()
 
 
-GOOD = (1500.0, 800.0, 0xff0000, "solid", False)
+GOOD = (1500.0, 800.0, 20.0, 0xff0000, "solid", False)
 BAD = {
-    "nan": [GOOD, (math.nan, 300.0, 0xff0000, "solid", False)],
-    "infinite": [GOOD, (300.0, -math.inf, 0xff0000, "solid", False)],
-    "style": [GOOD, (300.0, 300.0, 0xff0000, "wavy", False)],
+    "nan": [GOOD, (math.nan, 300.0, 20.0, 0xff0000, "solid", False)],
+    "infinite": [GOOD, (300.0, -math.inf, 20.0, 0xff0000, "solid", False)],
+    "radius": [GOOD, (300.0, 300.0, 0.0, 0xff0000, "solid", False)],
+    "huge": [GOOD, (300.0, 300.0, 5000.0, 0xff0000, "solid", False)],
+    "style": [GOOD, (300.0, 300.0, 20.0, 0xff0000, "wavy", False)],
     "toomany": [GOOD] * 10001,
 }
 
@@ -78,7 +80,7 @@ def bad(case):
     bus = Gio.bus_get_sync(Gio.BusType.SESSION)
     try:
         bus.call_sync("io.github.vekfinder.Circles", "/io/github/vekfinder/Circles", "io.github.vekfinder.Circles1",
-                      "Show", GLib.Variant("(a(ddusb))", (BAD[case],)), None, 0, 10000, None)
+                      "Show", GLib.Variant("(a(dddusb))", (BAD[case],)), None, 0, 10000, None)
     except GLib.Error as e:
         name = Gio.DBusError.get_remote_error(e)
         if name != "io.github.vekfinder.Circles.Error.BadMarks":
@@ -103,7 +105,7 @@ def ring_samples(shot, x, y, r):
 def rings(before_path, after_path, topbar, text):
     before, after = Shot(before_path), Shot(after_path)
     marks = parse_marks(text)
-    for x, y, colour, style, picked in marks:
+    for x, y, _radius, colour, style, picked in marks:
         hits = sum(near(p, rgb(colour)) for p in ring_samples(after, x, y, RADIUS))
         share = hits / 180
         expected = COVER[style][picked]

@@ -51,6 +51,7 @@ hold() {
 
 wait_until 20 call Version >/dev/null || fail "the extension is not on the bus"
 [ "$(call Version)" = "('1',)" ] || fail "Version says $(call Version)"
+[ "$(call DesktopSize)" = "(uint32 1920, uint32 1080)" ] || fail "DesktopSize says $(call DesktopSize)"
 
 # A grey desktop, faded in by GNOME.
 for setting in "picture-options none" "color-shading-type solid" "primary-color #808080"; do
@@ -62,13 +63,13 @@ wait_until 30 eval 'shot && check plain "$work/now.png" >"$work/why"' || fail "$
 cp "$work/now.png" "$work/plain.png"
 
 # Every style, two picked, one across the top bar's lower edge.
-marks="[(400.0, 300.0, 0xff0000, 'solid', false), (700.0, 500.0, 0x00c000, 'dash', false),
-  (1200.0, 700.0, 0x0000ff, 'dot', false), (1500.0, 400.0, 0xffff00, 'dashdot', true),
-  (300.0, 900.0, 0xff00ff, 'dashdotdot', false), (1000.0, $topbar.0, 0x00ffff, 'solid', true)]"
+marks="[(400.0, 300.0, 20.0, 0xff0000, 'solid', false), (700.0, 500.0, 20.0, 0x00c000, 'dash', false),
+  (1200.0, 700.0, 20.0, 0x0000ff, 'dot', false), (1500.0, 400.0, 20.0, 0xffff00, 'dashdot', true),
+  (300.0, 900.0, 20.0, 0xff00ff, 'dashdotdot', false), (1000.0, $topbar.0, 20.0, 0x00ffff, 'solid', true)]"
 hold "$marks"
 await_shows "$marks" "the marks shown"
 
-for case in nan infinite style toomany; do
+for case in nan infinite radius huge style toomany; do
   check bad "$case" || fail "bad marks taken"
 done
 shows "$marks" || fail "after the bad marks: $(cat "$work/why")"
@@ -79,7 +80,7 @@ exec {holder_in}>&-
 wait "${holders[0]}"
 
 # A second client, killed: its marks go with it.
-moved="[(800.0, 600.0, 0x0000ff, 'solid', false), (1100.0, 300.0, 0xff0000, 'dash', true)]"
+moved="[(800.0, 600.0, 20.0, 0x0000ff, 'solid', false), (1100.0, 300.0, 20.0, 0xff0000, 'dash', true)]"
 hold "$moved"
 await_shows "$moved" "the second client's marks"
 kill -KILL "$HOLDER_PID"

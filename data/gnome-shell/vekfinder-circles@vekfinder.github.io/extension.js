@@ -12,19 +12,23 @@ const MAX_MARKS = 10000;
 
 const IFACE = `<node>
   <interface name="io.github.vekfinder.Circles1">
-    <method name="Show"><arg type="a(ddusb)" name="marks" direction="in"/></method>
+    <method name="Show"><arg type="a(dddusb)" name="marks" direction="in"/></method>
     <method name="Hide"/>
     <method name="Version"><arg type="s" name="version" direction="out"/></method>
+    <method name="DesktopSize">
+      <arg type="u" name="width" direction="out"/>
+      <arg type="u" name="height" direction="out"/>
+    </method>
   </interface>
 </node>`;
 
-// As VekFinder draws a mark: a 40 px circle, a 5 px pen, three times that for
-// the picked one. Dashes in pen widths, as Qt counts them; Qt's square pen
-// ends lengthen each dash by a pen width, drawn here as longer flat dashes.
-const RADIUS = 20;
-const PEN = 5;
-const PICKED_PEN = 3 * PEN;
-const SIZE = 2 * (RADIUS + Math.ceil(PICKED_PEN / 2) + 1);
+// A mark is a circle of the radius asked for, drawn as VekFinder draws one:
+// the pen a quarter of the radius, three times that for the picked one.
+// Dashes in pen widths, as Qt counts them; Qt's square pen ends lengthen each
+// dash by a pen width, drawn here as longer flat dashes.
+const MAX_RADIUS = 1000;
+const PEN_PER_RADIUS = 1 / 4;
+const PICKED_PEN_PER_RADIUS = 3 / 4;
 const DASHES = {
     solid: [],
     dash: [4, 2],
@@ -85,51 +89,62 @@ class Circles {
         return VERSION;
     }
 
+    // The desktop in the coordinates Show takes: the whole stage, every
+    // monitor in it. A screenshot of it is this size times its scale.
+    DesktopSize() {
+        const [width, height] = global.display.get_size();
+        return [width, height];
+    }
+
     _badMarks(marks) {
         if (marks.length > MAX_MARKS)
             return `${marks.length} marks: at most ${MAX_MARKS} are shown at once`;
         for (let i = 0; i < marks.length; i++) {
-            const [x, y, , style] = marks[i];
+            const [x, y, radius, , style] = marks[i];
             if (!Number.isFinite(x) || !Number.isFinite(y))
                 return `mark ${i}: the centre (${x}, ${y}) is not a finite point`;
+            if (!(radius > 0 && radius <= MAX_RADIUS))
+                return `mark ${i}: the radius ${radius} is not between 0 and ${MAX_RADIUS}`;
             if (!Object.prototype.hasOwnProperty.call(DASHES, style))
                 return `mark ${i}: unknown style "${style}" (one of ${Object.keys(DASHES).join(', ')})`;
         }
         return null;
     }
 
-    _place(i, [x, y, color, style, picked]) {
+    _place(i, [x, y, radius, color, style, picked]) {
         let actor = this._actors[i];
         if (!actor) {
-            // Logical pixels, drawn at the monitor's scale by the drawing area;
-            // not reactive, so that the pointer reaches the window below.
-            actor = new St.DrawingArea({ width: SIZE, height: SIZE, reactive: false });
+            // Drawn at the scale of the monitor it stands on by the drawing
+            // area; not reactive, so that the pointer reaches the window below.
+            actor = new St.DrawingArea({ reactive: false });
             actor.connect('repaint', area => this._draw(area));
             global.top_window_group.add_child(actor);
             this._actors.push(actor);
         }
         // Moving a mark costs no drawing; only a changed look repaints it.
-        actor.set_position(Math.round(x) - SIZE / 2, Math.round(y) - SIZE / 2);
-        const look = { color: color & 0xffffff, style, picked };
+        const size = 2 * (radius + Math.ceil(radius * PICKED_PEN_PER_RADIUS / 2) + 1);
+        const look = { radius, size, color: color & 0xffffff, style, picked };
         const old = actor._vekLook;
-        if (!old || old.color !== look.color || old.style !== look.style || old.picked !== look.picked) {
+        if (!old || Object.keys(look).some(key => old[key] !== look[key])) {
             actor._vekLook = look;
+            actor.set_size(size, size);
             actor.queue_repaint();
         }
+        actor.set_position(x - size / 2, y - size / 2);
         actor.show();
     }
 
     _draw(area) {
-        const { color, style, picked } = area._vekLook;
+        const { radius, size, color, style, picked } = area._vekLook;
         const cr = area.get_context();
-        const pen = picked ? PICKED_PEN : PEN;
+        const pen = radius * (picked ? PICKED_PEN_PER_RADIUS : PEN_PER_RADIUS);
         cr.setSourceRGB(((color >> 16) & 0xff) / 255, ((color >> 8) & 0xff) / 255, (color & 0xff) / 255);
         cr.setLineWidth(pen);
         cr.setDash(DASHES[style].map((d, i) => (i % 2 ? d - 1 : d + 1) * pen), 0);
         // Qt's circle starts at its right, where the first dash's square end
         // reaches back half a pen: the dashes fall where they do there.
-        const start = -pen / 2 / RADIUS;
-        cr.arc(SIZE / 2, SIZE / 2, RADIUS, start, start + 2 * Math.PI);
+        const start = -pen / 2 / radius;
+        cr.arc(size / 2, size / 2, radius, start, start + 2 * Math.PI);
         cr.stroke();
         cr.$dispose();
     }

@@ -2,6 +2,7 @@
 
 #include "capture/captureway.h"
 #include "finders/marks.h"
+#include "overlay/gnomeshelloverlay.h"
 #include "overlay/layershelloverlay.h"
 #include "overlay/x11overlay.h"
 
@@ -46,7 +47,9 @@ OverlayWay overlayWayOfSession()
 {
     if (!isWaylandSession())
         return OverlayWay::X11;
-    return LayerShellOverlay::offered() ? OverlayWay::LayerShell : OverlayWay::None;
+    if (LayerShellOverlay::offered())
+        return OverlayWay::LayerShell;
+    return sessionDesktopIs("GNOME") ? OverlayWay::GnomeShell : OverlayWay::None;
 }
 
 std::unique_ptr<DesktopOverlay> makeDesktopOverlay(OverlayWay way)
@@ -56,6 +59,8 @@ std::unique_ptr<DesktopOverlay> makeDesktopOverlay(OverlayWay way)
         return std::make_unique<X11Overlay>();
     case OverlayWay::LayerShell:
         return std::make_unique<LayerShellOverlay>();
+    case OverlayWay::GnomeShell:
+        return std::make_unique<GnomeShellOverlay>();
     case OverlayWay::None:
         break;
     }

@@ -43,7 +43,8 @@ signals:
 enum class OverlayWay {
     X11,         // shaped, click-through X windows
     LayerShell,  // the Wayland compositor's overlay layer, with an empty input region
-    None,        // a Wayland session without a layer shell: XWayland windows would catch clicks
+    GnomeShell,  // GNOME on Wayland: drawn by the shell extension VekFinder ships, while it is on
+    None,        // another Wayland session without a layer shell: XWayland windows would catch clicks
 };
 OverlayWay overlayWayOfSession();
 std::unique_ptr<DesktopOverlay> makeDesktopOverlay(OverlayWay way);

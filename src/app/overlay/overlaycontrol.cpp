@@ -14,17 +14,46 @@ OverlayControl::~OverlayControl() = default;
 
 void OverlayControl::applySetting()
 {
-    const QSignalBlocker quiet(box);
-    if (way != OverlayWay::None) {
-        box->setChecked(wanted);
-        return;
-    }
     // Without the compositor's layer shell the marks could only stand in
     // XWayland windows, which let clicks through to X11 windows only: a
     // browser running as a Wayland window would get none while they show.
+    if (way == OverlayWay::None) {
+        offWithTip(Texts::overlayUnavailableTip);
+        return;
+    }
+    if (!available) {
+        offWithTip(Texts::overlayExtensionOffTip);
+        return;
+    }
+    const QSignalBlocker quiet(box);
+    box->setChecked(wanted);
+}
+
+void OverlayControl::offWithTip(const QString &tip)
+{
+    const QSignalBlocker quiet(box);
     box->setChecked(false);
     box->setEnabled(false);
-    box->setToolTip(Texts::overlayUnavailableTip);
+    box->setToolTip(tip);
+}
+
+void OverlayControl::setAvailable(bool on)
+{
+    if (on == available || ended)
+        return;  // an overlay that has ended stays ended
+    available = on;
+    if (!on) {
+        current.reset();  // its marks went with what drew them
+        offWithTip(Texts::overlayExtensionOffTip);
+        return;
+    }
+    box->setEnabled(true);
+    box->setToolTip(QString());
+    applySetting();
+    if (shown) {
+        const Shown again = *shown;
+        display(again.finds, again.screenshot, again.picked);
+    }
 }
 
 // Ticking the box shows nothing yet: the marks of an earlier find may no
@@ -63,27 +92,34 @@ void OverlayControl::prepare()
 
 void OverlayControl::show(const std::vector<FindEntry> &finds, const QPixmap &screenshot, int picked)
 {
-    if (compact)
-        return;
-    if (DesktopOverlay *overlay = ready())
-        overlay->show(finds, screenshot, picked);
+    if (!compact)
+        display(finds, screenshot, picked);
 }
 
 bool OverlayControl::showsFinds() const
 {
-    return wanted && box->isEnabled() && way != OverlayWay::None;
+    return wanted && box->isEnabled() && way != OverlayWay::None && available;
 }
 
 void OverlayControl::showWithWindowSmall(const std::vector<FindEntry> &finds, const QPixmap &screenshot, int picked)
 {
-    if (DesktopOverlay *overlay = ready())
-        overlay->show(finds, screenshot, picked);
+    display(finds, screenshot, picked);
 }
 
 void OverlayControl::pickedChanged(const std::vector<FindEntry> &finds, const QPixmap &screenshot, int picked)
 {
-    if (current && current->isVisible())
-        show(finds, screenshot, picked);
+    if (shown)
+        display(finds, screenshot, picked);
+}
+
+// Kept while the overlay is away too, for when it comes back.
+void OverlayControl::display(const std::vector<FindEntry> &finds, const QPixmap &screenshot, int picked)
+{
+    if (!wanted || way == OverlayWay::None)
+        return;
+    shown = Shown{finds, screenshot, picked};
+    if (DesktopOverlay *overlay = ready())
+        overlay->show(finds, screenshot, picked);
 }
 
 void OverlayControl::setCompact(bool on)
@@ -97,6 +133,7 @@ void OverlayControl::setCompact(bool on)
 // the buffers the kernel has handed out.
 void OverlayControl::hide()
 {
+    shown.reset();
     if (current)
         current->hide();  // waits for the display server to take the marks away
 }
@@ -105,14 +142,11 @@ void OverlayControl::hide()
 // choice stays for the next start.
 void OverlayControl::fail(const QString &why)
 {
-    if (!box->isEnabled())
+    if (ended)
         return;  // said once
+    ended = true;
     current.reset();
-    {
-        const QSignalBlocker quiet(box);
-        box->setChecked(false);
-    }
-    box->setEnabled(false);
-    box->setToolTip(Texts::overlayEndedTip);
+    shown.reset();
+    offWithTip(Texts::overlayEndedTip);
     emit message(why);
 }

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -55,6 +56,11 @@ public:
     void pickedChanged(const std::vector<FindEntry> &finds, const QPixmap &screenshot, int picked);
     // The window went compact (hidden before a grab can see it) or back.
     void setCompact(bool compact);
+    // Whether what draws the marks is there, where it may come and go while
+    // the program runs (GNOME's shell extension). Gone, the box is off and
+    // says what to do, and the choice stays; back, the box is as chosen and
+    // the last find's circles show again.
+    void setAvailable(bool available);
 
     // The overlay while it exists, for the checks of the tests.
     const DesktopOverlay *overlay() const { return current.get(); }
@@ -64,14 +70,26 @@ signals:
     void message(const QString &text);
 
 private:
+    // What the overlay shows, or would show but for the overlay being away.
+    struct Shown {
+        std::vector<FindEntry> finds;
+        QPixmap screenshot;
+        int picked = -1;
+    };
+
     DesktopOverlay *ready();
+    void display(const std::vector<FindEntry> &finds, const QPixmap &screenshot, int picked);
     void hide();
     void fail(const QString &why);
+    void offWithTip(const QString &tip);
 
     QCheckBox *box;
     OverlayWay way;
     Maker make;
     bool wanted = false;
     bool compact = true;
+    bool available = true;
+    bool ended = false;                       // broken for good: the box stays off
     std::unique_ptr<DesktopOverlay> current;  // made once the box is ticked and needed
+    std::optional<Shown> shown;               // until the next Take Screen, "<<" or untick
 };

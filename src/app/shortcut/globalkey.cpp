@@ -6,17 +6,6 @@
 
 #include <QGuiApplication>
 
-namespace {
-
-bool desktopIs(const char *name)
-{
-    return qEnvironmentVariable("XDG_CURRENT_DESKTOP")
-        .split(QLatin1Char(':'))
-        .contains(QLatin1String(name), Qt::CaseInsensitive);
-}
-
-}  // namespace
-
 GlobalKeyWay globalKeyWayOfSession()
 {
     const QString platform = QGuiApplication::platformName();
@@ -24,11 +13,11 @@ GlobalKeyWay globalKeyWayOfSession()
         return GlobalKeyWay::None;
     if (!isWaylandSession())
         return GlobalKeyWay::X11;
-    if (desktopIs("KDE"))
+    if (sessionDesktopIs("KDE"))
         return GlobalKeyWay::Portal;
-    if (desktopIs("GNOME"))
+    if (sessionDesktopIs("GNOME"))
         return GlobalKeyWay::GnomeCommand;
-    if (desktopIs("sway") || qEnvironmentVariableIsSet("SWAYSOCK"))
+    if (sessionDesktopIs("sway") || qEnvironmentVariableIsSet("SWAYSOCK"))
         return GlobalKeyWay::SwayCommand;
     return GlobalKeyWay::OtherCommand;
 }
