@@ -1,15 +1,28 @@
 #!/usr/bin/env bash
-# with-gnome.sh [--extension FOLDER]... COMMAND...: runs COMMAND inside a private headless
-# GNOME Shell session (one 1920x1080 virtual monitor, XWayland on) with its own
-# session and system buses and the screenshot portal (xdg-desktop-portal with
-# the -gnome backend; GNOME Shell itself asks for the permission), then ends
-# every process the session started, whatever COMMAND did.
+# with-gnome.sh [--extension FOLDER]... [--monitor WxH[@SCALE]]... [--logical] COMMAND...:
+# runs COMMAND inside a private headless GNOME Shell session (virtual
+# monitors side by side, by default one of 1920x1080, XWayland on) with its
+# own session and system buses and the screenshot portal (xdg-desktop-portal
+# with the -gnome backend; GNOME Shell itself asks for the permission), then
+# ends every process the session started, whatever COMMAND did. A monitor's
+# SCALE (default 1) is set once the shell is up; the layout counts physical
+# pixels, as GNOME's does by default, or with --logical logical ones, as with
+# GNOME's experimental fractional scaling.
 # Screenshots are allowed in the permission store, as once the player has
 # answered "Allow" (a test that wants "Deny" stores "no" itself).
 #
 # COMMAND gets WAYLAND_DISPLAY, DISPLAY and XAUTHORITY (XWayland),
 # DBUS_SESSION_BUS_ADDRESS, XDG_RUNTIME_DIR, HOME (the session's, where GNOME
-# saves every screenshot) and VEK_SESSION_TOPBAR (the top bar's height).
+# saves every screenshot), VEK_SESSION_TOPBAR (the top bar's height) and
+# VEK_SESSION_SHELL_PID (gnome-shell's process).
+#
+# The session's own extension also serves tests on the session bus, as
+# io.github.vekfinder.TestSession at /io/github/vekfinder/TestSession: a
+# pointer of its own (PointerTo x y in the desktop's coordinates, Click),
+# Place title x y (moves that window's frame there and says where it stands),
+# CatchClicks bool (makes the circles extension's marks take the pointer, for
+# control runs) and PaintedAfter usec (the monotonic time of the first frame
+# the shell painted after usec, once there is one).
 #
 # GNOME Shell runs as root here, with a runtime folder and home of its own.
 # It starts in the overview: a small extension (made below) leaves it once
@@ -18,10 +31,26 @@
 # enabled with it: the shell finds extensions only when it starts.
 set -u
 extra_extensions=()
-while [ "${1:-}" = --extension ]; do
-  extra_extensions+=("$(cd "${2:?--extension needs a folder}" && pwd)") || exit 1
-  shift 2
+monitors=()
+logical=false
+while :; do
+  case ${1:-} in
+    --extension)
+      extra_extensions+=("$(cd "${2:?--extension needs a folder}" && pwd)") || exit 1
+      shift 2
+      ;;
+    --monitor)
+      monitors+=("${2:?--monitor needs WxH}")
+      shift 2
+      ;;
+    --logical)
+      logical=true
+      shift
+      ;;
+    *) break ;;
+  esac
 done
+[ ${#monitors[@]} -gt 0 ] || monitors=(1920x1080)
 session_name=gnome
 # shellcheck source=session-common.sh
 . "$(dirname "${BASH_SOURCE[0]}")/session-common.sh"
@@ -46,8 +75,19 @@ cat >"$HOME/.local/share/gnome-shell/extensions/$extension/metadata.json" <<JSON
  "shell-version": ["43"]}
 JSON
 cat >"$HOME/.local/share/gnome-shell/extensions/$extension/extension.js" <<'JS'
-const { GLib } = imports.gi;
+const { Clutter, Gio, GLib } = imports.gi;
 const Main = imports.ui.main;
+
+const IFACE = `<node><interface name="io.github.vekfinder.TestSession">
+  <method name="PointerTo"><arg type="d" direction="in"/><arg type="d" direction="in"/></method>
+  <method name="Click"/>
+  <method name="Place">
+    <arg type="s" direction="in"/><arg type="i" direction="in"/><arg type="i" direction="in"/>
+    <arg type="(iiii)" direction="out"/>
+  </method>
+  <method name="CatchClicks"><arg type="b" direction="in"/></method>
+  <method name="PaintedAfter"><arg type="t" direction="in"/><arg type="t" direction="out"/></method>
+</interface></node>`;
 
 class Extension {
     enable() {
@@ -60,9 +100,59 @@ class Extension {
             Main.layoutManager.connect('startup-complete', ready);
         else
             ready();
+        const seat = Clutter.get_default_backend().get_default_seat();
+        this._pointer = seat.create_virtual_device(Clutter.InputDeviceType.POINTER_DEVICE);
+        this._paints = [];
+        this._waiting = [];
+        global.stage.connect('after-paint', () => this._painted(GLib.get_monotonic_time()));
+        this._dbus = Gio.DBusExportedObject.wrapJSObject(IFACE, this);
+        this._dbus.export(Gio.DBus.session, '/io/github/vekfinder/TestSession');
+        Gio.bus_own_name_on_connection(Gio.DBus.session, 'io.github.vekfinder.TestSession',
+            Gio.BusNameOwnerFlags.NONE, null, null);
     }
 
     disable() {}
+
+    PointerTo(x, y) {
+        this._pointer.notify_absolute_motion(GLib.get_monotonic_time(), x, y);
+    }
+
+    Click() {
+        for (const state of [Clutter.ButtonState.PRESSED, Clutter.ButtonState.RELEASED])
+            this._pointer.notify_button(GLib.get_monotonic_time(), Clutter.BUTTON_PRIMARY, state);
+    }
+
+    Place(title, x, y) {
+        const window = global.get_window_actors().map(a => a.meta_window).find(w => w.get_title() === title);
+        if (!window)
+            return [0, 0, 0, 0];
+        window.move_frame(true, x, y);
+        const r = window.get_frame_rect();
+        return [r.x, r.y, r.width, r.height];
+    }
+
+    CatchClicks(on) {
+        for (const actor of global.top_window_group.get_children()) {
+            if (actor._vekLook)
+                actor.reactive = on;
+        }
+    }
+
+    PaintedAfterAsync([since], invocation) {
+        const done = this._paints.find(t => t > since);
+        if (done)
+            invocation.return_value(new GLib.Variant('(t)', [done]));
+        else
+            this._waiting.push({ since, invocation });
+    }
+
+    _painted(now) {
+        this._paints.push(now);
+        if (this._paints.length > 1000)
+            this._paints.shift();
+        for (const w of this._waiting.splice(0))
+            w.invocation.return_value(new GLib.Variant('(t)', [now]));
+    }
 }
 
 function init() {
@@ -86,10 +176,29 @@ org.gnome.desktop.screensaver lock-enabled false
 org.gnome.desktop.notifications show-banners false
 SETTINGS
 
+# Fractional scaling, an experimental feature of mutter's, lays the desktop
+# out in logical pixels.
+if $logical; then
+  gsettings set org.gnome.mutter experimental-features "['scale-monitor-framebuffer']" \
+    || session_fail "cannot turn on the logical layout"
+fi
+# XWayland's socket folder, as X servers expect it: mutter makes a missing
+# one with a mode it then refuses.
+if [ ! -d /tmp/.X11-unix ]; then
+  mkdir -p /tmp/.X11-unix && chmod 1777 /tmp/.X11-unix || session_fail "cannot make /tmp/.X11-unix"
+fi
+
 export VEK_SESSION_FILE=$session_file
-gnome-shell --headless --wayland --virtual-monitor 1920x1080 --wayland-display "$WAYLAND_DISPLAY" \
+shell_monitors=()
+scales=()
+for monitor in "${monitors[@]}"; do
+  shell_monitors+=(--virtual-monitor "${monitor%@*}")
+  if [[ $monitor == *@* ]]; then scales+=("${monitor#*@}"); else scales+=(1); fi
+done
+gnome-shell --headless --wayland "${shell_monitors[@]}" --wayland-display "$WAYLAND_DISPLAY" \
   >"$tmp/gnome-shell.log" 2>&1 &
 session_compositor=$!
+export VEK_SESSION_SHELL_PID=$session_compositor
 session_await_compositor 90 "GNOME Shell" "$tmp/gnome-shell.log"
 unset VEK_SESSION_FILE
 read -r WAYLAND_DISPLAY DISPLAY XAUTHORITY VEK_SESSION_TOPBAR <"$session_file"
@@ -99,6 +208,10 @@ wait_until 30 xprop -root -len 0 >/dev/null 2>&1 || {
   tail -30 "$tmp/gnome-shell.log" >&2
   session_fail "XWayland on $DISPLAY does not answer"
 }
+if [ "${scales[*]}" != "${scales[*]//[^1 ]/}" ]; then
+  /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/gnome-monitors.py" "${scales[@]}" >"$tmp/monitors" \
+    || session_fail "cannot set the monitors' scales ${scales[*]}"
+fi
 
 # The answer the player gave to "Allow Applications to Take Screenshots?".
 gdbus call --session -d org.freedesktop.impl.portal.PermissionStore -o /org/freedesktop/impl/portal/PermissionStore \
