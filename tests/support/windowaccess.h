@@ -36,6 +36,8 @@ struct VekFinderTestAccess {
     static std::unique_ptr<CaptureWay> &captureWay(VekFinder &w) { return w.screenTaker.way(); }
     static ItemTeacher &teacher(VekFinder &w) { return *w.teacher; }
     static ShortcutControl &shortcut(VekFinder &w) { return *w.shortcutControl; }
+    static const std::vector<FindEntry> &finds(const VekFinder &w) { return w.findsView->finds(); }
+    static int pickedFind(const VekFinder &w) { return w.findsView->currentRow(); }
 
     // Operations.
     static void setCompactMode(VekFinder &w, bool compact) { w.setCompactMode(compact, w.debugMode); }

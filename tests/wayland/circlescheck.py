@@ -5,9 +5,12 @@
 #   bad CASE         Show refuses CASE's marks (each has a good mark first) with
 #                     the extension's BadMarks error.
 #   plain SHOT        SHOT is the plain grey desktop below the top bar.
-#   rings BEFORE AFTER TOPBAR MARKS
+#   rings BEFORE AFTER TOPBAR MARKS [X Y W H]
 #                     AFTER is BEFORE with MARKS' rings drawn, as VekFinder
-#                     draws them, and nothing else changed below the top bar.
+#                     draws them, and nothing else changed below the top bar
+#                     (within the rectangle X Y W H only, where one is given:
+#                     rings not wholly inside it are not looked at). MARKS in the
+#                     pictures' pixels, their radius the circle's there.
 # A failing check prints why and exits 1.
 import math
 import sys
@@ -97,14 +100,24 @@ def plain(path):
             fail(f"the desktop at {x},{y} is {shot.at(x, y)}, not plain grey")
 
 
-def ring_samples(shot, x, y, r):
-    return [shot.at(round(x + r * math.cos(a * math.pi / 180)), round(y + r * math.sin(a * math.pi / 180)))
+def ring_points(x, y, r):
+    return [(round(x + r * math.cos(a * math.pi / 180)), round(y + r * math.sin(a * math.pi / 180)))
             for a in range(0, 360, 2)]
 
 
-def rings(before_path, after_path, topbar, text):
+def ring_samples(shot, x, y, r):
+    return [shot.at(px, py) for px, py in ring_points(x, y, r)]
+
+
+def rings(before_path, after_path, topbar, text, *within):
     before, after = Shot(before_path), Shot(after_path)
-    marks = parse_marks(text)
+    left, top, width, height = [int(v) for v in within] if within else (0, 0, after.w, after.h)
+    if (before.w, before.h) != (after.w, after.h):
+        fail(f"a picture of {after.w}x{after.h} after one of {before.w}x{before.h}")
+    every = parse_marks(text)
+    # Within a part of the picture, the rings wholly inside it are looked at.
+    marks = [m for m in every if not within or (left + REACH <= m[0] < left + width - REACH
+                                                and top + REACH <= m[1] < top + height - REACH)]
     for x, y, _radius, colour, style, picked in marks:
         hits = sum(near(p, rgb(colour)) for p in ring_samples(after, x, y, RADIUS))
         share = hits / 180
@@ -112,18 +125,25 @@ def rings(before_path, after_path, topbar, text):
         if abs(share - expected) > 0.06:
             fail(f"the {style} ring at {x},{y} covers {share:.0%} of its circle in #{colour:06x}, not {expected:.0%}")
         # Only the picked mark's pen reaches 6 px out of the circle.
-        outer = sum(near(p, rgb(colour)) for p in ring_samples(after, x, y, RADIUS + 6)) / 180
+        # On a busy desktop a pixel there may have had the colour already, or
+        # be another mark's.
+        others = [(ox, oy) for ox, oy, *_ in every if (ox, oy) != (x, y)]
+        outer = sum(near(a, rgb(colour)) and not near(b, rgb(colour))
+                    and all(math.hypot(px - ox, py - oy) > REACH for ox, oy in others)
+                    for (a, b), (px, py) in zip(zip(ring_samples(after, x, y, RADIUS + 6),
+                                                    ring_samples(before, x, y, RADIUS + 6)),
+                                                ring_points(x, y, RADIUS + 6))) / 180
         if picked and outer < 0.5 * share or not picked and outer > 0:
             fail(f"the ring at {x},{y} has {outer:.0%} of its colour 6 px out of the circle (picked: {picked})")
     changed = 0
-    for py in range(topbar, after.h):
-        row = slice(py * after.stride, py * after.stride + after.w * after.n)
+    for py in range(max(topbar, top), top + height):
+        row = slice(py * after.stride + left * after.n, py * after.stride + (left + width) * after.n)
         if before.data[row] == after.data[row]:
             continue
-        for px in range(after.w):
+        for px in range(left, left + width):
             if before.at(px, py) == after.at(px, py):
                 continue
-            if not any(abs(px - x) <= REACH and abs(py - y) <= REACH for x, y, *_ in marks):
+            if not any(abs(px - x) <= REACH and abs(py - y) <= REACH for x, y, *_ in every):
                 changed += 1
                 if changed == 1:
                     first = (px, py, before.at(px, py), after.at(px, py))
@@ -131,5 +151,5 @@ def rings(before_path, after_path, topbar, text):
         fail(f"{changed} pixels changed away from the marks, the first at {first}")
 
 
-commands = {"hold": hold, "bad": bad, "plain": plain, "rings": lambda b, a, t, m: rings(b, a, int(t), m)}
+commands = {"hold": hold, "bad": bad, "plain": plain, "rings": lambda b, a, t, m, *r: rings(b, a, int(t), m, *r)}
 commands[sys.argv[1]](*sys.argv[2:])
