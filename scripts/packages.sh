@@ -35,8 +35,9 @@ TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils x11-xserver-utils feh
   # running pipewire.
   sway swaybg grim xwayland pipewire xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk dbus
   # A headless GNOME Shell with its screenshot portal; gsettings and dconf set
-  # its wallpaper, gdbus its screenshot permission.
-  gnome-shell mutter xdg-desktop-portal-gnome dconf-service libglib2.0-bin
+  # its wallpaper, gdbus its screenshot permission. gjs, GNOME's JavaScript
+  # engine, checks that the shell extension parses.
+  gnome-shell mutter xdg-desktop-portal-gnome dconf-service libglib2.0-bin gjs
   # A headless KWin (KDE Plasma) with its screenshot portal. The portal's
   # backend is a Qt 5 Wayland program (qtwayland5) that builds its QML dialog
   # even for a shot that shows none, and gives up without these QML modules;

@@ -52,6 +52,12 @@ find "$here/src" "$here/tests" "$here/bench" "$here/fuzz" -name '*.cpp' -o -name
   | sort | xargs clang-format-14 --dry-run -Werror
 # Every shell script passes shellcheck, with the settings in .shellcheckrc.
 { find "$here/scripts" "$here/tests" -name '*.sh'; echo "$here/.ci/run"; } | sort | xargs shellcheck
+# The GNOME Shell extension parses as the shell's own engine reads it; a
+# syntax error would otherwise show only as an extension GNOME will not load.
+find "$here/data/gnome-shell" -name '*.js' | sort | while read -r js; do
+  gjs -c 'const [, bytes] = imports.gi.GLib.file_get_contents(ARGV[0]);
+    Reflect.parse(new TextDecoder().decode(bytes), {source: ARGV[0]});' "$js"
+done
 stage_done
 
 stage release
