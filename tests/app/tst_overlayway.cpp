@@ -8,6 +8,7 @@
 #include "windowaccess.h"
 #include "workingfolder.h"
 
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -194,17 +195,27 @@ private slots:
         folder.reset();
     }
 
-    // A Wayland compositor without a layer shell (GNOME), or none that
-    // answers: the box is off and says why; the stored choice stays.
+    // A Wayland compositor without a layer shell, or none that answers: the
+    // box is off and says why; the stored choice stays. On GNOME the circles
+    // need VekFinder's shell extension: without it the box says how to turn
+    // it on.
     void offWithoutLayerShell_data()
     {
         QTest::addColumn<bool>("compositorAnswers");
-        QTest::newRow("no layer shell") << true;
-        QTest::newRow("no compositor on the socket") << false;
+        QTest::addColumn<QString>("desktop");
+        QTest::addColumn<QString>("tip");
+        const QString unavailable = Texts::overlayUnavailableTip;
+        QTest::newRow("no layer shell") << true << "weston" << unavailable;
+        QTest::newRow("no compositor on the socket") << false << "" << unavailable;
+        QTest::newRow("GNOME without the extension") << true << "ubuntu:GNOME" << Texts::overlayExtensionOffTip;
     }
     void offWithoutLayerShell()
     {
         QFETCH(bool, compositorAnswers);
+        QFETCH(QString, desktop);
+        QFETCH(QString, tip);
+        qputenv("XDG_CURRENT_DESKTOP", desktop.toLocal8Bit());
+        const auto restore = qScopeGuard([] { qunsetenv("XDG_CURRENT_DESKTOP"); });
         const QString socket =
             runtime.filePath(QStringLiteral("wayland-%1").arg(QTest::currentDataTag()).replace(' ', '-'));
         std::optional<StandInCompositor> compositor;
@@ -219,7 +230,7 @@ private slots:
             QCheckBox *box = A::ui(*w)->overlaycheckbox;
             QVERIFY(!box->isEnabled());
             QVERIFY(!box->isChecked());
-            QVERIFY(box->toolTip().startsWith("Not available on this Wayland desktop"));
+            QCOMPARE(box->toolTip(), tip);
             QVERIFY(!A::overlay(*w));
             QVERIFY(A::overlaySetting(*w));
             QTest::qWait(100);  // fixed: no message may come, so there is nothing to wait for
