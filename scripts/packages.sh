@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Debian 12 packages the project needs, by purpose. Sourced by the other scripts.
 # shellcheck disable=SC2034  # the lists are read by the scripts that source this
 BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-qpa-plugins libgl-dev libbenchmark-dev libxcb1-dev

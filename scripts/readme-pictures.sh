@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # readme-pictures.sh BUILD_DIR: takes the README's pictures (docs/window.png,
 # docs/finds.png, docs/overlay.png, docs/teach.png) from the built program on a private Xvfb
 # desktop with openbox and the end-to-end test's game map as wallpaper: Take

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks that the sources follow .clang-format and
-# that the shell scripts pass shellcheck, then
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Installs what is missing, checks that the sources follow .clang-format,
+# that the shell scripts pass shellcheck and that every file of our own names
+# its licence, then
 # builds and runs the whole test suite three ways:
 #   build/       the release build;
 #   build-asan/  the same tests built with AddressSanitizer and
@@ -52,6 +54,8 @@ find "$here/src" "$here/tests" "$here/bench" "$here/fuzz" -name '*.cpp' -o -name
   | sort | xargs clang-format-14 --dry-run -Werror
 # Every shell script passes shellcheck, with the settings in .shellcheckrc.
 { find "$here/scripts" "$here/tests" -name '*.sh'; echo "$here/.ci/run"; } | sort | xargs shellcheck
+# Every source, script and CMake file of our own names its licence.
+bash "$here/scripts/spdx.sh" --check
 stage_done
 
 stage release

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // e2ekit: the image and layout work of the end-to-end test, so the driving
 // script itself needs nothing but the X utilities.
 //

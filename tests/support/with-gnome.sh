@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # with-gnome.sh [--extension FOLDER]... COMMAND...: runs COMMAND inside a private headless
 # GNOME Shell session (one 1920x1080 virtual monitor, XWayland on) with its own
 # session and system buses and the screenshot portal (xdg-desktop-portal with

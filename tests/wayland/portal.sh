@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # portal.sh VEKFINDER VEKFIND E2EKIT ARTIFACTS CASE...
 #
 # The built program on a Wayland desktop, run by Qt through XWayland as a
