@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finder speed against two memory floors measured in the same run:
 //   read floor:  one pass that reads every pixel of the screen image;
 //   r2w1 floor:  one pass that reads two images and writes a third.

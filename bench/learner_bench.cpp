@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Learning a footprint from three examples on a 1080p made map (tiles, the
 // made-up item with drifting colours, look-alikes, built-in items), one seed
 // per run, with none or two 1080p pictures to avoid. The counters say how the learned footprint does on another 1080p

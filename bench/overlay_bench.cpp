@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Show on desktop" on a Wayland desktop: putting 400 finds over two 4K
 // outputs through the layer shell, from the marks to the committed surfaces:
 // the drawing, the surfaces and the round trip that brings their configure

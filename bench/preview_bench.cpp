@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preview's paint at the views a player uses: fitted (a repaint, and the
 // first paint after a resize, which scales the picture smoothly once), 1:1,
 // 8:1, and a pan step at 1:1, on 1080p and 4K pictures in a 900 x 560 preview.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `cpack -G DEB` in the build folder makes vekfinder_VERSION_ARCH.deb from the
 # install rules. Debian's dpkg-shlibdeps computes the library dependencies.
 set(CPACK_GENERATOR DEB)

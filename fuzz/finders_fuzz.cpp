@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target over the two finders: images of any size from 0 to a few
 // hundred pixels, in any of the formats a loaded file can arrive in, with any
 // contents; the Building-Site-Finder also with a background of another size.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz harness of the footprint file reader: any text is read without a
 // crash, every entry it lets through is one the Pixel-Finder can use and
 // within the file's limits, and writing such an entry and reading it again

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the fuzz harness once over each file named on the command line, without
 // libFuzzer: a broken promise aborts, a sanitizer report ends the process.
 #include <cstdint>

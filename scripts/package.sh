@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds what the package ships in Release mode in
 # build-package/ (no tests, no benchmark) and makes the Debian package
 # build-package/vekfinder_VERSION_ARCH.deb with cpack.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Debian 12 packages the project needs, by purpose. Sourced by the other scripts.
 # shellcheck disable=SC2034  # the lists are read by the scripts that source this
 BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-qpa-plugins libgl-dev libbenchmark-dev libxcb1-dev
@@ -16,8 +17,9 @@ RUN_PACKAGES=(qt6-qpa-plugins libwayland-client0)
 TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils x11-xserver-utils feh
   # The fuzz target over the finders: clang with libFuzzer and the sanitizer runtimes.
   clang-14 libclang-rt-14-dev
-  # The sources' format is checked against .clang-format, the shell scripts with shellcheck.
-  clang-format-14 shellcheck
+  # The sources' format is checked against .clang-format, the shell scripts
+  # with shellcheck, the links of the docs with python3.
+  clang-format-14 shellcheck python3
   # setpriv runs the read-only directory test as an unprivileged user.
   util-linux
   # The package's desktop entry, metadata and manual pages go through their validators.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the scripts that build for a player.
 
 # build_with_progress BUILD_DIR [TARGET...]: builds, showing the build's own

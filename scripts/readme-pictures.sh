@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# readme-pictures.sh BUILD_DIR: takes the README's pictures (docs/window.png,
-# docs/finds.png, docs/overlay.png, docs/teach.png) from the built program on a private Xvfb
-# desktop with openbox and the end-to-end test's game map as wallpaper: Take
-# Screen and Find Objects at the window's default size, once plainly (and
+# SPDX-License-Identifier: GPL-3.0-or-later
+# readme-pictures.sh BUILD_DIR: takes the pictures that README.md and
+# docs/user-guide.md show (docs/window.png, docs/finds.png, docs/overlay.png,
+# docs/teach.png) from the built program on a private Xvfb desktop with
+# openbox and the end-to-end test's game map as wallpaper: Take Screen and
+# Find Objects at the window's default size, once plainly (and
 # then with the second find picked in the list) and once with "Show on
 # desktop" ticked.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds in Release mode and starts vekfinder in the
 # current directory (its files live there), passing the arguments on.
 # A first start shows the installation and each build step as it goes; a

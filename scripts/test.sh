@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks that the sources follow .clang-format and
-# that the shell scripts pass shellcheck, then
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Installs what is missing, checks that the sources follow .clang-format,
+# that the shell scripts pass shellcheck, that every file of our own names its
+# licence and that the docs' links and manual pages hold, then
 # builds and runs the whole test suite three ways:
 #   build/       the release build;
 #   build-asan/  the same tests built with AddressSanitizer and
@@ -57,6 +59,15 @@ find "$here/src" "$here/tests" "$here/bench" "$here/fuzz" -name '*.cpp' -o -name
 find "$here/data/gnome-shell" -name '*.js' | sort | while read -r js; do
   gjs -c 'const [, bytes] = imports.gi.GLib.file_get_contents(ARGV[0]);
     Reflect.parse(new TextDecoder().decode(bytes), {source: ARGV[0]});' "$js"
+done
+# Every source, script and CMake file of our own names its licence.
+bash "$here/scripts/spdx.sh" --check
+# Every relative link and picture of the Markdown files leads somewhere, and
+# the manual pages render without a warning.
+python3 "$here/scripts/checklinks.py"
+for page in "$here"/data/man/*.1; do
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || { echo "man --warnings complains about ${page#"$here"/}: $warnings" >&2; exit 1; }
 done
 stage_done
 

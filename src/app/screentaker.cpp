@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screentaker.h"
 
 QString ScreenTaker::take(const Steps &steps, QElapsedTimer &timer)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "failuretext.h"
@@ -45,7 +46,7 @@ inline QString refused(bool gnome)
 {
     return portalFailure(QStringLiteral("the desktop did not allow this program to take a screenshot"),
                          gnome ? QStringLiteral("Allow screenshots for it (GNOME asks once, and remembers a "
-                                                "refusal: the README says how to undo it)")
+                                                "refusal: \"man vekfinder\" says how to undo it)")
                                : QStringLiteral("Allow screenshots for it in your desktop's settings"));
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vekfind: the finders of the window, run over saved screenshots.
 #include "capture/imagefiles.h"
 #include "finders/findrun.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Find Objects searches on a worker thread while the window's thread goes on
 // with its timers and paints: a search that waits for three of the window's
 // timer ticks comes back with its finds, and meanwhile the window knows a

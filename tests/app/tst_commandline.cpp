@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line as main sees it: QApplication takes its own options out
 // first, then only an exact first argument "-d" turns the debug mode on; and
 // a start that fails says why.

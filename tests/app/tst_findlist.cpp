@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The finds in the window: the list beside the preview holds results.dat's
 // lines, picks a find out in the preview, and the preview keeps the circles
 // until another picture replaces them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The finds view on its own: a list and a preview in a bare window, kept in
 // step through the list's model and selection.
 #include "preview/findlistview.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The form as the window builds it: tree, names, texts, sizes and policies.
 #include "texts.h"
 #include "windowaccess.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which way of showing the finds on the desktop the window takes on a
 // Wayland session, and what becomes of it when the compositor misbehaves. A
 // stand-in compositor on a socket of the test's own speaks just enough of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key through a stand-in for the desktop's GlobalShortcuts portal on a
 // private session bus that starts no services (dbus-run-session with
 // tests/support/bare-session-bus.conf): the calls come in order with the

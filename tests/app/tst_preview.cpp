@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preview on its own: the fitted view as the label before it showed it,
 // zoom around the pointer, its limits, sharp pixels, panning, the keys, and the
 // finds under the pointer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Take Screen's course around a capture way: the order of its steps, the
 // timing handed to the way, what comes of a picture or of none, and a second
 // click while a capture is under way.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // config.cfg: what is read at start, what is written at exit, and what survives.
 #include "windowaccess.h"
 #include "workingfolder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Teaching an item from the window: examples picked on the zoomed preview,
 // the footprint learned and appended to footprints.txt, found from the next
 // find on; a taught item taken out again. Every step can be cancelled, and a

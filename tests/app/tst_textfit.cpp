@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The full window as a player sees it: every text shown whole and no two
 // widgets on top of each other, in both variants, on both tabs, with a short
 // and a six-digit count, with the preview empty and full, in the platform's

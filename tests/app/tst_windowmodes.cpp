@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The compact and full modes, the on-top choice and the window's geometry, on
 // a real X server with a window manager.
 #include "shownwindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's frame lands where it is placed, under a real window manager
 // that adds a frame Qt learns of only after the window is mapped.
 #include "windowplacement.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key grabbed on the X server, pressed through the server with xdotool
 // while another client's window has the keyboard, and watched from a client
 // of the test's own: the server refuses it a grab that someone holds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and writing the image files: lossless round trips, writes that fail
 // without harming the file already there, and reads that fail cleanly.
 #include "capture/imagefiles.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Take Screen over two monitors that share one X root window, as RandR
 // monitors present them: the grab covers both, at their physical pixels, also
 // when Qt scales the monitors differently.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Take Screen where the window system gives no desktop image: the user is
 // told, the window still returns to the full mode, and the last screen image,
 // its grid and its preview stay.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Take Screen through a stand-in for the desktop's screenshot portal on a
 // private session bus (the test runs under dbus-run-session), in a Wayland
 // session on the offscreen platform: the portal's picture becomes the screen

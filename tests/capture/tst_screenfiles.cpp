@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screenshot and background commands of the window: Save Screen, Load
 // Screen, Save as BG, Show BG and the switch to the Building-Site-Finder tab.
 #include "capture/imagefiles.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Take Screen on a real X server with a window manager: the whole desktop comes
 // back pixel for pixel without the tool's own window, the window's position
 // and stay-on-top flag follow the capture, and the colour grid follows the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window in a Wayland session (WAYLAND_DISPLAY set) that has no session
 // bus: Take Screen asks the portal, never grabs the screens itself (here that
 // grab would give a picture of the program's own windows), says why there is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // e2ekit: the image and layout work of the end-to-end test, so the driving
 // script itself needs nothing but the X utilities.
 //
@@ -35,7 +36,7 @@
 //                                    server has granted it and keeps it until it is ended
 //   e2ekit teaching OUT              the window, at its default size, teaching an item:
 //                                    two examples picked on the zoomed preview (the
-//                                    README's picture)
+//                                    user guide's picture docs/teach.png)
 #include "itemmap.h"
 #include "plantfootprint.h"
 #include "shortcut/shortcutcontrol.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # instance.sh VEKFINDER VEKFIND E2EKIT ARTIFACTS
 #
 # One VekFinder per folder, on a real X desktop (run inside with-xvfb.sh on a

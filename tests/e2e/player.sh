@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # player.sh VEKFINDER VEKFIND E2EKIT ARTIFACTS
 #
 # The built program on a real X desktop (run inside with-xvfb.sh on a

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # soak.py PID ROUNDS LOG: plays ROUNDS rounds on the running program over
 # AT-SPI, as a player with a screen reader would: Take Screen, Find Objects,
 # the list of finds read row by row, "<<"; every third round a look at the

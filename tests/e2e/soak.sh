@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # soak.sh [-l shown|hidden] [-a on|off] [-s LIMIT_KB] ROUNDS [BUILD_DIR]
 #
 # A long session on the real window, on its own Xvfb (1920x1080, openbox) and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # stress.sh N [BUILD_DIR] [TEST_REGEX]
 #
 # Runs the selected tests (by default the end-to-end road, e2e_player) N times

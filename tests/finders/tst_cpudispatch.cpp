@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The choice of the finders' vector level: VEK_CPU forces a level the CPU
 // has, and no choice ever names a level the CPU lacks.
 #include "finders/cpudispatch.h"

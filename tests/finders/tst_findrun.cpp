@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "finders/footprintfile.h"
 #include "finders/pixelfinder.h"
 #include "messageboxes.h"

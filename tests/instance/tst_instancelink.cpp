@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One VekFinder per folder on a private session bus (the test runs under
 // dbus-run-session): the first claim of a folder owns it and a later one
 // finds it taken, the same folder by another road included; a request gets

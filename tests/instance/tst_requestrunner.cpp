@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Requests from outside the window: each is answered at once and carried out
 // afterwards through the window's own steps, one at a time; one that cannot
 // run now says why, and where the player must act the window comes forward.

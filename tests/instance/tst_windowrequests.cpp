@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Requests reach the window's own steps: a find asked for from outside gives
 // the finds of the buttons on the same picture and the full window; one
 // while the player teaches takes the screen as the button does, ending the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # fakecircles.py WIDTH HEIGHT: stands in for the circles extension of GNOME
 # Shell on the session bus, with a desktop of WIDTH x HEIGHT in the shell's
 # coordinates. Prints "ready" once it owns the extension's name, then one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The finds over GNOME Shell as the program sends them to its shell
 // extension, here a stand-in on a private session bus (fakecircles.py): where
 // the marks go for each way the shell may picture its desktop, how they look,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Show on desktop": the marks of a find drawn over the desktop itself, on a
 // real X server with a window manager. The desktop grab must show exactly the
 // work image's mark pixels at the finds' places and the desktop everywhere

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Show on desktop" from the box to the overlay: which calls the overlay gets
 // as the player ticks the box, takes screenshots, finds and picks finds, and
 // goes compact; and what a broken overlay leaves behind. The overlay is a

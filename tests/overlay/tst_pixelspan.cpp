@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which pixels of one grid a pixel of another covers under a scale: the X11
 // overlay's window shape (physical pixels onto logical ones) and the layer
 // shell's buffers (buffer pixels onto screenshot pixels) both go by it.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # package.sh BUILD_DIR EXPECTED_FILES
 #
 # Makes the Debian package from an already built BUILD_DIR, unpacks it into a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # as-user.sh COMMAND...: runs COMMAND as the unprivileged user nobody when
 # started as root, so that file permissions apply to it; otherwise as is.
 set -eu

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile files in the working directory: a config.cfg of garbage, of numbers
 // out of every range, with a line of megabytes or with keys twice; truncated
 // and enormous images; a background of another resolution; a footprints.txt

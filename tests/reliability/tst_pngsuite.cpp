@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every image of the PNG test suite through vekfind with both methods (the
 // image as its own background too) and through Load Screen in the window:
 // the valid ones are searched, the corrupt ones (x*) give one message naming

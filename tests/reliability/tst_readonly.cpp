@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A working directory the user cannot write to: every command that writes
 // says so in one message, the finds still get their marks, preview and count,
 // and every file that was there is left exactly as it was.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's key: the stored choice is the one asked of the desktop, a
 // new pick asks again, a key that cannot be had is said once (and again only
 // for a new pick), and a press reaches the window. Where the desktop binds

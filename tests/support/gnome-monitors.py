@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # gnome-monitors.py SCALE...: gives GNOME Shell's monitors these scales, in
 # the order of their connectors, side by side from the left, the first
 # primary, through mutter's DisplayConfig. Prints the layout it applied, a

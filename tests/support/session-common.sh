@@ -1,4 +1,5 @@
 # shellcheck shell=bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # session-common.sh: what the private desktop sessions (with-sway.sh,
 # with-gnome.sh) share. Sourced, after session_name is set.
 #

@@ -1,4 +1,5 @@
 # shellcheck shell=bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellkit.sh: sourced by the scripts that start the real program and drive it
 # from outside through the X server (tests/e2e/player.sh,
 # tests/wayland/portal.sh, tests/package/package.sh,

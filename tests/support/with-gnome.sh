@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # with-gnome.sh [--extension FOLDER]... [--monitor WxH[@SCALE]]... [--logical] COMMAND...:
 # runs COMMAND inside a private headless GNOME Shell session (virtual
 # monitors side by side, by default one of 1920x1080, XWayland on) with its

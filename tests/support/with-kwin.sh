@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # with-kwin.sh [--two-4k-outputs] [--global-shortcuts] COMMAND...: runs
 # COMMAND inside a private headless KDE Plasma compositor (KWin, one 1920x1080
 # virtual output, XWayland on) with its own session bus and the screenshot

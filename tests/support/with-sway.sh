@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # with-sway.sh [--no-portal] [--two-outputs] COMMAND...: runs COMMAND inside a
 # private headless sway session (one 1920x1080 output, XWayland on) with its own session bus,
 # pipewire and the screenshot portal (xdg-desktop-portal with the -wlr and -gtk

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # with-xvfb.sh COMMAND...: runs COMMAND on a private Xvfb with the openbox
 # window manager, then stops both, whatever COMMAND did.
 # VEK_XVFB_SCREEN sets the screen (default 1280x1024x24).

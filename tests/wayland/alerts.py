@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # alerts.py PID [close]: the text of each message box that process shows, one
 # a line, read over AT-SPI (the process runs with Qt's accessibility on);
 # with "close", each box's button is pressed too, whichever window has the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # circlescheck.py: tst_gnomecircles.sh's helpers for the circles extension.
 #   hold MARKS        calls Show(MARKS) (GVariant text of a(dddusb)), prints
 #                     "shown" and keeps its bus connection until stdin closes

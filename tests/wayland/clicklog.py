@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # clicklog.py TITLE WIDTH HEIGHT [fullscreen]: a plain grey window that prints
 # each pointer move ("motion X Y") and press ("press X Y") in its own
 # coordinates, one line each, and "ready" once it shows. GDK_BACKEND picks a

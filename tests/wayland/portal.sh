@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # portal.sh VEKFINDER VEKFIND E2EKIT ARTIFACTS CASE...
 #
 # The built program on a Wayland desktop, run by Qt through XWayland as a
@@ -482,7 +483,7 @@ denied() {
     -m org.freedesktop.impl.portal.PermissionStore.SetPermission screenshot true screenshot '' "['no']" >/dev/null \
     || fail "cannot deny screenshots in the permission store"
   refused "The desktop could not be captured: the desktop did not allow this program to take a screenshot. Allow \
-screenshots for it (GNOME asks once, and remembers a refusal: the README says how to undo it), or log into an X11 \
+screenshots for it (GNOME asks once, and remembers a refusal: \"man vekfinder\" says how to undo it), or log into an X11 \
 session."
   [ -z "$(portal_files)" ] || fail "a picture file was left behind: $(portal_files)"
 }

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # portalshot.py OUT: a screenshot of the desktop through the session's
 # screenshot portal, moved to OUT. The portal answers with a signal once the
 # picture is saved: waiting for it leaves no picture of this request to turn

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # tst_gnomecircles.sh: the circles extension in GNOME Shell, run inside
 # with-gnome.sh with it enabled. Over a plain grey desktop the shell's own
 # pictures (through the screenshot portal) show each mark's ring where it was

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Show on desktop" on GNOME Shell through VekFinder's circles extension,
 // inside a headless shell with two monitors, the right one at scale 2
 // (with-gnome.sh), its layout in physical pixels as GNOME's default or in

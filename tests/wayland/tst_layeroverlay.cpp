@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Show on desktop" on a Wayland desktop through the compositor's layer
 // shell, inside a headless sway session with two outputs, the right one at
 // scale 2 (with-sway.sh --two-outputs); Qt runs on XWayland. The compositor's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Show on desktop" through the layer shell of KDE Plasma's compositor, inside
 // a headless KWin (with-kwin.sh: one 1920x1080 output at scale 1). KWin's own
 // pictures, through the screenshot portal, must show the marks exactly where

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key through KDE Plasma's own GlobalShortcuts portal, inside a headless
 // KWin with its global shortcuts on (with-kwin.sh --global-shortcuts): the
 // portal files the key with kglobalaccel (which KWin runs), a press through

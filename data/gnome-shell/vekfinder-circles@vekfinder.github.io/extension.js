@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws VekFinder's marks inside the compositor, where GNOME gives programs
 // no layer above other windows. VekFinder sends the marks over the session bus.
 // The marks live in the shell's window group, above every window and the top

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shortcut/x11globalkey.h"
 
 #include "texts.h"
