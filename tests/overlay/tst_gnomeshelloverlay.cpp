@@ -54,7 +54,7 @@ public:
     QJsonArray lastShown()
     {
         QJsonArray marks;
-        QTest::qWaitFor(
+        const bool served = QTest::qWaitFor(
             [&] {
                 const QList<QJsonArray> served = calls();
                 for (const QJsonArray &call : served)
@@ -63,7 +63,7 @@ public:
                 return !marks.isEmpty();
             },
             10000);
-        return marks;
+        return served ? marks : QJsonArray();
     }
 
 private:
