@@ -326,7 +326,7 @@ private slots:
         {
             QFile config("config.cfg");
             QVERIFY(config.open(QIODevice::WriteOnly));
-            config.write("[USER-SETTINGS]\noverlay=true\npos=@Point(100 150)\n");
+            config.write("[USER-SETTINGS]\noverlay=true\npos_x=100\npos_y=150\n");
         }
         auto w = newWindow();
         w->show();
