@@ -3,7 +3,8 @@
 // no layer above other windows. VekFinder sends the marks over the session bus.
 // The marks live in the shell's window group, above every window and the top
 // bar; the shell hides that group in the overview, and the marks with it.
-const { Gio, St } = imports.gi;
+const { Gio, GLib, St } = imports.gi;
+const System = imports.system;
 
 const VERSION = '1';
 const BUS_NAME = 'io.github.vekfinder.Circles';
@@ -43,6 +44,7 @@ class Circles {
         this._actors = [];
         this._owner = null;
         this._ownerWatch = 0;
+        this._collecting = 0;
     }
 
     enable() {
@@ -54,6 +56,9 @@ class Circles {
 
     disable() {
         this._clear();
+        if (this._collecting)
+            GLib.source_remove(this._collecting);
+        this._collecting = 0;
         for (const actor of this._actors)
             actor.destroy();
         this._actors = [];
@@ -71,7 +76,8 @@ class Circles {
             return;
         }
         this._watch(invocation.get_sender());
-        marks.forEach((mark, i) => this._place(i, mark));
+        for (let i = 0; i < marks.length; i++)
+            this._place(i, marks[i]);
         // Spare actors stay for the next show; a much shorter list frees them.
         for (let i = marks.length; i < this._actors.length; i++)
             this._actors[i].hide();
@@ -84,6 +90,23 @@ class Circles {
 
     Hide() {
         this._clear();
+        this._collectSoon();
+    }
+
+    // Every show leaves the shell's JavaScript some garbage (the marks as
+    // they came over the bus, and what the shell does as hundreds of actors
+    // come and go); left to the collector's own pace, the shell's memory
+    // grows some 120 MB over the first hundred shows before it levels off.
+    // Collected once the marks are gone (a Take Screen follows, nobody looks
+    // at the desktop), it levels off after a few shows.
+    _collectSoon() {
+        if (this._collecting)
+            return;
+        this._collecting = GLib.idle_add(GLib.PRIORITY_LOW, () => {
+            this._collecting = 0;
+            System.gc();
+            return GLib.SOURCE_REMOVE;
+        });
     }
 
     Version() {
@@ -101,7 +124,7 @@ class Circles {
         if (marks.length > MAX_MARKS)
             return `${marks.length} marks: at most ${MAX_MARKS} are shown at once`;
         for (let i = 0; i < marks.length; i++) {
-            const [x, y, radius, , style] = marks[i];
+            const x = marks[i][0], y = marks[i][1], radius = marks[i][2], style = marks[i][4];
             if (!Number.isFinite(x) || !Number.isFinite(y))
                 return `mark ${i}: the centre (${x}, ${y}) is not a finite point`;
             if (!(radius > 0 && radius <= MAX_RADIUS))
@@ -112,7 +135,11 @@ class Circles {
         return null;
     }
 
-    _place(i, [x, y, radius, color, style, picked]) {
+    // Called for hundreds of marks a show: it makes no garbage where the
+    // marks only move, so that the shell's memory does not wait for its
+    // collector after every show.
+    _place(i, mark) {
+        const radius = mark[2], color = mark[3] & 0xffffff, style = mark[4], picked = mark[5];
         let actor = this._actors[i];
         if (!actor) {
             // Drawn at the scale of the monitor it stands on by the drawing
@@ -123,15 +150,15 @@ class Circles {
             this._actors.push(actor);
         }
         // Moving a mark costs no drawing; only a changed look repaints it.
-        const size = 2 * (radius + Math.ceil(radius * PICKED_PEN_PER_RADIUS / 2) + 1);
-        const look = { radius, size, color: color & 0xffffff, style, picked };
-        const old = actor._vekLook;
-        if (!old || Object.keys(look).some(key => old[key] !== look[key])) {
-            actor._vekLook = look;
+        let look = actor._vekLook;
+        if (!look || look.radius !== radius || look.color !== color || look.style !== style ||
+            look.picked !== picked) {
+            const size = 2 * (radius + Math.ceil(radius * PICKED_PEN_PER_RADIUS / 2) + 1);
+            look = actor._vekLook = { radius, size, color, style, picked };
             actor.set_size(size, size);
             actor.queue_repaint();
         }
-        actor.set_position(x - size / 2, y - size / 2);
+        actor.set_position(mark[0] - look.size / 2, mark[1] - look.size / 2);
         actor.show();
     }
 
