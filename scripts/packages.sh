@@ -4,6 +4,9 @@
 BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-qpa-plugins libgl-dev libbenchmark-dev libxcb1-dev
   # rsvg-convert draws the icon's fixed sizes from its SVG.
   librsvg2-bin
+  # lupdate and lrelease make the translations; qt6-tools-dev has CMake's
+  # Qt6LinguistTools package for them.
+  qt6-l10n-tools qt6-tools-dev
   # "Show on desktop" on Wayland: the client library, wayland-scanner, and the
   # xdg-output and xdg-shell protocols (the layer shell's is in src/app/overlay/protocols);
   # KWin's fake input protocol, through which its test clicks.

@@ -2,6 +2,8 @@
 
 #include "pixelfinder.h"
 
+#include <QCoreApplication>
+
 #include <memory>
 #include <unordered_map>
 
@@ -15,7 +17,7 @@ constexpr Qt::PenStyle siteMarkStyle = Qt::SolidLine;
 
 QString wrongBackgroundSizeText()
 {
-    return QStringLiteral("Background file has wrong resolution!");
+    return QCoreApplication::translate("FindRun", "Background file has wrong resolution!");
 }
 
 bool backgroundFits(const QImage &work, const QImage &background)

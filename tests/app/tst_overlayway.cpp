@@ -262,7 +262,7 @@ private slots:
         QCheckBox *box = A::ui(*w)->overlaycheckbox;
         QVERIFY(!box->isEnabled());
         QVERIFY(!box->isChecked());
-        QCOMPARE(box->toolTip(), Texts::overlayEndedTip);
+        QCOMPARE(box->toolTip(), Texts::overlayEndedTip());
         QVERIFY(!A::overlay(*w));
         QVERIFY(A::overlaySetting(*w));
 

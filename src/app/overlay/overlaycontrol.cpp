@@ -24,7 +24,7 @@ void OverlayControl::applySetting()
     // browser running as a Wayland window would get none while they show.
     box->setChecked(false);
     box->setEnabled(false);
-    box->setToolTip(Texts::overlayUnavailableTip);
+    box->setToolTip(Texts::overlayUnavailableTip());
 }
 
 // Ticking the box shows nothing yet: the marks of an earlier find may no
@@ -113,6 +113,6 @@ void OverlayControl::fail(const QString &why)
         box->setChecked(false);
     }
     box->setEnabled(false);
-    box->setToolTip(Texts::overlayEndedTip);
+    box->setToolTip(Texts::overlayEndedTip());
     emit message(why);
 }
