@@ -101,6 +101,18 @@ for language in de fr; do
   [ "$line" = "${usage[$language]}" ] || fail "vekfind's usage error ends: $line"
 done
 
+# The other ways players set the language, each alone: LC_MESSAGES and LANG
+# as their locale, LANGUAGE over them; a messages locale of C or POSIX keeps
+# English, as it does in gettext programs.
+step="locale variables"
+for setting in "de LANG=C.UTF-8 LC_MESSAGES=de_DE.UTF-8" "de LANG=de_DE.UTF-8" "de LANG=en_US.UTF-8 LANGUAGE=de" \
+  "fr LANG=de_DE.UTF-8 LC_MESSAGES=en_US.UTF-8" "fr LANG=de_DE.UTF-8 LC_ALL=C LANGUAGE=de" "fr LANGUAGE=de"; do
+  language=${setting%% *}
+  read -ra variables <<<"${setting#* }"
+  line=$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG "${variables[@]}" "$vekfind" nosuch.png 2>&1)
+  [ "$line" = "${missing[$language]}" ] || fail "with ${setting#* } vekfind says: $line"
+done
+
 language=both
 step="results"
 cmp "$work/de-find/results.dat" "$work/fr-find/results.dat" \
