@@ -29,9 +29,10 @@ TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils x11-xserver-utils feh
   lintian
   # What apt brings a player beside the package's dependencies, their
   # Recommends (the package test checks they are here): libqt6gui6's GTK
-  # platform theme gives Qt GNOME's look and font. The form tests run under it
-  # with GNOME's font (Cantarell) and under KDE's settings with its font
-  # (Noto Sans).
+  # platform theme gives Qt GNOME's look and font; the form tests run under
+  # it with GNOME's font (Cantarell) and under KDE's settings with its font
+  # (Noto Sans). libqt6core6's translations give Qt's own German, which the
+  # tests in German read.
   qt6-gtk-platformtheme qt6-translations-l10n fonts-cantarell fonts-noto-core
   # A headless sway desktop with its screenshot portal: xdg-desktop-portal offers
   # screenshots only with an Access backend (-gtk) beside -wlr, and -wlr needs a

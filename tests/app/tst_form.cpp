@@ -168,7 +168,7 @@ private slots:
         QFETCH(QString, text);
         QObject *o = window->findChild<QObject *>(name);
         QVERIFY2(o, qPrintable(name));
-        QCOMPARE(o->property("text").toString(), QCoreApplication::translate("VekFinder", qPrintable(text)));
+        QCOMPARE(o->property("text").toString(), QCoreApplication::translate("VekFinder", qUtf8Printable(text)));
     }
 
     // What a screen reader calls the controls that came with the zoomable
@@ -200,7 +200,8 @@ private slots:
         QVERIFY2(w, qPrintable(name));
         QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
         QVERIFY(a);
-        QCOMPARE(a->text(QAccessible::Name), QCoreApplication::translate(qPrintable(context), qPrintable(spoken)));
+        QCOMPARE(a->text(QAccessible::Name),
+                 QCoreApplication::translate(qUtf8Printable(context), qUtf8Printable(spoken)));
     }
 
     void tabs()
