@@ -185,11 +185,11 @@
     </message>
     <message>
         <source>offset %1 %2 lies beyond the border of %3 pixels</source>
-        <translation>der Versatz %1 %2 liegt jenseits des Rands von %3 Pixeln</translation>
+        <translation>der Versatz %1 %2 geht über den Rand von %3 Pixeln hinaus</translation>
     </message>
     <message>
         <source>%1 bounds %2 %3 must lie from %4 to %5</source>
-        <translation>die %1-Grenzen %2 %3 müssen zwischen %4 und %5 liegen</translation>
+        <translation>die %1-Grenzen %2 %3 müssen im Bereich %4 bis %5 liegen</translation>
     </message>
     <message>
         <source>%1 bounds %2 %3 leave no value between them (the bounds are exclusive)</source>
