@@ -5,6 +5,9 @@
 BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-qpa-plugins libgl-dev libbenchmark-dev libxcb1-dev
   # rsvg-convert draws the icon's fixed sizes from its SVG.
   librsvg2-bin
+  # lupdate and lrelease make the translations; qt6-tools-dev has CMake's
+  # Qt6LinguistTools package for them.
+  qt6-l10n-tools qt6-tools-dev
   # "Show on desktop" on Wayland: the client library, wayland-scanner, and the
   # xdg-output and xdg-shell protocols (the layer shell's is in src/app/overlay/protocols);
   # KWin's fake input protocol, through which its test clicks.
@@ -28,9 +31,10 @@ TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils x11-xserver-utils feh
   lintian
   # What apt brings a player beside the package's dependencies, their
   # Recommends (the package test checks they are here): libqt6gui6's GTK
-  # platform theme gives Qt GNOME's look and font. The form tests run under it
-  # with GNOME's font (Cantarell) and under KDE's settings with its font
-  # (Noto Sans).
+  # platform theme gives Qt GNOME's look and font; the form tests run under
+  # it with GNOME's font (Cantarell) and under KDE's settings with its font
+  # (Noto Sans). libqt6core6's translations give Qt's own German, which the
+  # tests in German read.
   qt6-gtk-platformtheme qt6-translations-l10n fonts-cantarell fonts-noto-core
   # A headless sway desktop with its screenshot portal: xdg-desktop-portal offers
   # screenshots only with an Access backend (-gtk) beside -wlr, and -wlr needs a

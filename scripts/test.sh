@@ -17,6 +17,9 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # shellcheck source=packages.sh
 . "$here/scripts/packages.sh"
 jobs=$(nproc)
+# The tests that read the programs' English texts get English whatever
+# language the desktop running them speaks; the tests in German set theirs.
+export LANGUAGE=en
 
 # Where the time goes: one line per stage at the end, also when a stage fails.
 stage_names=()

@@ -35,7 +35,7 @@ void VekFinder::on_findButton_clicked()
     // Reachable after a capture that got no picture: the last run's results
     // stay rather than give way to an empty search.
     if (screenPixmap.isNull()) {
-        showMessage(Texts::noImageToSearch);
+        showMessage(Texts::noImageToSearch());
         return;
     }
     const FindMethod method = currentMethod();
@@ -72,7 +72,7 @@ bool VekFinder::readyToFind(FindMethod method)
         return true;
     }
     if (!backgroundValid) {
-        showMessage(Texts::noBackgroundToFind);
+        showMessage(Texts::noBackgroundToFind());
         return false;
     }
     if (!backgroundFits(workImage, background)) {

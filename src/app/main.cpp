@@ -2,10 +2,12 @@
 #include "vekfinder.h"
 #include "instance/instancelink.h"
 #include "instance/launchoptions.h"
+#include "l10n/translations.h"
 #include "ownfolder.h"
 #include "texts.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QStringList>
 #include <QTimer>
@@ -37,9 +39,13 @@ bool hasDisplay()
 
 void noDisplay()
 {
-    const char *display = std::getenv("DISPLAY");
-    std::fprintf(stderr, "vekfinder: cannot open the display%s%s; start it from a desktop session.\n",
-                 display && *display ? " " : "", display && *display ? display : "");
+    const QString display = QString::fromLocal8Bit(qgetenv("DISPLAY"));
+    const QString text =
+        display.isEmpty()
+            ? QCoreApplication::translate("main", "cannot open the display; start it from a desktop session.")
+            : QCoreApplication::translate("main", "cannot open the display %1; start it from a desktop session.")
+                  .arg(display);
+    std::fprintf(stderr, "vekfinder: %s\n", qUtf8Printable(text));
     std::fflush(stderr);
 }
 
@@ -127,7 +133,7 @@ int handOver(InstanceLink &link, const LaunchOptions &options, const QVariantMap
             return -1;
         case InstanceLink::Claim::NoBus:
             if (options.asked)
-                printLine(Texts::noSessionBus);
+                printLine(Texts::noSessionBus());
             return -1;
         case InstanceLink::Claim::Taken:
             break;
@@ -140,13 +146,13 @@ int handOver(InstanceLink &link, const LaunchOptions &options, const QVariantMap
             printLine(answer.why);
             return 1;
         case InstanceLink::Answer::Silent:
-            printLine(Texts::requestNotAnswered);
+            printLine(Texts::requestNotAnswered());
             return 1;
         case InstanceLink::Answer::Gone:
             break;
         }
     }
-    printLine(Texts::requestNotAnswered);
+    printLine(Texts::requestNotAnswered());
     return 1;
 }
 
@@ -154,22 +160,30 @@ int handOver(InstanceLink &link, const LaunchOptions &options, const QVariantMap
 
 int main(int argc, char *argv[])
 {
-    const LaunchOptions options = takeLaunchOptions(argc, argv);
-    if (options.help) {
-        std::fputs(qUtf8Printable(Texts::usage), stdout);
-        return 0;
-    }
-    if (!options.error.isEmpty()) {
-        printLine(options.error);
-        return 2;
-    }
-    const QVariantMap launcher = platformData();
-    // Before anything is read: the settings and images live in that folder.
-    if (!enterOwnFolderIfAsked(argc, argv))
-        return 1;
-    if (!hasDisplay()) {
-        noDisplay();
-        return 1;
+    LaunchOptions options;
+    QVariantMap launcher;
+    {
+        // What a start says before the window's application exists (or
+        // without one), in the player's language too.
+        QCoreApplication beforeTheWindow(argc, argv);
+        loadTranslations();
+        options = takeLaunchOptions(argc, argv);
+        if (options.help) {
+            std::fputs(qUtf8Printable(Texts::usage()), stdout);
+            return 0;
+        }
+        if (!options.error.isEmpty()) {
+            printLine(options.error);
+            return 2;
+        }
+        launcher = platformData();
+        // Before anything is read: the settings and images live in that folder.
+        if (!enterOwnFolderIfAsked(argc, argv))
+            return 1;
+        if (!hasDisplay()) {
+            noDisplay();
+            return 1;
+        }
     }
     platform = platformAskedFor(argc, argv);
     previousHandler = qInstallMessageHandler(holdMessages);
@@ -178,6 +192,7 @@ int main(int argc, char *argv[])
     for (const HeldMessage &held : std::as_const(heldMessages))
         qt_message_output(held.type, QMessageLogContext(), held.text);
     heldMessages.clear();
+    loadTranslations();
 
     InstanceLink link(QDir::currentPath());
     const int handedOver = handOver(link, options, launcher);

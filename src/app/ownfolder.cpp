@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ownfolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
 
@@ -27,7 +28,9 @@ bool enterOwnFolderIfAsked(int &argc, char **argv)
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/vekfinder");
     if (QDir().mkpath(folder) && QDir::setCurrent(folder))
         return true;
-    std::fprintf(stderr, "vekfinder: cannot make or enter its folder %s: %s\n", qUtf8Printable(folder),
-                 std::strerror(errno));
+    const QString why = QString::fromLocal8Bit(std::strerror(errno));
+    std::fprintf(
+        stderr, "vekfinder: %s\n",
+        qUtf8Printable(QCoreApplication::translate("main", "cannot make or enter its folder %1: %2").arg(folder, why)));
     return false;
 }

@@ -52,7 +52,7 @@ void VekFinder::on_methodtab_currentChanged(int index)
     // A file that is there but unreadable needs its reason next to the help.
     if (QFileInfo::exists(backgroundFile))
         msgBox.setInformativeText(Texts::imageNotRead(backgroundFile, error));
-    showMessage(Texts::backgroundHelp);
+    showMessage(Texts::backgroundHelp());
     msgBox.setInformativeText(QString());
 }
 
@@ -82,7 +82,7 @@ void VekFinder::on_savebgButton_clicked()
 void VekFinder::on_showbgButton_clicked()
 {
     if (!backgroundValid) {
-        showMessage(Texts::noBackground);
+        showMessage(Texts::noBackground());
         return;
     }
     screenPixmap = QPixmap::fromImage(background);

@@ -84,5 +84,5 @@ void VekFinder::saveSettings()
     settings->sync();
     // A read-only folder loses the run's settings: the user should know why.
     if (settings->status() == QSettings::AccessError)
-        showMessage(Texts::settingsNotWritten);
+        showMessage(Texts::settingsNotWritten());
 }

@@ -8,7 +8,9 @@
 #include <QStringList>
 
 // The texts the player reads, each written once: the window takes them from
-// here, and so do the tests and the scripts that look for them.
+// here, and so do the tests and the scripts that look for them. Each is
+// looked up in the player's language when it is asked for, so none is kept
+// in a variable but the file names and the title, which stay as they are.
 namespace Texts {
 
 // The form's own title is never seen: the window replaces it with this one.
@@ -16,60 +18,80 @@ inline const QString windowTitle = QStringLiteral("VEK Combo-Finder build 13-11-
 
 // Show BG ends the sentence with a full stop, the Building-Site-Finder does
 // not: each keeps the text the player knows from it.
-inline const QString noBackground = QStringLiteral("No valid background file.");
-inline const QString noBackgroundToFind = QStringLiteral("No valid background file");
+inline QString noBackground()
+{
+    return QCoreApplication::translate("Texts", "No valid background file.");
+}
+inline QString noBackgroundToFind()
+{
+    return QCoreApplication::translate("Texts", "No valid background file");
+}
 
-inline const QString backgroundHelp = QStringLiteral(
-    "No background file found! Create it like this:\n"
-    "a) Open VEK in your max-sized browser.\n"
-    "b) Make sure there is no collectible left on your map at the moment\n"
-    "c) Zoom out as far as possible\n"
-    "d) Move to a fixed position(e.g.: hitting 5 on your keyboard)\n"
-    "e) Grab a flowerbed or other 1x1 decorational item from you starmenu (Most of the map should apear "
-    "greenish now)\n"
-    "f) Open this program, move the window somewhere in your screen where it only hides water\n"
-    "g) Hit Take Screen\n"
-    "h) Hit Save as BG\n"
-    "\n"
-    "!Redo this everytime you move/erase/build new stuff on your map!");
+inline QString backgroundHelp()
+{
+    return QCoreApplication::translate(
+        "Texts",
+        "No background file found! Create it like this:\n"
+        "a) Open VEK in your max-sized browser.\n"
+        "b) Make sure there is no collectible left on your map at the moment\n"
+        "c) Zoom out as far as possible\n"
+        "d) Move to a fixed position(e.g.: hitting 5 on your keyboard)\n"
+        "e) Grab a flowerbed or other 1x1 decorational item from you starmenu (Most of the map should apear "
+        "greenish now)\n"
+        "f) Open this program, move the window somewhere in your screen where it only hides water\n"
+        "g) Hit Take Screen\n"
+        "h) Hit Save as BG\n"
+        "\n"
+        "!Redo this everytime you move/erase/build new stuff on your map!");
+}
 
 // A command that needs a screen image, before there is one.
 inline QString noImage(const QString &file)
 {
-    return QStringLiteral("%1 was not written: there is no screen image yet, hit Take Screen first.").arg(file);
+    return QCoreApplication::translate("Texts",
+                                       "%1 was not written: there is no screen image yet, hit Take Screen first.")
+        .arg(file);
 }
 // screen.png and background.png, with the reason the image file code gives.
 inline QString imageNotRead(const QString &file, const QString &reason)
 {
-    return failedText(QStringLiteral("Could not read %1").arg(file), reason);
+    return failedText(QCoreApplication::translate("Texts", "Could not read %1").arg(file), reason);
 }
 inline QString imageNotWritten(const QString &file, const QString &reason)
 {
-    return failedText(QStringLiteral("Could not write %1").arg(file), reason);
+    return failedText(QCoreApplication::translate("Texts", "Could not write %1").arg(file), reason);
 }
-inline const QString noImageToSearch =
-    QStringLiteral("Nothing was searched: there is no screen image yet, hit Take Screen first.");
+inline QString noImageToSearch()
+{
+    return QCoreApplication::translate("Texts",
+                                       "Nothing was searched: there is no screen image yet, hit Take Screen first.");
+}
 
 // A find whose record on disk is missing; the reasons end without a full stop.
 inline QString resultsNotWritten(const QString &reason)
 {
-    return QStringLiteral("The results could not be written to results.dat: %1.").arg(reason);
+    return QCoreApplication::translate("Texts", "The results could not be written to results.dat: %1.").arg(reason);
 }
 inline QString differenceNotWritten(const QString &reason)
 {
-    return QStringLiteral("The difference image could not be written to div.png: %1.").arg(reason);
+    return QCoreApplication::translate("Texts", "The difference image could not be written to div.png: %1.")
+        .arg(reason);
 }
 
 // config.cfg is written when the window closes.
-inline const QString settingsNotWritten = QStringLiteral(
-    "Could not write config.cfg: the window's place, size and choices of this run "
-    "will not be remembered.");
+inline QString settingsNotWritten()
+{
+    return QCoreApplication::translate("Texts",
+                                       "Could not write config.cfg: the window's place, size and choices of this run "
+                                       "will not be remembered.");
+}
 
 // The note on the Pixel-Finder tab; the built-in table holds 9 items (the
 // herb's three states count once), each entry of footprints.txt adds one.
 inline QString pixelNote(int fileItems)
 {
-    return QStringLiteral("using footprints of %1 items\n(halloween & christmas included)").arg(9 + fileItems);
+    return QCoreApplication::translate("Texts", "using footprints of %1 items\n(halloween & christmas included)")
+        .arg(9 + fileItems);
 }
 
 inline const QString footprintFile = QStringLiteral("footprints.txt");
@@ -77,14 +99,14 @@ inline const QString footprintFile = QStringLiteral("footprints.txt");
 // footprints.txt could not be read at all; the built-in items still work.
 inline QString unreadableFootprints(const QString &reason)
 {
-    return QStringLiteral("%1 could not be read: %2\nOnly the built-in items are searched for.")
+    return QCoreApplication::translate("Texts", "%1 could not be read: %2\nOnly the built-in items are searched for.")
         .arg(footprintFile, reason);
 }
 
 // One line per fault, "line N: reason"; the other items of the file still work.
 inline QString badFootprints(const QStringList &faults)
 {
-    return QStringLiteral("These lines of %1 are wrong, their items are left out:\n%2")
+    return QCoreApplication::translate("Texts", "These lines of %1 are wrong, their items are left out:\n%2")
         .arg(footprintFile, faults.join(QLatin1Char('\n')));
 }
 
@@ -92,108 +114,154 @@ inline QString badFootprints(const QStringList &faults)
 // the compositor has broken.
 inline QString overlayEnded(const QString &why)
 {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+               "Texts",
                "Show on desktop has stopped: the connection to the desktop broke (%1). The finds stay "
                "in the preview; restart the program to see them on the desktop again.")
         .arg(why);
 }
-inline const QString overlayEndedTip = QStringLiteral(
-    "Stopped: the connection to the desktop broke. Restart the program to see the finds on the desktop.");
+inline QString overlayEndedTip()
+{
+    return QCoreApplication::translate(
+        "Texts", "Stopped: the connection to the desktop broke. Restart the program to see the finds on the desktop.");
+}
 // "Show on desktop" on a Wayland desktop whose compositor has no layer shell.
-inline const QString overlayUnavailableTip = QStringLiteral(
-    "Not available on this Wayland desktop: marks over the desktop would catch the clicks meant for "
-    "the game. Log into an X11 session to see the finds on the desktop.");
+inline QString overlayUnavailableTip()
+{
+    return QCoreApplication::translate(
+        "Texts",
+        "Not available on this Wayland desktop: marks over the desktop would catch the clicks meant for "
+        "the game. Log into an X11 session to see the finds on the desktop.");
+}
 
 // "Show on desktop" on GNOME on Wayland while VekFinder's shell extension is
 // off or not yet known to the shell, which looks for extensions at login.
-inline const QString overlayExtensionOffTip = QStringLiteral(
-    "To see the finds on the desktop, turn on \"VekFinder circles\" in the Extensions app. Just installed "
-    "VekFinder? Log out and in once first: GNOME looks for new extensions only when you log in.");
+inline QString overlayExtensionOffTip()
+{
+    return QCoreApplication::translate(
+        "Texts",
+        "To see the finds on the desktop, turn on \"VekFinder circles\" in the Extensions app. Just installed "
+        "VekFinder? Log out and in once first: GNOME looks for new extensions only when you log in.");
+}
 
 // Teaching an item from the window.
-inline const QString noImageToTeach =
-    QStringLiteral("Nothing to teach from: there is no screen image yet, hit Take Screen first.");
+inline QString noImageToTeach()
+{
+    return QCoreApplication::translate("Texts",
+                                       "Nothing to teach from: there is no screen image yet, hit Take Screen first.");
+}
 inline QString teachPrompt(int picked)
 {
     if (picked == 0)
-        return QStringLiteral(
+        return QCoreApplication::translate(
+            "Texts",
             "Teach Item: click the new item on the preview (zoom in with the wheel to hit it "
             "well). Escape cancels.");
-    return QStringLiteral(
-               "%1 picked. Click the same spot on more items of this kind, then Learn. "
-               "Backspace takes the last one back, Escape cancels.")
-        .arg(picked == 1 ? QStringLiteral("1 example") : QStringLiteral("%1 examples").arg(picked));
+    return QCoreApplication::translate("Texts",
+                                       "%n examples picked. Click the same spot on more items of this kind, then "
+                                       "Learn. Backspace takes the last one back, Escape cancels.",
+                                       nullptr, picked);
 }
 inline QString learningPrompt(int picked)
 {
-    return QStringLiteral("Learning the item from %1 examples...").arg(picked);
+    return QCoreApplication::translate("Texts", "Learning the item from %n examples...", nullptr, picked);
 }
 inline QString notLearned(const QString &reason)
 {
-    return QStringLiteral("The item could not be learned. %1\nPick other examples, or Cancel.").arg(reason);
+    return QCoreApplication::translate("Texts", "The item could not be learned. %1\nPick other examples, or Cancel.")
+        .arg(reason);
 }
 inline QString learnedSummary(int picked, int samples)
 {
-    return QStringLiteral(
-               "Learned from %1 examples: %2 sample pixels tell this item from the rest of the "
-               "screenshot.")
-        .arg(picked)
+    return QCoreApplication::translate("Texts",
+                                       "Learned from %n examples: %1 sample pixels tell this item from the rest of "
+                                       "the screenshot.",
+                                       nullptr, picked)
         .arg(samples);
 }
 inline QString notWritten(const QString &reason)
 {
-    return QStringLiteral("%1 was not changed: %2").arg(footprintFile, reason);
+    return QCoreApplication::translate("Texts", "%1 was not changed: %2").arg(footprintFile, reason);
 }
 inline QString taught(const QString &name)
 {
-    return QStringLiteral("%1 was added to %2 and is searched for from the next find on.").arg(name, footprintFile);
+    return QCoreApplication::translate("Texts", "%1 was added to %2 and is searched for from the next find on.")
+        .arg(name, footprintFile);
 }
 inline QString removed(const QString &name)
 {
-    return QStringLiteral("%1 was taken out of %2.").arg(name, footprintFile);
+    return QCoreApplication::translate("Texts", "%1 was taken out of %2.").arg(name, footprintFile);
 }
 // Remove Item's dialog: a title, a question over the list of taught items
 // and its button, the same words as the window's button.
-inline const QString removeItem = QStringLiteral("Remove Item");
+inline QString removeItem()
+{
+    return QCoreApplication::translate("Texts", "Remove Item");
+}
 inline QString removeWhich(const QString &file)
 {
-    return QStringLiteral("Take this taught item out of %1:").arg(file);
+    return QCoreApplication::translate("Texts", "Take this taught item out of %1:").arg(file);
 }
 // Why the new item's name cannot be taken.
-inline const QString nameMissing = QStringLiteral("Give the item a name.");
+inline QString nameMissing()
+{
+    return QCoreApplication::translate("Texts", "Give the item a name.");
+}
 inline QString nameTaken(const QString &name)
 {
-    return QStringLiteral("There is already an item named '%1'.").arg(name);
+    return QCoreApplication::translate("Texts", "There is already an item named '%1'.").arg(name);
 }
-inline const QString nothingToRemove =
-    QStringLiteral("There is no taught item to remove: %1 holds none.").arg(footprintFile);
+inline QString nothingToRemove()
+{
+    return QCoreApplication::translate("Texts", "There is no taught item to remove: %1 holds none.").arg(footprintFile);
+}
 
 // Requests from outside the window: a later start of the program, the key.
-inline const QString requestWhileTaking =
-    QStringLiteral("VekFinder is taking the screen already; nothing more was asked of it.");
-inline const QString requestWhileDialog =
-    QStringLiteral("VekFinder waits for you to close its message or dialog; it is in front now.");
-inline const QString twoRequests = QStringLiteral("Give --take-screen or --find, not both.");
-inline const QString requestNotAnswered =
-    QStringLiteral("The VekFinder running in this folder does not answer; nothing was asked of it.");
-inline const QString noSessionBus = QStringLiteral(
-    "There is no session bus, so this VekFinder cannot see one already running in this folder; "
-    "it starts a window of its own.");
-inline const QString usage = QStringLiteral(
-    "Usage: vekfinder [-d] [--own-folder] [--take-screen | --find]\n"
-    "Finds the collectible items on the VEK game map on your desktop.\n"
-    "\n"
-    "  -d             debug mode: Save Screen, Load Screen and the time of each search\n"
-    "  --own-folder   keep the files in ~/.local/share/vekfinder, not in the folder it starts in\n"
-    "  --take-screen  take the screen, as the Take Screen button does\n"
-    "  --find         take the screen and find the items with the method of the chosen tab;\n"
-    "                 the finds show over the game with \"Show on desktop\" ticked,\n"
-    "                 else in the full window\n"
-    "  -h, --help     show this help\n"
-    "\n"
-    "One VekFinder runs per folder: a later start in the same folder hands its\n"
-    "request to the running one, which comes forward, and ends.\n"
-    "See vekfinder(1).\n");
+inline QString requestWhileTaking()
+{
+    return QCoreApplication::translate("Texts",
+                                       "VekFinder is taking the screen already; nothing more was asked of it.");
+}
+inline QString requestWhileDialog()
+{
+    return QCoreApplication::translate("Texts",
+                                       "VekFinder waits for you to close its message or dialog; it is in front now.");
+}
+inline QString twoRequests()
+{
+    return QCoreApplication::translate("Texts", "Give --take-screen or --find, not both.");
+}
+inline QString requestNotAnswered()
+{
+    return QCoreApplication::translate(
+        "Texts", "The VekFinder running in this folder does not answer; nothing was asked of it.");
+}
+inline QString noSessionBus()
+{
+    return QCoreApplication::translate(
+        "Texts",
+        "There is no session bus, so this VekFinder cannot see one already running in this folder; "
+        "it starts a window of its own.");
+}
+inline QString usage()
+{
+    return QCoreApplication::translate(
+        "Texts",
+        "Usage: vekfinder [-d] [--own-folder] [--take-screen | --find]\n"
+        "Finds the collectible items on the VEK game map on your desktop.\n"
+        "\n"
+        "  -d             debug mode: Save Screen, Load Screen and the time of each search\n"
+        "  --own-folder   keep the files in ~/.local/share/vekfinder, not in the folder it starts in\n"
+        "  --take-screen  take the screen, as the Take Screen button does\n"
+        "  --find         take the screen and find the items with the method of the chosen tab;\n"
+        "                 the finds show over the game with \"Show on desktop\" ticked,\n"
+        "                 else in the full window\n"
+        "  -h, --help     show this help\n"
+        "\n"
+        "One VekFinder runs per folder: a later start in the same folder hands its\n"
+        "request to the running one, which comes forward, and ends.\n"
+        "See vekfinder(1).\n");
+}
 
 // The key that reaches VekFinder while another program is in front, on an X11
 // session; key is the key as the player reads it (Ctrl+Alt+F).
@@ -237,22 +305,50 @@ inline QString keyNeedsX11(const QString &key)
 }
 
 // The key that takes the screen and finds, from any window.
-inline const QString keyDialogTitle = QStringLiteral("VekFinder: Shortcut");
-inline const QString keyLabel = QStringLiteral("&Key:");
-inline const QString keyAboutGrab = QStringLiteral(
-    "Press this key in any window, the game's too, and VekFinder takes the screen and finds the items, as "
-    "Take Screen and Find Objects do. With \"Show on desktop\" ticked the finds are circled over the game.");
-inline const QString keyAboutGnome = QStringLiteral(
-    "GNOME lets no program take a key for itself. Open Settings, Keyboard, View and Customise Shortcuts, "
-    "Custom Shortcuts, and add a shortcut named VekFinder with this command and the key you pick:");
-inline const QString keyAboutSway = QStringLiteral(
-    "sway binds keys in its own configuration. Add this line to ~/.config/sway/config, then reload sway "
-    "(Super+Shift+C):");
-inline const QString keyAboutOther = QStringLiteral(
-    "This desktop lets no program take a key for itself. Bind this command to the key you pick in the "
-    "desktop's keyboard settings:");
-inline const QString commandToBind = QStringLiteral("The command to bind");
-inline const QString copyCommand = QStringLiteral("&Copy");
+inline QString keyDialogTitle()
+{
+    return QCoreApplication::translate("Texts", "VekFinder: Shortcut");
+}
+inline QString keyLabel()
+{
+    return QCoreApplication::translate("Texts", "&Key:");
+}
+inline QString keyAboutGrab()
+{
+    return QCoreApplication::translate(
+        "Texts",
+        "Press this key in any window, the game's too, and VekFinder takes the screen and finds the items, as "
+        "Take Screen and Find Objects do. With \"Show on desktop\" ticked the finds are circled over the game.");
+}
+inline QString keyAboutGnome()
+{
+    return QCoreApplication::translate(
+        "Texts",
+        "GNOME lets no program take a key for itself. Open Settings, Keyboard, View and Customise Shortcuts, "
+        "Custom Shortcuts, and add a shortcut named VekFinder with this command and the key you pick:");
+}
+inline QString keyAboutSway()
+{
+    return QCoreApplication::translate(
+        "Texts",
+        "sway binds keys in its own configuration. Add this line to ~/.config/sway/config, then reload sway "
+        "(Super+Shift+C):");
+}
+inline QString keyAboutOther()
+{
+    return QCoreApplication::translate(
+        "Texts",
+        "This desktop lets no program take a key for itself. Bind this command to the key you pick in the "
+        "desktop's keyboard settings:");
+}
+inline QString commandToBind()
+{
+    return QCoreApplication::translate("Texts", "The command to bind");
+}
+inline QString copyCommand()
+{
+    return QCoreApplication::translate("Texts", "&Copy");
+}
 
 // The key through the desktop's global shortcuts portal (KDE Plasma on
 // Wayland); key is the key as the player reads it (Ctrl+Alt+F). The desktop
@@ -301,23 +397,22 @@ inline QString portalKeyKept(const QString &held, const QString &asked)
 // How many more faulty lines of footprints.txt there are than the message lists.
 inline QString moreBadFootprints(int more)
 {
-    return more == 1
-               ? QStringLiteral("1 more line is wrong and not listed; its item is left out too.")
-               : QStringLiteral("%1 more lines are wrong and not listed; their items are left out too.").arg(more);
+    return QCoreApplication::translate("Texts", "%n more lines are wrong and not listed; their items are left out too.",
+                                       nullptr, more);
 }
 // An item whose footprint matched so many places on one screenshot that its
 // search stopped there; its finds so far are circled and in results.dat.
 inline QString tooLoose(const QString &item, int places)
 {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+               "Texts",
                "The item %1 matches %2 places or more on this screenshot: its footprint is too loose. Narrow its "
                "colour boxes in %3 or teach it again.")
         .arg(item, QString::number(places), footprintFile);
 }
 inline QString moreTooLoose(int more)
 {
-    return more == 1 ? QStringLiteral("1 more item matches too many places as well.")
-                     : QStringLiteral("%1 more items match too many places as well.").arg(more);
+    return QCoreApplication::translate("Texts", "%n more items match too many places as well.", nullptr, more);
 }
 
 // Ctrl+Alt+F1 to F12 switch the console, before any program sees them.

@@ -98,7 +98,7 @@ RequestRunner::Steps VekFinder::requestSteps()
     RequestRunner::Steps steps;
     steps.busy = [this] { return screenTaker.isCapturing() || searchUnderWay(); };
     steps.whyNoFind = [this] {
-        return currentMethod() == FindMethod::Site && !backgroundValid ? Texts::noBackgroundToFind : QString();
+        return currentMethod() == FindMethod::Site && !backgroundValid ? Texts::noBackgroundToFind() : QString();
     };
     steps.take = [this](bool comeBackFull) { return takeScreen(comeBackFull); };
     steps.find = [this] { on_findButton_clicked(); };

@@ -38,7 +38,9 @@ QString VekFinder::refreshFootprints()
     QStringList faults;
     const int listed = std::min(int(table->errors.size()), footprintListedInMessage);
     for (int i = 0; i < listed; ++i)
-        faults << QStringLiteral("line %1: %2").arg(table->errors[size_t(i)].line).arg(table->errors[size_t(i)].reason);
+        faults << QCoreApplication::translate("Texts", "line %1: %2")
+                      .arg(table->errors[size_t(i)].line)
+                      .arg(table->errors[size_t(i)].reason);
     if (const int more = int(table->errors.size()) - listed; more > 0)
         faults << Texts::moreBadFootprints(more);
     return faults.isEmpty() ? QString() : Texts::badFootprints(faults);

@@ -2,6 +2,7 @@
 #include "imagefiles.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
@@ -17,10 +18,11 @@
 QString writeImageFile(const QString &fileName, const QImage &image)
 {
     if (image.isNull())
-        return QStringLiteral("there is no image to write");
+        return QCoreApplication::translate("ImageFiles", "there is no image to write");
     const QByteArray format = QFileInfo(fileName).suffix().toLower().toLatin1();
     if (!QImageWriter::supportedImageFormats().contains(format))
-        return QStringLiteral("the image format \"%1\" is not supported").arg(QString::fromLatin1(format));
+        return QCoreApplication::translate("ImageFiles", "the image format \"%1\" is not supported")
+            .arg(QString::fromLatin1(format));
 
     // Encode first, so that the file only ever sees whole, checked writes.
     QByteArray encoded;

@@ -9,6 +9,7 @@
 #include "finders/marks.h"
 #include "finders/pixelfinder.h"
 #include "finders/resultswriter.h"
+#include "l10n/translations.h"
 
 #include <QColor>
 #include <QCommandLineParser>
@@ -50,52 +51,67 @@ void complain(const QString &file, const QString &reason)
 
 int usageError(const QString &text)
 {
-    std::fprintf(stderr, "vekfind: %s\nTry 'vekfind --help' for more information.\n", qUtf8Printable(text));
+    std::fprintf(stderr, "vekfind: %s\n%s\n", qUtf8Printable(text),
+                 qUtf8Printable(QCoreApplication::translate("vekfind", "Try 'vekfind --help' for more information.")));
     return Usage;
 }
 
 // Every option of vekfind but --help and --version, in the order --help lists them.
 struct Options {
     const QCommandLineOption method{QStringLiteral("method"),
-                                    QStringLiteral("pixel: match the item footprints (default); "
-                                                   "site: compare with the background image."),
+                                    QCoreApplication::translate("vekfind",
+                                                                "pixel: match the item footprints (default); "
+                                                                "site: compare with the background image."),
                                     QStringLiteral("pixel|site"), QStringLiteral("pixel")};
-    const QCommandLineOption background{QStringLiteral("background"),
-                                        QStringLiteral("Background image for --method site (default: background.png)."),
-                                        QStringLiteral("FILE"), QStringLiteral("background.png")};
-    const QCommandLineOption results{QStringLiteral("results"),
-                                     QStringLiteral("Write the result lines to FILE instead of standard output."),
-                                     QStringLiteral("FILE")};
-    const QCommandLineOption marked{QStringLiteral("marked"),
-                                    QStringLiteral("Write the image with every find circled to FILE."),
-                                    QStringLiteral("FILE")};
+    const QCommandLineOption background{
+        QStringLiteral("background"),
+        QCoreApplication::translate("vekfind", "Background image for --method site (default: background.png)."),
+        QCoreApplication::translate("vekfind", "FILE"), QStringLiteral("background.png")};
+    const QCommandLineOption results{
+        QStringLiteral("results"),
+        QCoreApplication::translate("vekfind", "Write the result lines to FILE instead of standard output."),
+        QCoreApplication::translate("vekfind", "FILE")};
+    const QCommandLineOption marked{
+        QStringLiteral("marked"),
+        QCoreApplication::translate("vekfind", "Write the image with every find circled to FILE."),
+        QCoreApplication::translate("vekfind", "FILE")};
     const QCommandLineOption diff{
-        QStringLiteral("diff"), QStringLiteral("Write the difference image with its blue squares to FILE (site only)."),
-        QStringLiteral("FILE")};
+        QStringLiteral("diff"),
+        QCoreApplication::translate("vekfind", "Write the difference image with its blue squares to FILE (site only)."),
+        QCoreApplication::translate("vekfind", "FILE")};
     const QCommandLineOption footprints{
         QStringLiteral("footprints"),
-        QStringLiteral("Also match the items of the footprint file FILE, after the built-in ones (pixel only)."),
-        QStringLiteral("FILE")};
+        QCoreApplication::translate(
+            "vekfind", "Also match the items of the footprint file FILE, after the built-in ones (pixel only)."),
+        QCoreApplication::translate("vekfind", "FILE")};
     const QCommandLineOption list{
         QStringLiteral("list-footprints"),
-        QStringLiteral("Print every item footprint (built-in and --footprints) in the footprint file's format "
-                       "and exit.")};
+        QCoreApplication::translate(
+            "vekfind",
+            "Print every item footprint (built-in and --footprints) in the footprint file's format "
+            "and exit.")};
     const QCommandLineOption learn{
         QStringLiteral("learn"),
-        QStringLiteral("Learn the footprint of the item NAME shown at the --at points of IMAGE and print it "
-                       "in the footprint file's format."),
-        QStringLiteral("NAME")};
+        QCoreApplication::translate(
+            "vekfind",
+            "Learn the footprint of the item NAME shown at the --at points of IMAGE and print it "
+            "in the footprint file's format."),
+        QCoreApplication::translate("vekfind", "NAME")};
     const QCommandLineOption at{
         QStringLiteral("at"),
-        QStringLiteral("With --learn: a point X,Y on one example of the item; the first is where every find is "
-                       "reported, the others may be up to 3 pixels off."),
+        QCoreApplication::translate(
+            "vekfind",
+            "With --learn: a point X,Y on one example of the item; the first is where every find is "
+            "reported, the others may be up to 3 pixels off."),
         QStringLiteral("X,Y")};
-    const QCommandLineOption avoid{QStringLiteral("avoid"),
-                                   QStringLiteral("With --learn: a picture where the item must not be found."),
-                                   QStringLiteral("IMAGE")};
-    const QCommandLineOption mark{QStringLiteral("mark"),
-                                  QStringLiteral("With --learn: the mark colour (default #ff0000)."),
-                                  QStringLiteral("#RRGGBB")};
+    const QCommandLineOption avoid{
+        QStringLiteral("avoid"),
+        QCoreApplication::translate("vekfind", "With --learn: a picture where the item must not be found."),
+        QCoreApplication::translate("vekfind", "IMAGE")};
+    const QCommandLineOption mark{
+        QStringLiteral("mark"),
+        QCoreApplication::translate("vekfind", "With --learn: the mark colour (default #ff0000)."),
+        QStringLiteral("#RRGGBB")};
 
     QList<QCommandLineOption> all() const
     {
@@ -107,14 +123,14 @@ struct Options {
 std::optional<int> parsePoints(const QStringList &points, Request &request)
 {
     if (points.isEmpty())
-        return usageError(QStringLiteral("--learn needs at least one --at X,Y"));
+        return usageError(QCoreApplication::translate("vekfind", "--learn needs at least one --at X,Y"));
     for (const QString &p : points) {
         const QStringList xy = p.split(QLatin1Char(','));
         bool okX = false, okY = false;
         const int x = xy.size() == 2 ? xy[0].trimmed().toInt(&okX) : 0;
         const int y = xy.size() == 2 ? xy[1].trimmed().toInt(&okY) : 0;
         if (!okX || !okY)
-            return usageError(QStringLiteral("--at takes X,Y, not '%1'").arg(p));
+            return usageError(QCoreApplication::translate("vekfind", "--at takes X,Y, not '%1'").arg(p));
         request.points.emplace_back(x, y);
     }
     return std::nullopt;
@@ -126,15 +142,15 @@ std::optional<int> parseLearning(const QCommandLineParser &parser, const Options
 {
     request.learn = parser.value(options.learn).trimmed();
     if (request.learn->isEmpty() || request.learn->contains(QLatin1Char('\n')))
-        return usageError(QStringLiteral("--learn needs an item name"));
+        return usageError(QCoreApplication::translate("vekfind", "--learn needs an item name"));
     if (const std::optional<int> error = parsePoints(parser.values(options.at), request))
         return error;
     request.avoid = parser.values(options.avoid);
     if (parser.isSet(options.mark)) {
         request.mark = QColor::fromString(parser.value(options.mark));
         if (!request.mark.isValid())
-            return usageError(
-                QStringLiteral("--mark takes a colour such as #dcaa28, not '%1'").arg(parser.value(options.mark)));
+            return usageError(QCoreApplication::translate("vekfind", "--mark takes a colour such as #dcaa28, not '%1'")
+                                  .arg(parser.value(options.mark)));
     }
     request.image = image;
     return std::nullopt;
@@ -146,17 +162,18 @@ std::optional<int> parseSearch(const QCommandLineParser &parser, const Options &
 {
     for (const QCommandLineOption *o : {&options.at, &options.avoid, &options.mark})
         if (parser.isSet(*o))
-            return usageError(QStringLiteral("--%1 needs --learn").arg(o->names().first()));
+            return usageError(QCoreApplication::translate("vekfind", "--%1 needs --learn").arg(o->names().first()));
     const QString methodName = parser.value(options.method);
     if (methodName != QLatin1String("pixel") && methodName != QLatin1String("site"))
-        return usageError(QStringLiteral("unknown method '%1' (use pixel or site)").arg(methodName));
+        return usageError(
+            QCoreApplication::translate("vekfind", "unknown method '%1' (use pixel or site)").arg(methodName));
     const bool site = methodName == QLatin1String("site");
     if (!site && parser.isSet(options.diff))
-        return usageError(QStringLiteral("--diff needs --method site"));
+        return usageError(QCoreApplication::translate("vekfind", "--diff needs --method site"));
     if (!site && parser.isSet(options.background))
-        return usageError(QStringLiteral("--background needs --method site"));
+        return usageError(QCoreApplication::translate("vekfind", "--background needs --method site"));
     if (site && parser.isSet(options.footprints))
-        return usageError(QStringLiteral("--footprints needs --method pixel"));
+        return usageError(QCoreApplication::translate("vekfind", "--footprints needs --method pixel"));
 
     request.method = site ? FindMethod::Site : FindMethod::Pixel;
     request.image = image;
@@ -177,13 +194,15 @@ std::optional<int> parseCommandLine(Request &request)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Finds VEK collectibles on a saved screenshot and prints one line per find,\n"
-                       "as the VekFinder window writes them to results.dat."));
+        QCoreApplication::translate("vekfind",
+                                    "Finds VEK collectibles on a saved screenshot and prints one line per find,\n"
+                                    "as the VekFinder window writes them to results.dat."));
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
     const Options options;
     parser.addOptions(options.all());
-    parser.addPositionalArgument(QStringLiteral("IMAGE"), QStringLiteral("The screenshot to search."));
+    parser.addPositionalArgument(QCoreApplication::translate("vekfind", "IMAGE"),
+                                 QCoreApplication::translate("vekfind", "The screenshot to search."));
 
     if (!parser.parse(QCoreApplication::arguments()))
         return usageError(parser.errorText());
@@ -200,13 +219,14 @@ std::optional<int> parseCommandLine(Request &request)
         request.footprints = parser.value(options.footprints);
     if (parser.isSet(options.list)) {
         if (!positional.isEmpty())
-            return usageError(QStringLiteral("--list-footprints takes no IMAGE"));
+            return usageError(QCoreApplication::translate("vekfind", "--list-footprints takes no IMAGE"));
         request.listFootprints = true;
         return std::nullopt;
     }
     if (positional.size() != 1)
-        return usageError(positional.isEmpty() ? QStringLiteral("no IMAGE given")
-                                               : QStringLiteral("only one IMAGE can be searched at a time"));
+        return usageError(positional.isEmpty()
+                              ? QCoreApplication::translate("vekfind", "no IMAGE given")
+                              : QCoreApplication::translate("vekfind", "only one IMAGE can be searched at a time"));
     if (parser.isSet(options.learn))
         return parseLearning(parser, options, positional.first(), request);
     return parseSearch(parser, options, positional.first(), request);
@@ -229,13 +249,9 @@ bool loadFootprints(const Request &request, std::vector<Footprint> &footprints)
         std::fprintf(stderr, "%s:%d: %s\n", qUtf8Printable(*request.footprints), e.line, qUtf8Printable(e.reason));
     }
     if (const size_t more = table.errors.size() - listed; more > 0) {
-        const QString text = more == 1 ? QStringLiteral(
-                                 "1 more line cannot be used and is not listed; its item is "
-                                 "left out too.")
-                                       : QStringLiteral(
-                                             "%1 more lines cannot be used and are not listed; their items "
-                                             "are left out too.")
-                                             .arg(more);
+        const QString text = QCoreApplication::translate(
+            "vekfind", "%n more lines cannot be used and are not listed; their items are left out too.", nullptr,
+            int(more));
         std::fprintf(stderr, "%s: %s\n", qUtf8Printable(*request.footprints), qUtf8Printable(text));
     }
     footprints = std::move(table.footprints);
@@ -301,7 +317,7 @@ void complainOfResults(const QString &name, const ResultsWriter &results)
 
 QString resultsName(const Request &request)
 {
-    return request.results.value_or(QStringLiteral("standard output"));
+    return request.results.value_or(QCoreApplication::translate("vekfind", "standard output"));
 }
 
 bool openResults(const Request &request, ResultsWriter &results)
@@ -321,16 +337,18 @@ bool openResults(const Request &request, ResultsWriter &results)
 // the lines, as in the window's results.dat.
 void tellCapped(const Request &request, const std::vector<const char *> &capped)
 {
-    const QString file = request.footprints.value_or(QStringLiteral("the footprint file"));
+    const QString file = request.footprints.value_or(QCoreApplication::translate("vekfind", "the footprint file"));
     const size_t listed = std::min(capped.size(), size_t(footprintListedInMessage));
     for (size_t i = 0; i < listed; ++i)
         complain(request.image,
-                 QStringLiteral("The item %1 matches %2 places or more on this screenshot: its footprint is too loose. "
-                                "Narrow its colour boxes in %3 or learn it again with --learn.")
+                 QCoreApplication::translate(
+                     "vekfind",
+                     "The item %1 matches %2 places or more on this screenshot: its footprint is too loose. "
+                     "Narrow its colour boxes in %3 or learn it again with --learn.")
                      .arg(quotedForMessage(capped[i]), QString::number(pixelFindCap), file));
     if (const size_t more = capped.size() - listed; more > 0)
-        complain(request.image, more == 1 ? QStringLiteral("1 more item matches too many places as well.")
-                                          : QStringLiteral("%1 more items match too many places as well.").arg(more));
+        complain(request.image, QCoreApplication::translate("vekfind", "%n more items match too many places as well.",
+                                                            nullptr, int(more)));
 }
 
 // Runs the find, writes its lines and closes results; circles the finds on
@@ -374,7 +392,7 @@ int learnItem(const Request &request, const std::vector<Footprint> &footprints)
     const std::string name = request.learn->toStdString();
     for (const Footprint &f : footprints) {
         if (f.name == name) {
-            complain(*request.learn, QStringLiteral("an item of that name is already known"));
+            complain(*request.learn, QCoreApplication::translate("vekfind", "an item of that name is already known"));
             return BadInput;
         }
     }
@@ -404,6 +422,8 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("vekfind"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VEKFIND_VERSION));
+    // Messages and --help in the player's language; the result lines stay as they are.
+    loadTranslations();
 
     Request request;
     if (const std::optional<int> answered = parseCommandLine(request))

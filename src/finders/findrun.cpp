@@ -3,6 +3,8 @@
 
 #include "pixelfinder.h"
 
+#include <QCoreApplication>
+
 #include <memory>
 #include <unordered_map>
 
@@ -16,7 +18,7 @@ constexpr Qt::PenStyle siteMarkStyle = Qt::SolidLine;
 
 QString wrongBackgroundSizeText()
 {
-    return QStringLiteral("Background file has wrong resolution!");
+    return QCoreApplication::translate("FindRun", "Background file has wrong resolution!");
 }
 
 bool backgroundFits(const QImage &work, const QImage &background)

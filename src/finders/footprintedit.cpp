@@ -3,6 +3,7 @@
 
 #include "finders/footprintfile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 
@@ -56,7 +57,8 @@ QString appendFootprintEntry(const QString &path, const QByteArray &entry)
             return e.reason;
     // A file at the reader's limits would keep the new entry, and never read it.
     if (after.footprints.size() != readFootprintFile(*old).footprints.size() + 1)
-        return QStringLiteral(
+        return QCoreApplication::translate(
+                   "FootprintFile",
                    "it is full: a new item would lie beyond what is read of it (%1 items or %2 KiB). "
                    "Remove items you no longer need first")
             .arg(footprintMaxEntries)
@@ -72,6 +74,7 @@ QString removeFootprintEntry(const QString &path, const std::string &name)
         return error;
     const std::optional<QByteArray> text = withoutFootprintEntry(*old, name);
     if (!text)
-        return QStringLiteral("there is no item named '%1' in it").arg(QString::fromStdString(name));
+        return QCoreApplication::translate("FootprintFile", "there is no item named '%1' in it")
+            .arg(QString::fromStdString(name));
     return writeText(path, *text);
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "footprintfile.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -80,14 +82,15 @@ public:
             return;
         }
         if (keyword != "hits" && keyword != "mark" && keyword != "sample") {
-            fault(
-                number, FootprintFault::UnknownKeyword,
-                QStringLiteral("unknown keyword '%1' (use item, hits, mark or sample)").arg(quotedForMessage(keyword)));
+            fault(number, FootprintFault::UnknownKeyword,
+                  QCoreApplication::translate("FootprintFile", "unknown keyword '%1' (use item, hits, mark or sample)")
+                      .arg(quotedForMessage(keyword)));
             return;
         }
         if (!inEntry) {
             fault(number, FootprintFault::OutsideEntry,
-                  QStringLiteral("%1 line before the first item line").arg(quotedForMessage(keyword)));
+                  QCoreApplication::translate("FootprintFile", "%1 line before the first item line")
+                      .arg(quotedForMessage(keyword)));
             return;
         }
         const QList<QByteArray> args = w.mid(1);
@@ -114,8 +117,11 @@ public:
             fault(number, kind, reason);
             return;
         }
-        fault(number, kind,
-              reason + QStringLiteral(", and the item of line %1, cut short by them, is left out").arg(entryLine));
+        fault(
+            number, kind,
+            QCoreApplication::translate("FootprintFile", "%1, and the item of line %2, cut short by them, is left out")
+                .arg(reason)
+                .arg(entryLine));
         inEntry = false;
     }
 
@@ -136,10 +142,12 @@ private:
         entry = Footprint();
         entry.name = name.toStdString();
         if (name.isEmpty()) {
-            fault(number, FootprintFault::EmptyName, QStringLiteral("item line without a name"));
+            fault(number, FootprintFault::EmptyName,
+                  QCoreApplication::translate("FootprintFile", "item line without a name"));
         } else if (std::find(names.begin(), names.end(), entry.name) != names.end()) {
             fault(number, FootprintFault::DuplicateName,
-                  QStringLiteral("there is already an item named '%1'").arg(quotedForMessage(name)));
+                  QCoreApplication::translate("FootprintFile", "there is already an item named '%1'")
+                      .arg(quotedForMessage(name)));
         } else {
             names.push_back(entry.name);
         }
@@ -149,7 +157,8 @@ private:
     {
         if (seen) {
             fault(number, FootprintFault::RepeatedField,
-                  QStringLiteral("second %1 line in this item").arg(QLatin1String(keyword)));
+                  QCoreApplication::translate("FootprintFile", "second %1 line in this item")
+                      .arg(QLatin1String(keyword)));
             return true;
         }
         seen = true;
@@ -162,11 +171,13 @@ private:
             return;
         int n = 0;
         if (args.size() != 1 || !toInteger(args[0], n)) {
-            fault(number, FootprintFault::BadNumber, QStringLiteral("hits needs one whole number"));
+            fault(number, FootprintFault::BadNumber,
+                  QCoreApplication::translate("FootprintFile", "hits needs one whole number"));
             return;
         }
         if (n < 1) {
-            fault(number, FootprintFault::OutOfRange, QStringLiteral("hits must be at least 1"));
+            fault(number, FootprintFault::OutOfRange,
+                  QCoreApplication::translate("FootprintFile", "hits must be at least 1"));
             return;
         }
         entry.minHits = n;
@@ -178,7 +189,8 @@ private:
         if (repeated(number, markSeen, "mark"))
             return;
         if (args.size() != 2) {
-            fault(number, FootprintFault::MissingField, QStringLiteral("mark needs a colour and a line style"));
+            fault(number, FootprintFault::MissingField,
+                  QCoreApplication::translate("FootprintFile", "mark needs a colour and a line style"));
             return;
         }
         const QByteArray &color = args[0];
@@ -187,7 +199,8 @@ private:
             ok = std::isxdigit(static_cast<unsigned char>(color[i])) != 0;
         if (!ok) {
             fault(number, FootprintFault::BadColor,
-                  QStringLiteral("colour '%1' is not of the form #rrggbb").arg(quotedForMessage(color)));
+                  QCoreApplication::translate("FootprintFile", "colour '%1' is not of the form #rrggbb")
+                      .arg(quotedForMessage(color)));
         } else {
             const uint rgb = color.mid(1).toUInt(nullptr, 16);
             entry.markColor.setRgb(int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF), 255);
@@ -196,7 +209,8 @@ private:
                                         [&](const StyleName &s) { return args[1] == s.word; });
         if (style == std::end(styleNames)) {
             fault(number, FootprintFault::BadStyle,
-                  QStringLiteral("unknown line style '%1' (use solid, dash, dot, dashdot or dashdotdot)")
+                  QCoreApplication::translate("FootprintFile",
+                                              "unknown line style '%1' (use solid, dash, dot, dashdot or dashdotdot)")
                       .arg(quotedForMessage(args[1])));
         } else {
             entry.penStyle = style->style;
@@ -211,7 +225,8 @@ private:
         if (++sampleLines > footprintMaxSamples) {
             if (sampleLines == footprintMaxSamples + 1)
                 fault(number, FootprintFault::TooManySamples,
-                      QStringLiteral("more than %1 sample lines in this item, the most one item may have")
+                      QCoreApplication::translate("FootprintFile",
+                                                  "more than %1 sample lines in this item, the most one item may have")
                           .arg(footprintMaxSamples));
             return;
         }
@@ -222,13 +237,14 @@ private:
             ok = toInteger(args[i], v[i]);
         if (!ok) {
             fault(number, FootprintFault::BadNumber,
-                  QStringLiteral("sample needs eight whole numbers DX DY RMIN RMAX GMIN GMAX BMIN BMAX, "
-                                 "then optionally veto"));
+                  QCoreApplication::translate("FootprintFile",
+                                              "sample needs eight whole numbers DX DY RMIN RMAX GMIN GMAX BMIN BMAX, "
+                                              "then optionally veto"));
             return;
         }
         if (std::abs(v[0]) > footprintMargin || std::abs(v[1]) > footprintMargin) {
             fault(number, FootprintFault::BeyondMargin,
-                  QStringLiteral("offset %1 %2 lies beyond the border of %3 pixels")
+                  QCoreApplication::translate("FootprintFile", "offset %1 %2 lies beyond the border of %3 pixels")
                       .arg(v[0])
                       .arg(v[1])
                       .arg(footprintMargin));
@@ -239,7 +255,7 @@ private:
             const int lo = v[2 + 2 * c], hi = v[3 + 2 * c];
             if (lo < lowestBound || lo > highestBound || hi < lowestBound || hi > highestBound) {
                 fault(number, FootprintFault::OutOfRange,
-                      QStringLiteral("%1 bounds %2 %3 must lie from %4 to %5")
+                      QCoreApplication::translate("FootprintFile", "%1 bounds %2 %3 must lie from %4 to %5")
                           .arg(QLatin1String(channels[c]))
                           .arg(lo)
                           .arg(hi)
@@ -249,7 +265,8 @@ private:
             }
             if (hi - lo < 2) {
                 fault(number, FootprintFault::EmptyBox,
-                      QStringLiteral("%1 bounds %2 %3 leave no value between them (the bounds are exclusive)")
+                      QCoreApplication::translate(
+                          "FootprintFile", "%1 bounds %2 %3 leave no value between them (the bounds are exclusive)")
                           .arg(QLatin1String(channels[c]))
                           .arg(lo)
                           .arg(hi));
@@ -265,20 +282,27 @@ private:
             return;
         inEntry = false;
         if (!hitsSeen)
-            fault(entryLine, FootprintFault::MissingField, QStringLiteral("item without a hits line"));
+            fault(entryLine, FootprintFault::MissingField,
+                  QCoreApplication::translate("FootprintFile", "item without a hits line"));
         if (!markSeen)
-            fault(entryLine, FootprintFault::MissingField, QStringLiteral("item without a mark line"));
+            fault(entryLine, FootprintFault::MissingField,
+                  QCoreApplication::translate("FootprintFile", "item without a mark line"));
         if (!sampleSeen)
-            fault(entryLine, FootprintFault::MissingField, QStringLiteral("item without a sample line"));
+            fault(entryLine, FootprintFault::MissingField,
+                  QCoreApplication::translate("FootprintFile", "item without a sample line"));
         const int counting = int(std::count_if(entry.samples.begin(), entry.samples.end(),
                                                [](const FootprintSample &s) { return !s.veto; }));
         if (!entryBad && entry.minHits > counting)
             fault(hitsLineNumber, FootprintFault::OutOfRange,
-                  QStringLiteral("hits %1 is more than the %2 samples without veto").arg(entry.minHits).arg(counting));
+                  QCoreApplication::translate("FootprintFile", "hits %1 is more than the %2 samples without veto")
+                      .arg(entry.minHits)
+                      .arg(counting));
         if (!entryBad && int(result.footprints.size()) == footprintMaxEntries) {
             fault(entryLine, FootprintFault::TooManyEntries,
-                  QStringLiteral("more than %1 items in the file, the most it may hold: this one and all lines after "
-                                 "it are left out")
+                  QCoreApplication::translate(
+                      "FootprintFile",
+                      "more than %1 items in the file, the most it may hold: this one and all lines after "
+                      "it are left out")
                       .arg(footprintMaxEntries));
             stopped = true;
         }
@@ -316,8 +340,10 @@ FootprintFileResult readFootprintFile(const QByteArray &text, const std::vector<
     for (int number = 1; !reader.done(); ++number) {
         if (reader.faults() >= footprintMaxFaults) {
             reader.stopAt(number, FootprintFault::TooManyFaults,
-                          QStringLiteral("%1 lines are wrong already, too many for a footprint file: this line and all "
-                                         "after it are left unread")
+                          QCoreApplication::translate(
+                              "FootprintFile",
+                              "%1 lines are wrong already, too many for a footprint file: this line and all "
+                              "after it are left unread")
                               .arg(footprintMaxFaults));
             break;
         }
@@ -327,7 +353,8 @@ FootprintFileResult readFootprintFile(const QByteArray &text, const std::vector<
         if (last && cut) {
             reader.stopAt(
                 number, FootprintFault::TooLarge,
-                QStringLiteral(
+                QCoreApplication::translate(
+                    "FootprintFile",
                     "the file is larger than %1, the most that is read: this line and all after it are left unread")
                     .arg(byteSize(footprintMaxFileBytes)));
             break;

@@ -5,6 +5,8 @@
 #include "pixelfinder.h"
 #include "pixelrows.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -511,22 +513,25 @@ QString learnFailureText(LearnFailure failure)
     case LearnFailure::None:
         break;
     case LearnFailure::NoPoints:
-        return QStringLiteral("No point shows the item.");
+        return QCoreApplication::translate("FootprintLearner", "No point shows the item.");
     case LearnFailure::NearEdge:
-        return QStringLiteral("A point lies outside the picture or less than %1 pixels from its edge.")
+        return QCoreApplication::translate("FootprintLearner",
+                                           "A point lies outside the picture or less than %1 pixels from its edge.")
             .arg(footprintMargin);
     case LearnFailure::SameItem:
-        return QStringLiteral("Two points show the same item.");
+        return QCoreApplication::translate("FootprintLearner", "Two points show the same item.");
     case LearnFailure::DifferentItems:
-        return QStringLiteral("The points do not show the same item.");
+        return QCoreApplication::translate("FootprintLearner", "The points do not show the same item.");
     case LearnFailure::Untaught:
-        return QStringLiteral(
+        return QCoreApplication::translate(
+            "FootprintLearner",
             "More places of the picture look just like the points: point at every one of them, "
             "or at another place on the item.");
     case LearnFailure::ShownOnAvoided:
-        return QStringLiteral("A picture to avoid shows this item.");
+        return QCoreApplication::translate("FootprintLearner", "A picture to avoid shows this item.");
     case LearnFailure::NotDistinct:
-        return QStringLiteral("No footprint tells this item from the rest of the pictures.");
+        return QCoreApplication::translate("FootprintLearner",
+                                           "No footprint tells this item from the rest of the pictures.");
     }
     return QString();
 }

@@ -83,7 +83,7 @@ private slots:
         A::find(w);
         timer.stop();
         QVERIFY(ticks > 0);
-        QCOMPARE(answers, QStringList{Texts::requestWhileTaking});
+        QCOMPARE(answers, QStringList{Texts::requestWhileTaking()});
         QVERIFY(greyed);
         QVERIFY(A::ui(w)->findButton->isEnabled());
         QCOMPARE(A::discovered(w), 3 * pixelFindCap);

@@ -187,11 +187,11 @@ private slots:
         run.start(QStringLiteral(VEKFINDER_PATH), {QStringLiteral("--help")});
         QVERIFY(run.waitForFinished(60000));
         QCOMPARE(run.exitCode(), 0);
-        QCOMPARE(QString::fromUtf8(run.readAllStandardOutput()), Texts::usage);
+        QCOMPARE(QString::fromUtf8(run.readAllStandardOutput()), Texts::usage());
         run.start(QStringLiteral(VEKFINDER_PATH), {QStringLiteral("--find"), QStringLiteral("--take-screen")});
         QVERIFY(run.waitForFinished(60000));
         QCOMPARE(run.exitCode(), 2);
-        QCOMPARE(QString::fromUtf8(run.readAllStandardError()), "vekfinder: " + Texts::twoRequests + "\n");
+        QCOMPARE(QString::fromUtf8(run.readAllStandardError()), "vekfinder: " + Texts::twoRequests() + "\n");
         QVERIFY(!QFile::exists(QStringLiteral("config.cfg")));
     }
 

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The form as the window builds it: tree, names, texts, sizes and policies.
+// The form as the window builds it: tree, names, texts, sizes and policies,
+// in the run's language: the texts are the translations of the English ones.
+#include "l10n/translations.h"
 #include "texts.h"
 #include "windowaccess.h"
 #include "workingfolder.h"
@@ -43,6 +45,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(folder.isValid());
+        // A run for a language names it, so none quietly tests English.
+        QCOMPARE(loadTranslations(QStringLiteral(VEK_TRANSLATIONS_DIR)), qEnvironmentVariable("VEK_EXPECT_LANGUAGE"));
         window = newWindow();
         ui = VekFinderTestAccess::ui(*window);
     }
@@ -165,7 +169,7 @@ private slots:
         QFETCH(QString, text);
         QObject *o = window->findChild<QObject *>(name);
         QVERIFY2(o, qPrintable(name));
-        QCOMPARE(o->property("text").toString(), text);
+        QCOMPARE(o->property("text").toString(), QCoreApplication::translate("VekFinder", qUtf8Printable(text)));
     }
 
     // What a screen reader calls the controls that came with the zoomable
@@ -173,25 +177,32 @@ private slots:
     void accessibleNames_data()
     {
         QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("context");  // where the English text is translated
         QTest::addColumn<QString>("spoken");
         QTest::newRow("screenlabel") << "screenlabel"
+                                     << "VekFinder"
                                      << "Preview";
         QTest::newRow("zoomlabel") << "zoomlabel"
+                                   << "PreviewView"
                                    << "Zoom";
         QTest::newRow("findlist") << "findlist"
+                                  << "VekFinder"
                                   << "Finds";
         QTest::newRow("listcheckbox") << "listcheckbox"
+                                      << "VekFinder"
                                       << "List";
     }
     void accessibleNames()
     {
         QFETCH(QString, name);
+        QFETCH(QString, context);
         QFETCH(QString, spoken);
         QWidget *w = window->findChild<QWidget *>(name);
         QVERIFY2(w, qPrintable(name));
         QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
         QVERIFY(a);
-        QCOMPARE(a->text(QAccessible::Name), spoken);
+        QCOMPARE(a->text(QAccessible::Name),
+                 QCoreApplication::translate(qUtf8Printable(context), qUtf8Printable(spoken)));
     }
 
     void tabs()
@@ -199,8 +210,8 @@ private slots:
         QCOMPARE(ui->methodtab->count(), 2);
         QCOMPARE(ui->methodtab->widget(0), ui->pix);
         QCOMPARE(ui->methodtab->widget(1), ui->dif);
-        QCOMPARE(ui->methodtab->tabText(0), QStringLiteral("Pixel-Finder"));
-        QCOMPARE(ui->methodtab->tabText(1), QStringLiteral("Building-Site-Finder"));
+        QCOMPARE(ui->methodtab->tabText(0), QCoreApplication::translate("VekFinder", "Pixel-Finder"));
+        QCOMPARE(ui->methodtab->tabText(1), QCoreApplication::translate("VekFinder", "Building-Site-Finder"));
         QCOMPARE(ui->methodtab->currentIndex(), 0);
         QCOMPARE(ui->methodtab->tabPosition(), QTabWidget::South);
         QVERIFY(!ui->methodtab->usesScrollButtons());

@@ -205,10 +205,10 @@ private slots:
         QTest::addColumn<bool>("compositorAnswers");
         QTest::addColumn<QString>("desktop");
         QTest::addColumn<QString>("tip");
-        const QString unavailable = Texts::overlayUnavailableTip;
+        const QString unavailable = Texts::overlayUnavailableTip();
         QTest::newRow("no layer shell") << true << "weston" << unavailable;
         QTest::newRow("no compositor on the socket") << false << "" << unavailable;
-        QTest::newRow("GNOME without the extension") << true << "ubuntu:GNOME" << Texts::overlayExtensionOffTip;
+        QTest::newRow("GNOME without the extension") << true << "ubuntu:GNOME" << Texts::overlayExtensionOffTip();
     }
     void offWithoutLayerShell()
     {
@@ -274,7 +274,7 @@ private slots:
         QCheckBox *box = A::ui(*w)->overlaycheckbox;
         QVERIFY(!box->isEnabled());
         QVERIFY(!box->isChecked());
-        QCOMPARE(box->toolTip(), Texts::overlayEndedTip);
+        QCOMPARE(box->toolTip(), Texts::overlayEndedTip());
         QVERIFY(!A::overlay(*w));
         QVERIFY(A::overlaySetting(*w));
 

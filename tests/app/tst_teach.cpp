@@ -360,7 +360,7 @@ private slots:
         // With nothing taught, it says so.
         QVERIFY(QFile::remove(Texts::footprintFile));
         A::ui(w)->removeButton->click();
-        QTRY_COMPARE(messages.texts, QStringList{Texts::nothingToRemove});
+        QTRY_COMPARE(messages.texts, QStringList{Texts::nothingToRemove()});
 
         // A file that cannot be read is said to be so, not to hold nothing.
         QVERIFY(QDir().mkdir(Texts::footprintFile));

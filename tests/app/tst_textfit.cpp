@@ -3,7 +3,9 @@
 // widgets on top of each other, in both variants, on both tabs, with a short
 // and a six-digit count, with the preview empty and full, in the platform's
 // font and in that font two points larger. The scale comes from
-// QT_SCALE_FACTOR, set per run by CTest, since it is fixed at start.
+// QT_SCALE_FACTOR, the language from LANGUAGE, set per run by CTest, since
+// they are fixed at start.
+#include "l10n/translations.h"
 #include "shownwindow.h"
 #include "windowaccess.h"
 #include "workingfolder.h"
@@ -221,6 +223,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(folder.isValid());
+        // A run for a language names it, so none quietly tests English.
+        QCOMPARE(loadTranslations(QStringLiteral(VEK_TRANSLATIONS_DIR)), qEnvironmentVariable("VEK_EXPECT_LANGUAGE"));
         // The Building-Site-Finder tab asks for a background first; with one
         // in place it opens without a message box.
         QImage background(8, 8, QImage::Format_RGB32);

@@ -204,7 +204,7 @@ private slots:
         tabs->setCurrentIndex(1);
         tabs->setCurrentIndex(0);
         tabs->setCurrentIndex(1);
-        QCOMPARE(messages->texts, (QStringList{Texts::backgroundHelp, Texts::backgroundHelp}));
+        QCOMPARE(messages->texts, (QStringList{Texts::backgroundHelp(), Texts::backgroundHelp()}));
         QCOMPARE(messages->informativeTexts, (QStringList{QString(), QString()}));
         QVERIFY(!A::backgroundValid(w()));
 
@@ -231,7 +231,7 @@ private slots:
         f.write("not a picture");
         f.close();
         ui()->methodtab->setCurrentIndex(1);
-        QCOMPARE(messages->texts, QStringList{Texts::backgroundHelp});
+        QCOMPARE(messages->texts, QStringList{Texts::backgroundHelp()});
         QCOMPARE(messages->informativeTexts, QStringList{"Could not read background.png: Unsupported image format."});
         QVERIFY(!A::backgroundValid(w()));
         QCOMPARE(A::msgBox(w()).informativeText(), QString());
@@ -242,7 +242,7 @@ private slots:
         const QImage shown = noiseImage(QSize(40, 30), 19);
         setScreen(w(), shown);
         ui()->showbgButton->click();
-        QCOMPARE(messages->texts, QStringList{Texts::noBackground});
+        QCOMPARE(messages->texts, QStringList{Texts::noBackground()});
         QCOMPARE(differenceOutside(A::screenPixmap(w()).toImage(), shown), QString());
 
         const QImage bg = noiseImage(QSize(64, 48), 20);

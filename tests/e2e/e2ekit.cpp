@@ -347,9 +347,9 @@ int boxSize(const QString &which)
 {
     QMessageBox box;
     if (which == QLatin1String("help"))
-        box.setText(Texts::backgroundHelp);
+        box.setText(Texts::backgroundHelp());
     else if (which == QLatin1String("nobg"))
-        box.setText(Texts::noBackgroundToFind);
+        box.setText(Texts::noBackgroundToFind());
     else if (which == QLatin1String("keytaken"))
         box.setText(Texts::keyTaken(ShortcutControl::defaultKey.toString(QKeySequence::NativeText)));
     else

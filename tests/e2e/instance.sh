@@ -78,9 +78,11 @@ fail() {
 
 note() { step=$1; echo "-- $mode: $1"; }
 
-# text NAME: the message of that name in the program's texts.h.
+# text NAME: the message of that name in the program's texts.h, the one
+# string of its function's return line (English: the programs run untranslated).
 text() {
-  sed -n "/ $1 =/{/QStringLiteral/!n;s/.*QStringLiteral(\"\(.*\)\");\$/\1/p}" \
+  awk -v name="$1" '$0 ~ "QString " name "\\(\\)" { inside = 1 }
+    inside && /"\);$/ { sub(/^[^"]*("Texts", *)?"/, ""); sub(/"\);$/, ""); print; exit }' \
     "$(dirname "${BASH_SOURCE[0]}")/../../src/app/texts.h"
 }
 whileTaking=$(text requestWhileTaking)

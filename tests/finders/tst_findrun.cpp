@@ -158,7 +158,7 @@ void TestFindRun::backgroundMessages_data()
     QTest::addColumn<QImage>("background");
     QTest::addColumn<bool>("valid");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no background") << siteBackground() << false << Texts::noBackgroundToFind;
+    QTest::newRow("no background") << siteBackground() << false << Texts::noBackgroundToFind();
     QTest::newRow("wrong width") << siteBackground().copy(0, 0, 79, 60) << true
                                  << "Background file has wrong resolution!";
     QTest::newRow("wrong height") << siteBackground().copy(0, 0, 80, 61) << true
@@ -230,7 +230,7 @@ void TestFindRun::noScreenYet()
     QTest::failOnWarning(QRegularExpression(QStringLiteral("QPainter")));
     MessageCatcher modals;
     A::find(w);
-    QCOMPARE(modals.texts, QStringList{Texts::noImageToSearch});
+    QCOMPARE(modals.texts, QStringList{Texts::noImageToSearch()});
     QCOMPARE(results(), earlier);
     QCOMPARE(A::ui(w)->countlabel->text(), QStringLiteral("1"));
     QVERIFY(A::workImage(w).isNull());

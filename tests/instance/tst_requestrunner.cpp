@@ -90,10 +90,10 @@ private slots:
         QTest::addColumn<QString>("whyNoFind");
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("a Take Screen under way") << true << QString() << Texts::requestWhileTaking << QStringList();
+        QTest::newRow("a Take Screen under way") << true << QString() << Texts::requestWhileTaking() << QStringList();
         QTest::newRow("no background: the window says it too")
-            << false << Texts::noBackgroundToFind << Texts::noBackgroundToFind
-            << QStringList{"forward ", "message " + Texts::noBackgroundToFind};
+            << false << Texts::noBackgroundToFind() << Texts::noBackgroundToFind()
+            << QStringList{"forward ", "message " + Texts::noBackgroundToFind()};
     }
 
     void turnedDown()
@@ -121,9 +121,9 @@ private slots:
         QStringList answers;
         window.duringTake = [&] { answers << runner.request(Request::Find) << runner.request(Request::TakeScreen); };
         QCOMPARE(runner.request(Request::Find), QString());
-        QCOMPARE(runner.request(Request::TakeScreen), Texts::requestWhileTaking);
+        QCOMPARE(runner.request(Request::TakeScreen), Texts::requestWhileTaking());
         QTRY_COMPARE(window.log, (QStringList{"take full", "find", "forward "}));
-        QCOMPARE(answers, (QStringList{Texts::requestWhileTaking, Texts::requestWhileTaking}));
+        QCOMPARE(answers, (QStringList{Texts::requestWhileTaking(), Texts::requestWhileTaking()}));
         QCOMPARE(runner.request(Request::TakeScreen), QString());
         QTRY_COMPARE(window.log.size(), 5);
     }
@@ -143,7 +143,7 @@ private slots:
             box.done(0);
         });
         box.exec();
-        QCOMPARE(answer, Texts::requestWhileDialog);
+        QCOMPARE(answer, Texts::requestWhileDialog());
         QCOMPARE(window.log, QStringList{"forward t"});
         QCOMPARE(runner.request(Request::Find), QString());
         QTRY_COMPARE(window.log.size(), 4);

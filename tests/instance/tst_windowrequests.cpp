@@ -93,8 +93,8 @@ private slots:
     {
         A::setMethod(*w, 1);
         MessageCatcher catcher;
-        QCOMPARE(w->request(Request::Find), Texts::noBackgroundToFind);
-        QTRY_COMPARE(catcher.texts, QStringList{Texts::noBackgroundToFind});
+        QCOMPARE(w->request(Request::Find), Texts::noBackgroundToFind());
+        QTRY_COMPARE(catcher.texts, QStringList{Texts::noBackgroundToFind()});
         QCOMPARE(captures, 0);
         QVERIFY(!QFile::exists(QStringLiteral("results.dat")));
     }

@@ -171,7 +171,7 @@ private slots:
         start(OverlayWay::None, true);
         QVERIFY(!box->isChecked());
         QVERIFY(!box->isEnabled());
-        QCOMPARE(box->toolTip(), Texts::overlayUnavailableTip);
+        QCOMPARE(box->toolTip(), Texts::overlayUnavailableTip());
         takeScreen();
         find();
         QCOMPARE(log->made, 0);
@@ -188,7 +188,7 @@ private slots:
         control->setAvailable(false);
         QVERIFY(!box->isChecked());
         QVERIFY(!box->isEnabled());
-        QCOMPARE(box->toolTip(), Texts::overlayExtensionOffTip);
+        QCOMPARE(box->toolTip(), Texts::overlayExtensionOffTip());
         takeScreen();
         find(1);
         QCOMPARE(log->made, 0);
@@ -249,7 +249,7 @@ private slots:
         QCOMPARE(messages.first().first().toString(), QStringLiteral("the compositor went away"));
         QVERIFY(!box->isChecked());
         QVERIFY(!box->isEnabled());
-        QCOMPARE(box->toolTip(), Texts::overlayEndedTip);
+        QCOMPARE(box->toolTip(), Texts::overlayEndedTip());
         QCOMPARE(toggles.size(), 0);
         QVERIFY(!control->overlay());
         QVERIFY(control->setting());

@@ -179,7 +179,7 @@ private slots:
                      qPrintable(texts[0]));
             QVERIFY(!A::backgroundValid(w));
             A::ui(w)->findButton->click();
-            QCOMPARE(messages.take(), QStringList{Texts::noBackgroundToFind});
+            QCOMPARE(messages.take(), QStringList{Texts::noBackgroundToFind()});
             QCOMPARE(A::ui(w)->countlabel->text(), QStringLiteral("0"));
         }
         QCOMPARE(fileBytes(file), cut);  // a failed read never touches the file

@@ -377,7 +377,7 @@ private slots:
         QVERIFY(gsettings("org.gnome.shell", "disable-user-extensions", "true"));
         QTRY_VERIFY_WITH_TIMEOUT(!A::ui(*w)->overlaycheckbox->isEnabled(), 20000);
         QVERIFY(!A::ui(*w)->overlaycheckbox->isChecked());
-        QCOMPARE(A::ui(*w)->overlaycheckbox->toolTip(), Texts::overlayExtensionOffTip);
+        QCOMPARE(A::ui(*w)->overlaycheckbox->toolTip(), Texts::overlayExtensionOffTip());
         QVERIFY(A::overlaySetting(*w));
         QVERIFY2(awaitRings(file("shot.png"), "[]", why, second), qPrintable(why));
         QVERIFY(gsettings("org.gnome.shell", "disable-user-extensions", "false"));

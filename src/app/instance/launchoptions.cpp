@@ -24,7 +24,7 @@ LaunchOptions takeLaunchOptions(int &argc, char **argv)
             continue;
         }
         if (options.asked && options.request != request)
-            options.error = Texts::twoRequests;
+            options.error = Texts::twoRequests();
         options.request = request;
         options.asked = true;
     }

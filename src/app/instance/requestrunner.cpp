@@ -13,11 +13,11 @@ RequestRunner::RequestRunner(Steps steps, QObject *parent) : QObject(parent), st
 QString RequestRunner::request(Request what, const QVariantMap &platformData)
 {
     if (running || steps.busy())
-        return Texts::requestWhileTaking;
+        return Texts::requestWhileTaking();
     if (QApplication::activeModalWidget()) {
         // Most likely hidden behind the game: the player must see it first.
         steps.comeForward(platformData);
-        return Texts::requestWhileDialog;
+        return Texts::requestWhileDialog();
     }
     if (what == Request::Find) {
         const QString why = steps.whyNoFind();

@@ -326,7 +326,8 @@ LayerShellOverlay::LayerShellOverlay(Clicks clicks) : clicks(clicks)
     if (endIfBroken())
         return;
     if (!globals.compositor || !globals.shm || !globals.outputManager || !globals.layerShell) {
-        end(Texts::overlayEnded(QStringLiteral("the compositor offers no layer shell")));
+        end(Texts::overlayEnded(
+            QCoreApplication::translate("LayerShellOverlay", "the compositor offers no layer shell")));
         return;
     }
     notifier = std::make_unique<QSocketNotifier>(wl_display_get_fd(display), QSocketNotifier::Read);
@@ -536,7 +537,9 @@ bool LayerShellOverlay::endIfBroken()
     const wl_interface *interface = nullptr;
     uint32_t id = 0;
     const uint32_t code = wl_display_get_protocol_error(display, &interface, &id);
-    const QString why = interface ? QStringLiteral("protocol error %1 on %2").arg(code).arg(interface->name)
+    const QString why = interface ? QCoreApplication::translate("LayerShellOverlay", "protocol error %1 on %2")
+                                        .arg(code)
+                                        .arg(interface->name)
                                   : QString::fromLocal8Bit(strerror(error));
     end(Texts::overlayEnded(why));
     emit failed(ended);

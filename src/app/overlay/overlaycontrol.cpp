@@ -19,11 +19,11 @@ void OverlayControl::applySetting()
     // XWayland windows, which let clicks through to X11 windows only: a
     // browser running as a Wayland window would get none while they show.
     if (way == OverlayWay::None) {
-        offWithTip(Texts::overlayUnavailableTip);
+        offWithTip(Texts::overlayUnavailableTip());
         return;
     }
     if (!available) {
-        offWithTip(Texts::overlayExtensionOffTip);
+        offWithTip(Texts::overlayExtensionOffTip());
         return;
     }
     const QSignalBlocker quiet(box);
@@ -45,7 +45,7 @@ void OverlayControl::setAvailable(bool on)
     available = on;
     if (!on) {
         current.reset();  // its marks went with what drew them
-        offWithTip(Texts::overlayExtensionOffTip);
+        offWithTip(Texts::overlayExtensionOffTip());
         return;
     }
     box->setEnabled(true);
@@ -148,6 +148,6 @@ void OverlayControl::fail(const QString &why)
     ended = true;
     current.reset();
     shown.reset();
-    offWithTip(Texts::overlayEndedTip);
+    offWithTip(Texts::overlayEndedTip());
     emit message(why);
 }

@@ -80,5 +80,5 @@ QVariant FindListModel::headerData(int section, Qt::Orientation orientation, int
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    return section == ItemColumn ? QStringLiteral("Item") : QStringLiteral("Position");
+    return section == ItemColumn ? tr("Item") : tr("Position");
 }

@@ -35,7 +35,7 @@ PreviewView::PreviewView(QWidget *parent) : QWidget(parent)
     setMouseTracking(true);  // for the tooltips over the circles
     zoomLabel = new QLabel(this);
     zoomLabel->setObjectName(QStringLiteral("zoomlabel"));
-    zoomLabel->setAccessibleName(QStringLiteral("Zoom"));
+    zoomLabel->setAccessibleName(tr("Zoom"));
     zoomLabel->setAutoFillBackground(true);
     zoomLabel->setPalette(QToolTip::palette());
     zoomLabel->setMargin(3);
@@ -111,7 +111,8 @@ QPointF PreviewView::centre() const
 
 QString PreviewView::zoomText() const
 {
-    return fitted ? QString() : QStringLiteral("%1 %").arg(qRound(zoom * 100));
+    //: The zoom as a percentage, as the language writes one.
+    return fitted ? QString() : tr("%1 %").arg(qRound(zoom * 100));
 }
 
 void PreviewView::zoomAt(QPointF viewPos, qreal factor)

@@ -21,23 +21,23 @@ QString aboutText(GlobalKeyWay way)
     switch (way) {
     case GlobalKeyWay::X11:
     case GlobalKeyWay::Portal:
-        return Texts::keyAboutGrab;
+        return Texts::keyAboutGrab();
     case GlobalKeyWay::GnomeCommand:
-        return Texts::keyAboutGnome;
+        return Texts::keyAboutGnome();
     case GlobalKeyWay::SwayCommand:
-        return Texts::keyAboutSway;
+        return Texts::keyAboutSway();
     case GlobalKeyWay::OtherCommand:
     case GlobalKeyWay::None:
         break;
     }
-    return Texts::keyAboutOther;
+    return Texts::keyAboutOther();
 }
 
 }  // namespace
 
 KeyDialog::KeyDialog(ShortcutControl &control, QWidget *parent) : QDialog(parent), control(control)
 {
-    setWindowTitle(Texts::keyDialogTitle);
+    setWindowTitle(Texts::keyDialogTitle());
     auto *layout = new QVBoxLayout(this);
     auto *about = new QLabel(aboutText(control.way()), this);
     about->setObjectName(QStringLiteral("aboutLabel"));
@@ -46,7 +46,7 @@ KeyDialog::KeyDialog(ShortcutControl &control, QWidget *parent) : QDialog(parent
     layout->addWidget(about);
 
     auto *keyRow = new QHBoxLayout;
-    auto *keyLabel = new QLabel(Texts::keyLabel, this);
+    auto *keyLabel = new QLabel(Texts::keyLabel(), this);
     keyEdit = new QKeySequenceEdit(control.key(), this);
     keyEdit->setObjectName(QStringLiteral("keyEdit"));
     keyEdit->setClearButtonEnabled(true);
@@ -61,8 +61,8 @@ KeyDialog::KeyDialog(ShortcutControl &control, QWidget *parent) : QDialog(parent
         commandLine = new QLineEdit(this);
         commandLine->setObjectName(QStringLiteral("commandLine"));
         commandLine->setReadOnly(true);
-        commandLine->setAccessibleName(Texts::commandToBind);
-        auto *copy = new QPushButton(Texts::copyCommand, this);
+        commandLine->setAccessibleName(Texts::commandToBind());
+        auto *copy = new QPushButton(Texts::copyCommand(), this);
         copy->setObjectName(QStringLiteral("copyButton"));
         copy->setAutoDefault(false);
         connect(copy, &QPushButton::clicked, this,

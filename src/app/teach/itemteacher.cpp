@@ -121,7 +121,7 @@ void ItemTeacher::start()
     flashed.clear();
     teachPicture = picture ? picture() : QImage();
     if (teachPicture.isNull()) {
-        emit message(Texts::noImageToTeach);
+        emit message(Texts::noImageToTeach());
         return;
     }
     picked.clear();
@@ -230,16 +230,16 @@ void ItemTeacher::remove()
     }
     const std::vector<Footprint> entries = readFootprintFile(*text).footprints;
     if (entries.empty()) {
-        emit message(Texts::nothingToRemove);
+        emit message(Texts::nothingToRemove());
         return;
     }
     const QStringList names = namesOf(entries);
     auto *ask = new QInputDialog(window);
     ask->setAttribute(Qt::WA_DeleteOnClose);
-    ask->setWindowTitle(Texts::removeItem);
+    ask->setWindowTitle(Texts::removeItem());
     ask->setLabelText(Texts::removeWhich(file));
     ask->setComboBoxItems(names);
-    ask->setOkButtonText(Texts::removeItem);
+    ask->setOkButtonText(Texts::removeItem());
     dialog = ask;
     connect(ask, &QInputDialog::textValueSelected, this, [this](const QString &chosen) {
         const QString error = removeFootprintEntry(file, chosen.toStdString());

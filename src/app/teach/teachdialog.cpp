@@ -16,7 +16,7 @@
 TeachDialog::TeachDialog(const QString &summary, const QStringList &takenNames, QWidget *parent)
     : QDialog(parent), taken(takenNames)
 {
-    setWindowTitle(QStringLiteral("New item"));
+    setWindowTitle(tr("New item"));
     auto *layout = new QVBoxLayout(this);
     auto *about = new QLabel(summary, this);
     about->setWordWrap(true);
@@ -25,26 +25,27 @@ TeachDialog::TeachDialog(const QString &summary, const QStringList &takenNames, 
     auto *form = new QFormLayout;
     nameEdit = new QLineEdit(this);
     nameEdit->setObjectName(QStringLiteral("itemname"));
-    nameEdit->setAccessibleName(QStringLiteral("Name"));
-    form->addRow(QStringLiteral("&Name:"), nameEdit);
+    nameEdit->setAccessibleName(tr("Name"));
+    form->addRow(tr("&Name:"), nameEdit);
     problem = new QLabel(this);
     problem->setObjectName(QStringLiteral("nameproblem"));
     form->addRow(QString(), problem);
     colorButton = new QPushButton(this);
     colorButton->setObjectName(QStringLiteral("markcolor"));
-    form->addRow(QStringLiteral("Mark &colour:"), colorButton);
+    form->addRow(tr("Mark &colour:"), colorButton);
     styleBox = new QComboBox(this);
     styleBox->setObjectName(QStringLiteral("markstyle"));
-    styleBox->setAccessibleName(QStringLiteral("Mark line"));
+    styleBox->setAccessibleName(tr("Mark line"));
     for (const auto &[text, style] :
-         {std::pair{"solid", Qt::SolidLine}, std::pair{"dashed", Qt::DashLine}, std::pair{"dotted", Qt::DotLine},
-          std::pair{"dash-dot", Qt::DashDotLine}, std::pair{"dash-dot-dot", Qt::DashDotDotLine}})
-        styleBox->addItem(QString::fromLatin1(text), int(style));
-    form->addRow(QStringLiteral("Mark &line:"), styleBox);
+         {std::pair{QT_TR_NOOP("solid"), Qt::SolidLine}, std::pair{QT_TR_NOOP("dashed"), Qt::DashLine},
+          std::pair{QT_TR_NOOP("dotted"), Qt::DotLine}, std::pair{QT_TR_NOOP("dash-dot"), Qt::DashDotLine},
+          std::pair{QT_TR_NOOP("dash-dot-dot"), Qt::DashDotDotLine}})
+        styleBox->addItem(tr(text), int(style));
+    form->addRow(tr("Mark &line:"), styleBox);
     layout->addLayout(form);
 
     buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Add Item"));
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("Add Item"));
     layout->addWidget(buttons);
 
     connect(nameEdit, &QLineEdit::textChanged, this, &TeachDialog::check);
@@ -70,7 +71,7 @@ void TeachDialog::check()
     const QString n = name();
     QString why;
     if (n.isEmpty())
-        why = Texts::nameMissing;
+        why = Texts::nameMissing();
     else if (taken.contains(n))
         why = Texts::nameTaken(n);
     problem->setText(why);
@@ -80,7 +81,7 @@ void TeachDialog::check()
 
 void TeachDialog::pickColor()
 {
-    const QColor picked = QColorDialog::getColor(color, this, QStringLiteral("Mark colour"));
+    const QColor picked = QColorDialog::getColor(color, this, tr("Mark colour"));
     if (picked.isValid()) {
         color = picked;
         showColor();
@@ -93,5 +94,5 @@ void TeachDialog::showColor()
     swatch.fill(color);
     colorButton->setIcon(QIcon(swatch));
     colorButton->setText(color.name());
-    colorButton->setAccessibleName(QStringLiteral("Mark colour %1").arg(color.name()));
+    colorButton->setAccessibleName(tr("Mark colour %1").arg(color.name()));
 }
