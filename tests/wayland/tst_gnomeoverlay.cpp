@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "Show on desktop" on GNOME Shell through VekFinder's circles extension,
-// inside a headless shell with two monitors, the right one at scale 2
-// (with-gnome.sh), its layout in physical pixels as GNOME's default or in
-// logical ones as with fractional scaling (VEK_GNOME_LOGICAL=1). The shell's
+// inside a headless shell with two monitors, the right one at scale 2 or
+// 1.5 (with-gnome.sh, VEK_GNOME_SCALE), its layout in physical pixels as
+// GNOME's default or in logical ones as with fractional scaling
+// (VEK_GNOME_LOGICAL=1). The shell's
 // own pictures through the screenshot portal must show each mark's ring where
 // it was sent, in the screenshot's pixels, and nothing else changed; the
 // program's own find must show them, and "<<", Take Screen and unticking
@@ -41,12 +42,18 @@ using A = VekFinderTestAccess;
 namespace {
 
 const bool logicalLayout = qEnvironmentVariableIntValue("VEK_GNOME_LOGICAL") == 1;
-// The monitors in the desktop's coordinates: 1920x1080 each, the right one at
-// scale 2, which takes half the room where the layout counts logical pixels.
+// The right monitor's scale (VEK_GNOME_SCALE, 2 unless set; a fractional one
+// exists only in the logical layout).
+const double secondScale =
+    qEnvironmentVariableIsSet("VEK_GNOME_SCALE") ? qEnvironmentVariable("VEK_GNOME_SCALE").toDouble() : 2.0;
+// The monitors in the desktop's coordinates: 1920x1080 pixels each, the
+// right one at its scale, which takes less room where the layout counts
+// logical pixels.
 const QRect firstMonitor(0, 0, 1920, 1080);
-const QRect secondMonitor = logicalLayout ? QRect(1920, 0, 960, 540) : QRect(1920, 0, 1920, 1080);
-// Screenshot pixels per desktop pixel.
-const int shotScale = logicalLayout ? 2 : 1;
+const QRect secondMonitor =
+    logicalLayout ? QRect(1920, 0, qRound(1920 / secondScale), qRound(1080 / secondScale)) : QRect(1920, 0, 1920, 1080);
+// Screenshot pixels per desktop pixel: the highest scale in a logical layout.
+const double shotScale = logicalLayout ? secondScale : 1.0;
 const QPoint parking(1500, 900);  // the pointer, away from every mark and the hot corner
 
 QVariantList callOn(const QString &service, const QString &path, const QString &interface, const QString &method,
@@ -243,8 +250,8 @@ private slots:
         // The marks in the middle of each window, in desktop pixels.
         const QPoint nativeMark = nativePlace.center(), x11Mark = x11Place.center();
         const std::vector<FindEntry> over{
-            findAt(nativeMark.x() * shotScale, nativeMark.y() * shotScale, Qt::red, Qt::SolidLine),
-            findAt(x11Mark.x() * shotScale, x11Mark.y() * shotScale, Qt::blue, Qt::SolidLine)};
+            findAt(qRound(nativeMark.x() * shotScale), qRound(nativeMark.y() * shotScale), Qt::red, Qt::SolidLine),
+            findAt(qRound(x11Mark.x() * shotScale), qRound(x11Mark.y() * shotScale), Qt::blue, Qt::SolidLine)};
         GnomeShellOverlay overlay;
         QImage plain(file("plain.png"));
         QVERIFY(overlay.show(over, QPixmap(plain.size()), 0));
@@ -267,7 +274,7 @@ private slots:
         };
         // The circle is 40 screenshot pixels wide, fewer desktop ones where
         // the screenshot has more.
-        const int radius = 20 / shotScale;
+        const int radius = qRound(20 / shotScale);
         const QList<Spot> spots{{&native, nativePlace, nativeMark + QPoint(-radius, 0), "a ring"},
                                 {&native, nativePlace, nativeMark, "a circle's middle"},
                                 {&x11, x11Place, x11Mark + QPoint(0, radius), "a ring"},
