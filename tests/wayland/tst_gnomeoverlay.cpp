@@ -255,8 +255,10 @@ private slots:
         GnomeShellOverlay overlay;
         QImage plain(file("plain.png"));
         QVERIFY(overlay.show(over, QPixmap(plain.size()), 0));
-        // Drawn before the pointer moves: a mark still on its way takes nothing.
-        QVERIFY(QTest::qWaitFor([&] { return portalShot(file("now.png")); }, 20000));
+        // The shell has the marks before the pointer moves: it serves this
+        // connection's calls in order.
+        QCOMPARE(callOn(GnomeShellOverlay::service, GnomeShellOverlay::path, GnomeShellOverlay::interface, "Version"),
+                 QVariantList{"1"});
         if (!passThrough)
             session("CatchClicks", {true});
         const auto restore = qScopeGuard([] {

@@ -99,7 +99,7 @@ void OverlayControl::show(const std::vector<FindEntry> &finds, const QPixmap &sc
 
 bool OverlayControl::showsFinds() const
 {
-    return wanted && box->isEnabled() && way != OverlayWay::None && available;
+    return wanted && way != OverlayWay::None && available && !ended;
 }
 
 void OverlayControl::showWithWindowSmall(const std::vector<FindEntry> &finds, const QPixmap &screenshot, int picked)
@@ -107,10 +107,14 @@ void OverlayControl::showWithWindowSmall(const std::vector<FindEntry> &finds, co
     display(finds, screenshot, picked);
 }
 
+// The same finds as shown, another one picked.
 void OverlayControl::pickedChanged(const std::vector<FindEntry> &finds, const QPixmap &screenshot, int picked)
 {
-    if (shown)
-        display(finds, screenshot, picked);
+    if (!shown)
+        return;
+    shown->picked = picked;
+    if (DesktopOverlay *overlay = ready())
+        overlay->show(finds, screenshot, picked);
 }
 
 // Kept while the overlay is away too, for when it comes back.
