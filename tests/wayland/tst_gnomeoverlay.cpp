@@ -118,6 +118,19 @@ QString marksText(const std::vector<FindEntry> &finds, int picked)
     return '[' + marks.join(", ") + ']';
 }
 
+// On both monitors, one across their border, in every style, the fourth
+// picked. In screenshot pixels.
+std::vector<FindEntry> testMarks()
+{
+    const auto at = [](int x, int y, QColor color, Qt::PenStyle style) {
+        return findAt(qRound(x * shotScale), qRound(y * shotScale), color, style);
+    };
+    return {at(400, 300, Qt::red, Qt::SolidLine), at(1200, 800, Qt::green, Qt::DashLine),
+            at(1920, 400, Qt::blue, Qt::DotLine), at(2200, 300, Qt::yellow, Qt::DashDotLine),
+            at(2700, 450, Qt::magenta, Qt::DashDotDotLine)};
+}
+constexpr int testPicked = 3;
+
 }  // namespace
 
 class TestGnomeOverlay : public QObject
@@ -177,15 +190,8 @@ private slots:
             QVERIFY(gsettings("org.gnome.desktop.background", key, value));
         QVERIFY2(plainDesktop(), "the desktop did not turn plain grey");
 
-        // On both monitors, one across their border, in every style, the
-        // fourth picked. In screenshot pixels.
-        const auto at = [](QPoint desktop) { return desktop * shotScale; };
-        marks = {findAt(at({400, 300}).x(), at({400, 300}).y(), Qt::red, Qt::SolidLine),
-                 findAt(at({1200, 800}).x(), at({1200, 800}).y(), Qt::green, Qt::DashLine),
-                 findAt(at({1920, 400}).x(), at({1920, 400}).y(), Qt::blue, Qt::DotLine),
-                 findAt(at({2200, 300}).x(), at({2200, 300}).y(), Qt::yellow, Qt::DashDotLine),
-                 findAt(at({2700, 450}).x(), at({2700, 450}).y(), Qt::magenta, Qt::DashDotDotLine)};
-        picked = 3;
+        marks = testMarks();
+        picked = testPicked;
     }
 
     // The marks stand where they were sent, on both monitors at their own
@@ -207,7 +213,7 @@ private slots:
     void killedProgramsMarksGo()
     {
         QProcess holder;
-        holder.start(QCoreApplication::applicationFilePath(), {"--hold", marksText(marks, picked)});
+        holder.start(QCoreApplication::applicationFilePath(), {"--hold"});
         QVERIFY(holder.waitForReadyRead(20000));
         QCOMPARE(holder.readLine().trimmed(), QByteArray("shown"));
         QString why;
@@ -404,36 +410,15 @@ private slots:
     }
 };
 
-// --hold MARKS: shows MARKS (circlescheck.py's text) through the program's
-// overlay, says "shown", and waits to be killed.
-int hold(const QString &text)
+// --hold: shows the test's marks through the program's overlay, says
+// "shown", and waits to be killed.
+int hold()
 {
-    const QByteArray script =
-        "import sys; from gi.repository import GLib; "
-        "print(repr(GLib.Variant.parse(GLib.VariantType('a(dddusb)'), sys.argv[1]).unpack()))";
-    QProcess parse;
-    parse.start("/usr/bin/python3", {"-c", script, text});
-    parse.waitForFinished(20000);
-    std::vector<FindEntry> finds;
-    int highlighted = -1;
-    static const QMap<QString, Qt::PenStyle> styles{{"solid", Qt::SolidLine},
-                                                    {"dash", Qt::DashLine},
-                                                    {"dot", Qt::DotLine},
-                                                    {"dashdot", Qt::DashDotLine},
-                                                    {"dashdotdot", Qt::DashDotDotLine}};
-    static const QRegularExpression mark(R"(\(([\d.]+), ([\d.]+), [\d.]+, (\d+), '(\w+)', (True|False)\))");
-    for (auto m = mark.globalMatch(QString::fromUtf8(parse.readAll())); m.hasNext();) {
-        const QRegularExpressionMatch one = m.next();
-        if (one.captured(5) == "True")
-            highlighted = int(finds.size());
-        finds.push_back(findAt(int(one.captured(1).toDouble()), int(one.captured(2).toDouble()),
-                               QColor::fromRgb(one.captured(3).toUInt()), styles.value(one.captured(4))));
-    }
     const QVariantList size =
         callOn(GnomeShellOverlay::service, GnomeShellOverlay::path, GnomeShellOverlay::interface, "DesktopSize");
     GnomeShellOverlay overlay;
-    if (finds.empty() || size.size() != 2
-        || !overlay.show(finds, QPixmap(QSize(size.at(0).toInt(), size.at(1).toInt()) * shotScale), highlighted))
+    if (size.size() != 2
+        || !overlay.show(testMarks(), QPixmap(QSize(size.at(0).toInt(), size.at(1).toInt()) * shotScale), testPicked))
         return 1;
     QTextStream(stdout) << "shown\n" << Qt::flush;
     return QCoreApplication::exec();
@@ -444,8 +429,8 @@ int main(int argc, char **argv)
     // Qt on XWayland, as Debian's Qt runs on a Wayland session.
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
-    if (argc == 3 && qstrcmp(argv[1], "--hold") == 0)
-        return hold(QString::fromLocal8Bit(argv[2]));
+    if (argc == 2 && qstrcmp(argv[1], "--hold") == 0)
+        return hold();
     TestGnomeOverlay test;
     return QTest::qExec(&test, argc, argv);
 }
