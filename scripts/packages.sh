@@ -3,6 +3,9 @@
 # Debian 12 packages the project needs, by purpose. Sourced by the other scripts.
 # shellcheck disable=SC2034  # the lists are read by the scripts that source this
 BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-qpa-plugins libgl-dev libbenchmark-dev libxcb1-dev
+  # CMake finds the Wayland client library and the protocols through pkg-config;
+  # none of the packages above brings it on a minimal system.
+  pkgconf
   # rsvg-convert draws the icon's fixed sizes from its SVG.
   librsvg2-bin
   # lupdate and lrelease make the translations; qt6-tools-dev has CMake's

@@ -11,7 +11,9 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # shellcheck source=progress.sh
 . "$here/scripts/progress.sh"
 ensure_packages "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}"
-if [ ! -f "$here/build/CMakeCache.txt" ]; then
+# A configure that failed leaves a cache but no Makefile behind: configure
+# again until one succeeded, so a second start after a fix goes on.
+if [ ! -f "$here/build/Makefile" ]; then
   echo "Configuring the build in $here/build" >&2
   cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
