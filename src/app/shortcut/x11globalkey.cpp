@@ -37,10 +37,12 @@ constexpr uint32_t xkAltL = 0xffe9, xkAltR = 0xffea;
 constexpr uint32_t xkSuperL = 0xffeb, xkSuperR = 0xffec;
 constexpr uint32_t xkNumLock = 0xff7f;
 
-// The keysym that a key of a QKeySequence stands for; 0 when it has none
-// that a grab could take.
-uint32_t keysymOf(int key, bool keypad)
+}  // namespace
+
+uint32_t keysymOf(QKeyCombination combination)
 {
+    const int key = combination.key();
+    const bool keypad = combination.keyboardModifiers().testFlag(Qt::KeypadModifier);
     if (keypad) {
         if (key >= Qt::Key_0 && key <= Qt::Key_9)
             return xkKp0 + uint32_t(key - Qt::Key_0);
@@ -116,6 +118,8 @@ uint32_t keysymOf(int key, bool keypad)
         return 0;
     }
 }
+
+namespace {
 
 // The server's keyboard as the core protocol tells it: which keycodes give
 // which keysyms, which keycodes set which modifier bit.
@@ -252,7 +256,7 @@ QString X11GlobalKey::plan(Grab &grab) const
     const Qt::KeyboardModifiers qtModifiers = combination.keyboardModifiers();
     constexpr Qt::KeyboardModifiers allowed =
         Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier | Qt::KeypadModifier;
-    const uint32_t keysym = keysymOf(combination.key(), qtModifiers.testFlag(Qt::KeypadModifier));
+    const uint32_t keysym = keysymOf(combination);
     if ((qtModifiers & ~allowed) || keysym == 0)
         return Texts::keyNotSupported(name);
 
