@@ -3,10 +3,9 @@
 // xkb's name, and the portal's trigger and sway's bindsym line, which put the
 // desktop's words for the modifiers before xkb's name. A key a way does not
 // know gets 0 or nothing from it, and the joined names then are empty too.
+#include "shortcut/keytable.h"
 #include "shortcut/portalglobalkey.h"
 #include "shortcut/shortcutcontrol.h"
-#include "shortcut/x11globalkey.h"
-#include "shortcut/xkbkeyname.h"
 
 #include <QtTest>
 

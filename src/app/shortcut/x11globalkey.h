@@ -5,7 +5,6 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
-#include <QKeyCombination>
 #include <QList>
 
 #include <cstdint>
@@ -58,7 +57,3 @@ private:
     uint32_t releaseTime = 0;
     uint8_t xkbFirstEvent = 0;  // the XKEYBOARD extension's events, 0 without it
 };
-
-// The keysym that a key of a QKeySequence stands for; 0 when it has none
-// that a grab could take.
-uint32_t keysymOf(QKeyCombination combination);
