@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shortcut/portalglobalkey.h"
 
-#include "shortcut/xkbkeyname.h"
-
+#include "shortcut/keytable.h"
 #include "texts.h"
 
 #include <QCoreApplication>
@@ -372,25 +371,7 @@ void PortalGlobalKey::onShortcutsChanged(const QDBusMessage &message)
 
 QString portalTrigger(const QKeySequence &key)
 {
-    if (key.isEmpty())
-        return {};
-    const QKeyCombination combination = key[0];
-    const Qt::KeyboardModifiers mods = combination.keyboardModifiers();
-    const QString name = xkbKeyName(combination);
-    if (name.isEmpty())
-        return {};
-
-    QStringList words;
-    if (mods & Qt::ControlModifier)
-        words << QStringLiteral("CTRL");
-    if (mods & Qt::AltModifier)
-        words << QStringLiteral("ALT");
-    if (mods & Qt::ShiftModifier)
-        words << QStringLiteral("SHIFT");
-    if (mods & Qt::MetaModifier)
-        words << QStringLiteral("LOGO");
-    words << name;
-    return words.join(QLatin1Char('+'));
+    return joinedKeyName(key, {"CTRL", "ALT", "SHIFT", "LOGO"});
 }
 
 QKeySequence keyOfTriggerDescription(const QString &description)

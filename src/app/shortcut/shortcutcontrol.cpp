@@ -2,7 +2,7 @@
 #include "shortcut/shortcutcontrol.h"
 
 #include "shortcut/keydialog.h"
-#include "shortcut/xkbkeyname.h"
+#include "shortcut/keytable.h"
 #include "texts.h"
 
 #include <QCoreApplication>
@@ -140,24 +140,7 @@ void ShortcutControl::openDialog()
 
 QString swayKeyName(const QKeySequence &key)
 {
-    if (key.isEmpty())
-        return {};
-    const QKeyCombination combination = key[0];
-    const QString name = xkbKeyName(combination);
-    if (name.isEmpty())
-        return {};
-    QStringList parts;
-    const Qt::KeyboardModifiers mods = combination.keyboardModifiers();
-    if (mods & Qt::ControlModifier)
-        parts << QStringLiteral("Ctrl");
-    if (mods & Qt::AltModifier)
-        parts << QStringLiteral("Alt");
-    if (mods & Qt::ShiftModifier)
-        parts << QStringLiteral("Shift");
-    if (mods & Qt::MetaModifier)
-        parts << QStringLiteral("Super");
-    parts << name;
-    return parts.join(QLatin1Char('+'));
+    return joinedKeyName(key, {"Ctrl", "Alt", "Shift", "Super"});
 }
 
 QString shellQuoted(const QString &text)

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shortcut/x11globalkey.h"
 
+#include "shortcut/keytable.h"
 #include "texts.h"
 
-#include <QChar>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
@@ -30,92 +30,11 @@ xcb_connection_t *x11Connection()
     return nullptr;
 }
 
-// Keysyms of <X11/keysymdef.h>, which needs Xlib's headers.
-constexpr uint32_t xkF1 = 0xffbe;
-constexpr uint32_t xkKp0 = 0xffb0;
+// Keysyms of <X11/keysymdef.h>, which needs Xlib's headers: the keys that
+// set the modifiers.
 constexpr uint32_t xkAltL = 0xffe9, xkAltR = 0xffea;
 constexpr uint32_t xkSuperL = 0xffeb, xkSuperR = 0xffec;
 constexpr uint32_t xkNumLock = 0xff7f;
-
-// The keysym that a key of a QKeySequence stands for; 0 when it has none
-// that a grab could take.
-uint32_t keysymOf(int key, bool keypad)
-{
-    if (keypad) {
-        if (key >= Qt::Key_0 && key <= Qt::Key_9)
-            return xkKp0 + uint32_t(key - Qt::Key_0);
-        switch (key) {
-        case Qt::Key_Asterisk:
-            return 0xffaa;
-        case Qt::Key_Plus:
-            return 0xffab;
-        case Qt::Key_Minus:
-            return 0xffad;
-        case Qt::Key_Period:
-            return 0xffae;
-        case Qt::Key_Slash:
-            return 0xffaf;
-        case Qt::Key_Enter:
-            return 0xff8d;
-        default:
-            break;  // the keypad's Home, arrows and so on are the named keys below
-        }
-    }
-    // Qt names a letter by its capital; the keyboard's first keysym is the
-    // small one. The Latin-1 keysyms are the characters' own codes.
-    if ((key >= 0x20 && key <= 0x7e) || (key >= 0xa0 && key <= 0xff))
-        return QChar(key).toLower().unicode();
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F35)
-        return xkF1 + uint32_t(key - Qt::Key_F1);
-    switch (key) {
-    case Qt::Key_Escape:
-        return 0xff1b;
-    case Qt::Key_Tab:
-        return 0xff09;
-    case Qt::Key_Backspace:
-        return 0xff08;
-    case Qt::Key_Return:
-        return 0xff0d;
-    case Qt::Key_Enter:
-        return 0xff8d;
-    case Qt::Key_Insert:
-        return 0xff63;
-    case Qt::Key_Delete:
-        return 0xffff;
-    case Qt::Key_Pause:
-        return 0xff13;
-    case Qt::Key_Print:
-        return 0xff61;
-    case Qt::Key_SysReq:
-        return 0xff15;
-    case Qt::Key_Clear:
-        return 0xff0b;
-    case Qt::Key_Home:
-        return 0xff50;
-    case Qt::Key_End:
-        return 0xff57;
-    case Qt::Key_Left:
-        return 0xff51;
-    case Qt::Key_Up:
-        return 0xff52;
-    case Qt::Key_Right:
-        return 0xff53;
-    case Qt::Key_Down:
-        return 0xff54;
-    case Qt::Key_PageUp:
-        return 0xff55;
-    case Qt::Key_PageDown:
-        return 0xff56;
-    case Qt::Key_ScrollLock:
-        return 0xff14;
-    case Qt::Key_Menu:
-        return 0xff67;
-    case Qt::Key_Help:
-        return 0xff6a;
-    default:
-        return 0;
-    }
-}
 
 // The server's keyboard as the core protocol tells it: which keycodes give
 // which keysyms, which keycodes set which modifier bit.
@@ -252,7 +171,7 @@ QString X11GlobalKey::plan(Grab &grab) const
     const Qt::KeyboardModifiers qtModifiers = combination.keyboardModifiers();
     constexpr Qt::KeyboardModifiers allowed =
         Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier | Qt::KeypadModifier;
-    const uint32_t keysym = keysymOf(combination.key(), qtModifiers.testFlag(Qt::KeypadModifier));
+    const uint32_t keysym = keysymOf(combination);
     if ((qtModifiers & ~allowed) || keysym == 0)
         return Texts::keyNotSupported(name);
 

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QKeyCombination>
+#include <QKeySequence>
+#include <QString>
+
+#include <cstdint>
+
+// The keys a shortcut may end with, as each way of binding it names them: the
+// X keysym that a grab takes, and xkb's name, which desktops that bind keys
+// by name take.
+
+// The keysym that the key of combination stands for (of its modifiers only
+// the keypad flag counts); 0 when it has none that a grab could take.
+uint32_t keysymOf(QKeyCombination combination);
+
+// The key of combination (its modifiers left out) as xkb names its keysym:
+// "f", "F5", "Prior", "KP_7", "comma", "U00E4"; empty for a key xkb has no
+// name for here.
+QString xkbKeyName(QKeyCombination combination);
+
+// A desktop's words for Ctrl, Alt, Shift and Meta.
+struct ModifierWords {
+    const char *control;
+    const char *alt;
+    const char *shift;
+    const char *meta;
+};
+
+// The first key of key as the words of its modifiers, in the order above,
+// and xkb's name of the key, joined by "+" ("CTRL+ALT+f"); empty where xkb
+// has no name for the key.
+QString joinedKeyName(const QKeySequence &key, const ModifierWords &words);
