@@ -24,8 +24,13 @@ TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils x11-xserver-utils feh
   # The fuzz target over the finders: clang with libFuzzer and the sanitizer runtimes.
   clang-14 libclang-rt-14-dev
   # The sources' format is checked against .clang-format, the shell scripts
-  # with shellcheck, the links of the docs with python3.
-  clang-format-14 shellcheck python3
+  # with shellcheck, the links of the docs with python3, and the Python
+  # scripts with pyflakes3 (names used but never defined, imports never used).
+  clang-format-14 shellcheck python3 pyflakes3
+  # scripts/readme-pictures.sh packs the pictures of docs/ with optipng,
+  # losslessly and at its best, as the test kit writes its own pictures
+  # lightly compressed for speed.
+  optipng
   # setpriv runs the read-only directory test as an unprivileged user.
   util-linux
   # The package's desktop entry, metadata and manual pages go through their validators.

@@ -6,7 +6,8 @@
 # openbox and the end-to-end test's game map as wallpaper: Take Screen and
 # Find Objects at the window's default size, once plainly (and
 # then with the second find picked in the list) and once with "Show on
-# desktop" ticked.
+# desktop" ticked. The test kit writes pictures lightly compressed, for the
+# tests' speed; optipng then packs these at its best, losslessly.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$here/build}" && pwd)
@@ -75,4 +76,5 @@ shoot true
 stop
 # Teach Item with two examples picked, on a map with a new item.
 "$kit" teaching "$here/docs/teach.png" || fail "no teaching picture"
+optipng -quiet -o5 -strip all "$here"/docs/{window,finds,overlay,teach}.png || fail "optipng cannot pack the pictures"
 echo "readme-pictures: docs/window.png, docs/finds.png (${fw}x$fh), docs/overlay.png and docs/teach.png at the default size ${fullW}x$fullH"

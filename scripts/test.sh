@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, checks that the sources follow .clang-format,
-# that the shell scripts pass shellcheck, that every file of our own names its
-# licence and that the docs' links and manual pages hold, then
+# that the shell scripts pass shellcheck and the Python scripts pyflakes,
+# that every file of our own names its licence and that the docs' links and
+# manual pages hold, then
 # builds and runs the whole test suite three ways:
 #   build/       the release build;
 #   build-asan/  the same tests built with AddressSanitizer and
@@ -57,6 +58,9 @@ find "$here/src" "$here/tests" "$here/bench" "$here/fuzz" -name '*.cpp' -o -name
   | sort | xargs clang-format-14 --dry-run -Werror
 # Every shell script passes shellcheck, with the settings in .shellcheckrc.
 { find "$here/scripts" "$here/tests" -name '*.sh'; echo "$here/.ci/run"; } | sort | xargs shellcheck
+# Every Python script passes pyflakes: a name that is never defined fails
+# here rather than in the one test run that reaches it.
+find "$here/scripts" "$here/tests" -name '*.py' | sort | xargs pyflakes3
 # The GNOME Shell extension parses as the shell's own engine reads it; a
 # syntax error would otherwise show only as an extension GNOME will not load.
 find "$here/data/gnome-shell" -name '*.js' | sort | while read -r js; do

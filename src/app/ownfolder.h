@@ -5,7 +5,7 @@
 // $XDG_DATA_HOME/vekfinder (~/.local/share/vekfinder), rather than in the
 // folder it was started in, as a start from the desktop's menu wants.
 //
-// Takes the option out of the arguments wherever it stands, so that "-d" is
-// read as before; when it was given, makes the folder if missing and enters
-// it. False, after saying why on standard error, when that fails.
+// Takes the option out of the arguments wherever it stands, so that "-d",
+// which the window looks for as the first argument, is found beside it; when
+// it was given, makes the folder if missing and enters it. False, after saying why on standard error, when that fails.
 bool enterOwnFolderIfAsked(int &argc, char **argv);

@@ -72,7 +72,9 @@ void VekFinder::saveSettings()
     settings->setValue(QStringLiteral("width"), QVariant(savedSize.width()));
     settings->setValue(QStringLiteral("height"), QVariant(savedSize.height()));
     settings->setValue(QStringLiteral("ontop"), QVariant(onTopSetting));
-    // A user who never ticked "Show on desktop" keeps the file as it always was.
+    // The three choices below are written only once they differ from their
+    // defaults or stand in the file already, so a player who never changed
+    // them keeps a file of just the window's place, size and "on top".
     if (overlayControl->setting() || settings->contains(QStringLiteral("overlay")))
         settings->setValue(QStringLiteral("overlay"), QVariant(overlayControl->setting()));
     if (!findsView->listWanted() || settings->contains(QStringLiteral("findlist")))

@@ -7,7 +7,8 @@
 #include <cstdio>
 
 // The result lines of one find run, one per find, written through a C stream
-// as results.dat always was. Keeps the first error (an errno value) of opening,
+// (results.dat, or the standard output vekfind attaches), whose errno says
+// why a write failed. Keeps the first error (an errno value) of opening,
 // writing and closing, so a caller reports the one that explains the rest.
 class ResultsWriter
 {

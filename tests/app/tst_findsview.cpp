@@ -210,8 +210,8 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), focused);
     }
 
-    // A newer picture without marks keeps the rows; picking one no longer
-    // rings or hits anything but still brings its place into the middle.
+    // A newer picture without marks keeps the rows; picking one then rings
+    // and hits nothing, but still brings its place into the middle.
     void plainPictureKeepsRowsAndCentring()
     {
         VERIFY_SHOWN(show());

@@ -62,10 +62,7 @@ private slots:
         QFETCH(QString, line);
         QFETCH(QKeySequence, key);
         QFETCH(QString, written);
-        QFile f(QStringLiteral("config.cfg"));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("[USER-SETTINGS]\n" + line.toUtf8() + "\n");
-        f.close();
+        QVERIFY(writeConfig("[USER-SETTINGS]\n" + line.toUtf8() + "\n"));
         auto w = makeWindow();
         QCOMPARE(VekFinderTestAccess::shortcut(*w).key(), key);
         w.reset();

@@ -269,7 +269,7 @@ private slots:
                                                 << "footprints.txt was not changed:";
         QTest::newRow("name added meanwhile") << "meanwhile"
                                               << "there is already an item named 'Glitter Egg'";
-        // The new entry would be kept where the reader no longer looks.
+        // The new entry would stand past the items the reader takes.
         QTest::newRow("file full of items") << "full"
                                             << "footprints.txt was not changed: more than 256 items";
         QTest::newRow("file at its size") << "large"

@@ -2,9 +2,11 @@
 // Reading and writing the image files: lossless round trips, writes that fail
 // without harming the file already there, and reads that fail cleanly.
 #include "capture/imagefiles.h"
-#include "capturetestkit.h"
 #include "filebytes.h"
+#include "filesizelimit.h"
+#include "noiseimage.h"
 #include "pngbytes.h"
+#include "workingfolder.h"
 
 #include <QDir>
 #include <QFile>

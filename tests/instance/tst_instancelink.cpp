@@ -3,12 +3,13 @@
 // dbus-run-session): the first claim of a folder owns it and a later one
 // finds it taken, the same folder by another road included; a request gets
 // to the owner with its platform data and comes back taken or turned down
-// with the reason; a request before the owner is ready waits for it; and an
-// owner that left frees its folder.
+// with the reason; requests before the owner is ready wait for it and reach
+// it in order; and an owner that left frees its folder.
 #include "instance/folderbusname.h"
 #include "instance/instancelink.h"
 
 #include <QDBusConnection>
+#include <QDBusPendingCallWatcher>
 #include <QFile>
 #include <QFuture>
 #include <QTemporaryDir>
@@ -31,6 +32,19 @@ InstanceLink::Answer askFromThread(const InstanceLink &link, Request request, co
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return answer.result();
 }
+
+// An object beside the owner's, on the owner's connection: its answer tells
+// the test that the calls sent before it have been delivered.
+class Marker : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "io.github.vekfinder.TestMarker")
+
+public slots:
+    Q_SCRIPTABLE void Mark() {}
+};
+const QString markerPath = QStringLiteral("/io/github/vekfinder/TestMarker");
+const QString markerInterface = QStringLiteral("io.github.vekfinder.TestMarker");
 
 }  // namespace
 
@@ -91,25 +105,57 @@ private slots:
         QCOMPARE(answer.why, refusal);
     }
 
-    // The window is still being made when the request comes: it is answered
-    // once the window can decide, not refused and not lost.
+    // The window is still being made when requests come: each waits, neither
+    // refused nor lost, and once the window can decide they are handed to it
+    // in the order they came, each answered as it decides.
     void requestBeforeTheWindow()
     {
         QTemporaryDir folder;
-        InstanceLink owner(folder.path(), connection("early-owner"));
-        InstanceLink later(folder.path(), connection("early-later"));
+        const QString ownerName = QStringLiteral("early-owner");
+        InstanceLink owner(folder.path(), connection(ownerName));
         QCOMPARE(owner.claim(), InstanceLink::Claim::Owned);
-        QFuture<InstanceLink::Answer> answer = QtConcurrent::run([&] { return later.ask(Request::TakeScreen, {}); });
-        QTest::qWait(300);  // the request has arrived, and must wait
-        QVERIFY(!answer.isFinished());
-        int handled = 0;
-        owner.setHandler([&](Request, const QVariantMap &) {
-            ++handled;
-            return QString();
+        Marker marker;
+        QVERIFY(connection(ownerName).registerObject(markerPath, &marker, QDBusConnection::ExportScriptableSlots));
+
+        // One sender's calls reach the owner in the order they were sent, so
+        // the marker's answer means the requests before it have arrived.
+        QDBusConnection later = connection(QStringLiteral("early-later"));
+        const QString to = busNameOfFolder(folder.path());
+        const QList<Request> sent{Request::Find, Request::TakeScreen, Request::Show};
+        QList<QDBusPendingCall> calls;
+        for (int i = 0; i < sent.size(); ++i) {
+            QDBusMessage call =
+                QDBusMessage::createMethodCall(to, requestPath, requestInterface, methodOfRequest(sent[i]));
+            call << QVariantMap{{"activation-token", QString("token-%1").arg(i)}};
+            calls << later.asyncCall(call);
+        }
+        QDBusPendingCallWatcher arrived(
+            later.asyncCall(QDBusMessage::createMethodCall(to, markerPath, markerInterface, "Mark")));
+        QSignalSpy marked(&arrived, &QDBusPendingCallWatcher::finished);
+        QVERIFY(marked.wait());
+        QVERIFY2(!arrived.isError(), qPrintable(arrived.error().message()));
+        // The owner answers its calls in order too: an answer to a request
+        // would have come before the marker's.
+        for (const QDBusPendingCall &call : calls)
+            QVERIFY(!call.isFinished());
+
+        QList<QPair<Request, QString>> seen;
+        owner.setHandler([&](Request r, const QVariantMap &data) {
+            seen << qMakePair(r, data.value("activation-token").toString());
+            return r == Request::TakeScreen ? QStringLiteral("busy, sorry") : QString();
         });
-        QTRY_VERIFY(answer.isFinished());
-        QCOMPARE(answer.result().kind, InstanceLink::Answer::Accepted);
-        QCOMPARE(handled, 1);
+        const QList<QPair<Request, QString>> expected{
+            {Request::Find, "token-0"}, {Request::TakeScreen, "token-1"}, {Request::Show, "token-2"}};
+        QCOMPARE(seen, expected);
+        for (QDBusPendingCall &call : calls) {
+            QDBusPendingCallWatcher answered(call);
+            QSignalSpy done(&answered, &QDBusPendingCallWatcher::finished);
+            QVERIFY(answered.isFinished() || done.wait());
+        }
+        QVERIFY(!calls[0].isError());
+        QCOMPARE(calls[1].error().name(), refusedError);
+        QCOMPARE(calls[1].error().message(), QStringLiteral("busy, sorry"));
+        QVERIFY(!calls[2].isError());
     }
 
     // An owner that is gone, however it went, leaves the folder free.

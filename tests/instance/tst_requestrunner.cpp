@@ -107,8 +107,10 @@ private slots:
         window.whyNoFind = whyNoFind;
         RequestRunner runner(window.steps());
         QCOMPARE(runner.request(Request::Find), answer);
-        QTRY_COMPARE(window.log, expected);
-        QTest::qWait(50);  // nothing else follows: no capture, no search
+        QVERIFY(window.log.isEmpty());
+        // The pass that delivers what the runner queued: what the window is
+        // told, and nothing else (no capture, no search).
+        QCoreApplication::processEvents();
         QCOMPARE(window.log, expected);
     }
 

@@ -412,7 +412,7 @@ private slots:
     }
 
     // Unticked, the find puts nothing on the desktop, makes no overlay at
-    // all, and leaves config.cfg as it always was; the choice is kept only
+    // all, and adds no "overlay" key to config.cfg; the choice is kept only
     // once made, and read as the other bool setting is.
     void untickedIsAsBefore()
     {

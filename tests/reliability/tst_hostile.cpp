@@ -103,7 +103,7 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(bool, onTop);
         QFETCH(int, noteLength);
-        QVERIFY(putBytes("config.cfg", config));
+        QVERIFY(writeConfig(config));
         if (pos == QPoint(-1, -1)) {  // whatever QSettings itself reads
             QSettings plain(QStringLiteral("config.cfg"), QSettings::IniFormat);
             pos =

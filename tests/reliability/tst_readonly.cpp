@@ -51,7 +51,7 @@ private slots:
     {
         QVERIFY2(geteuid() != 0, "running as root, which writes anywhere: start this test through as-user.sh");
         QVERIFY(folder.isValid());
-        QVERIFY(putBytes("config.cfg", "[USER-SETTINGS]\npos_x=40\npos_y=50\nwidth=700\nheight=500\nontop=false\n"));
+        QVERIFY(writeConfig("[USER-SETTINGS]\npos_x=40\npos_y=50\nwidth=700\nheight=500\nontop=false\n"));
         QVERIFY(putBytes("screen.png", pngOf(mapWithFinds())));
         QVERIFY(putBytes("background.png", pngOf(siteBackground())));
         QVERIFY(putBytes("results.dat", "Possible Bell found at 1 2\n"));

@@ -131,7 +131,7 @@ private slots:
         f.key->desktops = QKeySequence(QStringLiteral("Meta+G"));
         f.key->refuse = QStringLiteral("the desktop keeps Meta+G");
         f.control->start();
-        QTest::qWait(50);  // fixed: no message may come
+        QCoreApplication::processEvents();  // delivers the desktop's queued answer, which says nothing
         QVERIFY(f.messages.isEmpty());
         QCOMPARE(f.control->key(), QKeySequence(QStringLiteral("Meta+G")));
         QCOMPARE(f.control->trouble(), QString());

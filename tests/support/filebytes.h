@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Whole-file reads and writes for tests that compare or plant exact bytes.
+// Whole-file reads and writes for tests that compare or plant exact bytes,
+// config.cfg among them.
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -18,4 +19,10 @@ inline bool putBytes(const QString &name, const QByteArray &bytes)
 {
     QFile f(name);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// Puts config.cfg into the working directory, as a user would have it.
+inline bool writeConfig(const QByteArray &text)
+{
+    return putBytes(QStringLiteral("config.cfg"), text);
 }

@@ -3,9 +3,9 @@
 
 // The window under test, built from an argument list as main builds it.
 #include "vekfinder.h"
+#include "filebytes.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QList>
 
 #include <memory>
@@ -29,10 +29,3 @@ struct TestWindow {
     std::unique_ptr<VekFinder> owner;
     VekFinder &w = *owner;
 };
-
-// Puts config.cfg into the working directory, as a user would have it.
-inline bool writeConfig(const QByteArray &text)
-{
-    QFile f(QStringLiteral("config.cfg"));
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == text.size();
-}

@@ -338,11 +338,7 @@ private slots:
 
         WorkingFolder folder;
         QVERIFY(folder.isValid());
-        {
-            QFile config("config.cfg");
-            QVERIFY(config.open(QIODevice::WriteOnly));
-            config.write("[USER-SETTINGS]\noverlay=true\npos_x=100\npos_y=150\n");
-        }
+        QVERIFY(writeConfig("[USER-SETTINGS]\noverlay=true\npos_x=100\npos_y=150\n"));
         auto w = newWindow();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));

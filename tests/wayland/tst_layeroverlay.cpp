@@ -456,11 +456,7 @@ private slots:
         sway("focus output HEADLESS-1");
         WorkingFolder folder;
         QVERIFY(folder.isValid());
-        {
-            QFile config("config.cfg");
-            QVERIFY(config.open(QIODevice::WriteOnly));
-            config.write("[USER-SETTINGS]\noverlay=true\n");
-        }
+        QVERIFY(writeConfig("[USER-SETTINGS]\noverlay=true\n"));
         auto w = newWindow();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));

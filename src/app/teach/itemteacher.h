@@ -53,7 +53,6 @@ public:
     bool isTeaching() const { return step != Step::Idle; }
     // How long the note on what was done stays over the preview, in ms.
     static constexpr int flashTime = 6000;
-    const std::vector<QPoint> &points() const { return picked; }
     // Ends teaching where it stands; nothing is written.
     void cancel();
     // The items' names, in the table's order.

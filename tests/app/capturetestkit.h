@@ -1,18 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Helpers shared by the capture tests: private access to the window, known
-// images, message boxes closed by the test, a cap on file sizes, and the
-// desktop background of a private X server.
+// Helpers shared by the tests of the window's capture: private access to
+// the window, known images, message boxes closed by the test, a cap on file
+// sizes, and the desktop background of a private X server.
+#include "filesizelimit.h"
 #include "messageboxes.h"
 #include "noiseimage.h"
 #include "windowaccess.h"
 #include "workingfolder.h"
 
 #include <QProcess>
-
-#include <csignal>
-#include <sys/resource.h>
 
 // Colours equal pixel for pixel (alpha aside) outside hole; describes the first
 // difference, or gives an empty string.
@@ -39,24 +37,6 @@ inline QString differenceOutside(const QImage &actual, const QImage &expected, c
     }
     return {};
 }
-
-// Writes beyond limit bytes fail (EFBIG) while this lives, even as root.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t limit)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &old);
-        rlimit capped = old;
-        capped.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &capped);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old); }
-
-private:
-    rlimit old{};
-};
 
 // Makes the PNG file the root window's background, tiled over the whole X screen.
 inline bool setRootBackground(const QString &pngFile)

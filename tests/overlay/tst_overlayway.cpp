@@ -234,7 +234,7 @@ private slots:
             QCOMPARE(box->toolTip(), tip);
             QVERIFY(!A::overlay(*w));
             QVERIFY(A::overlaySetting(*w));
-            QTest::qWait(100);  // fixed: no message may come, so there is nothing to wait for
+            QCoreApplication::processEvents();  // delivers the overlay's queued reports: none may come
             QCOMPARE(messages.take(), QStringList());
             if (compositorAnswers)
                 QCOMPARE(compositor->connections(), 1);  // the question at start, nothing more
@@ -280,7 +280,7 @@ private slots:
 
         // Still at work: the next find runs, and says nothing more.
         A::ui(*w)->findButton->click();
-        QTest::qWait(200);  // fixed: no message may come, so there is nothing to wait for
+        QCoreApplication::processEvents();  // delivers the overlay's queued reports: none may come
         QCOMPARE(messages.take(), QStringList());
         QVERIFY(w->isVisible());
     }

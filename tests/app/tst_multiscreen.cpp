@@ -7,7 +7,6 @@
 #include "shownwindow.h"
 #include "xmonitors.h"
 
-#include <QFile>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -51,10 +50,7 @@ private slots:
     {
         WorkingFolder folder;
         QVERIFY(folder.isValid());
-        QFile config("config.cfg");
-        QVERIFY(config.open(QIODevice::WriteOnly));
-        config.write("[USER-SETTINGS]\npos_x=40\npos_y=60\nwidth=500\nheight=400\n");
-        config.close();
+        QVERIFY(writeConfig("[USER-SETTINGS]\npos_x=40\npos_y=60\nwidth=500\nheight=400\n"));
         {
             TestWindow window;
             VekFinder &w = window.w;
