@@ -104,6 +104,7 @@ private:
     bool readyToFind(FindMethod method);
     std::vector<Find> findAndMark(FindMethod method, QString &divError);
     void reportUnwritten(QString divError);
+    FindsOnDesktop findsOnDesktop() const;
     FindMethod currentMethod() const;
     static FindMethod methodOfTab(int index);
     void showMessage(const QString &text);
