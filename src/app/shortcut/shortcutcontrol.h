@@ -29,7 +29,6 @@ public:
     static inline const QKeySequence defaultKey = QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F);
 
     ShortcutControl(GlobalKeyWay way, Maker make, QWidget *window);
-    ~ShortcutControl() override;
 
     QKeySequence key() const;
     // The stored choice, before start().
