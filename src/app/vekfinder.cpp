@@ -47,10 +47,7 @@ VekFinder::VekFinder(int argc, char **argv, QWidget *parent)
         connect(extension, &ShellExtensionWatch::presenceChanged, overlayControl, &OverlayControl::setAvailable);
     }
 
-    requests = new RequestRunner(requestSteps(), this);
-    shortcutControl = new ShortcutControl(globalKeyWayOfSession(), makeGlobalKey, this);
-    connect(shortcutControl, &ShortcutControl::pressed, this, [this] { request(Request::Find); });
-    connect(shortcutControl, &ShortcutControl::message, this, &VekFinder::showMessage);
+    requests = new RequestRunner(requestSteps(), globalKeyWayOfSession(), makeGlobalKey, this);
 
     debugMode = argc > 1 && std::strcmp(argv[1], "-d") == 0;
 
@@ -68,7 +65,7 @@ VekFinder::VekFinder(int argc, char **argv, QWidget *parent)
         ui->ontopcheckbox->setChecked(onTopSetting);
     }
     overlayControl->applySetting();
-    shortcutControl->start();
+    requests->shortcut().start();
     ui->listcheckbox->setChecked(findsView->listWanted());
     setMinimumSize(compactMinimumSize);
     setCompactMode(true, debugMode);

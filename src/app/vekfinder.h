@@ -11,7 +11,6 @@
 #include "preview/findentry.h"
 #include "preview/findsview.h"
 #include "screentaker.h"
-#include "shortcut/shortcutcontrol.h"
 #include "teach/itemteacher.h"
 #include "windowplacement.h"
 
@@ -147,6 +146,7 @@ private:
 
     FootprintWatch footprintWatch;  // footprints.txt, read again only when it changed
 
-    RequestRunner *requests = nullptr;           // Take Screen and Find Objects asked for from outside the window
-    ShortcutControl *shortcutControl = nullptr;  // the key that does both from any window
+    // Take Screen and Find Objects asked for from outside the window: by a
+    // later start, and by the player's key from any window.
+    RequestRunner *requests = nullptr;
 };

@@ -11,7 +11,7 @@
 #include <QStandardPaths>
 
 ShortcutControl::ShortcutControl(GlobalKeyWay way, Maker make, QWidget *window)
-    : QObject(window), keyWay(way), globalKey(make ? make(way) : nullptr), window(window)
+    : keyWay(way), globalKey(make ? make(way) : nullptr), window(window)
 {
     if (!globalKey)
         return;
