@@ -55,8 +55,8 @@ public:
     static constexpr QSize compactMinimumSize{100, 55};
     QSize compactWindowSize() const { return placement->compactSize(); }
 
-    // A request from outside the window (a later start, the player's key):
-    // empty when it is taken, else why not.
+    // A request from outside the window (the command line's, a later
+    // start's): empty when it is taken, else why not.
     QString request(Request what, const QVariantMap &platformData = {})
     {
         return requests->request(what, platformData);
