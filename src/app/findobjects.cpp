@@ -55,11 +55,18 @@ void VekFinder::on_findButton_clicked()
     ui->countlabel->setText(QStringLiteral("%1").arg(discovered));
     if (debugMode)
         ui->timelabel->setText(QStringLiteral("%1").arg(timer.elapsed()));
-    overlayControl->show(findsView->finds(), screenPixmap, findsView->currentRow());
+    overlayControl->show(findsOnDesktop());
     resultsFile.close();
     if (const QString capped = cappedMessage(found); !capped.isEmpty())
         showMessage(capped);
     reportUnwritten(divError);
+}
+
+// The last run's finds on the screenshot, the one picked in the list
+// highlighted: what the marks over the desktop show.
+FindsOnDesktop VekFinder::findsOnDesktop() const
+{
+    return {findsView->finds(), screenPixmap, findsView->currentRow()};
 }
 
 // The colour grid follows the screen image's size; the Building-Site-Finder

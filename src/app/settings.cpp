@@ -55,7 +55,7 @@ void VekFinder::loadSettings()
     findsView->setListWanted(settings->value(QStringLiteral("findlist"), QVariant(true)).toBool(), !compactMode);
     // Qt's portable names ("Ctrl+Alt+F"); an empty value turns the key off.
     if (settings->contains(QStringLiteral("findkey")))
-        shortcutControl->setSetting(
+        requests->shortcut().setSetting(
             QKeySequence(settings->value(QStringLiteral("findkey")).toString(), QKeySequence::PortableText));
     settings->endGroup();
     settings->sync();
@@ -79,9 +79,9 @@ void VekFinder::saveSettings()
         settings->setValue(QStringLiteral("overlay"), QVariant(overlayControl->setting()));
     if (!findsView->listWanted() || settings->contains(QStringLiteral("findlist")))
         settings->setValue(QStringLiteral("findlist"), QVariant(findsView->listWanted()));
-    if (shortcutControl->key() != ShortcutControl::defaultKey || settings->contains(QStringLiteral("findkey")))
+    if (requests->shortcut().key() != ShortcutControl::defaultKey || settings->contains(QStringLiteral("findkey")))
         settings->setValue(QStringLiteral("findkey"),
-                           QVariant(shortcutControl->key().toString(QKeySequence::PortableText)));
+                           QVariant(requests->shortcut().key().toString(QKeySequence::PortableText)));
     settings->endGroup();
     settings->sync();
     // A read-only folder loses the run's settings: the user should know why.

@@ -24,7 +24,7 @@ VekFinder::VekFinder(int argc, char **argv, QWidget *parent)
     findsView = new FindsView(ui->findlist, ui->screenlabel, this);
     // The marks over the desktop ring the picked find too.
     connect(findsView, &FindsView::currentRowChanged, this,
-            [this](int row) { overlayControl->pickedChanged(findsView->finds(), screenPixmap, row); });
+            [this] { overlayControl->pickedChanged(findsOnDesktop()); });
     setWindowTitle(Texts::windowTitle);
     // The teacher works on the screenshot shown and the window's footprints;
     // what it writes is read back at once.
@@ -47,10 +47,7 @@ VekFinder::VekFinder(int argc, char **argv, QWidget *parent)
         connect(extension, &ShellExtensionWatch::presenceChanged, overlayControl, &OverlayControl::setAvailable);
     }
 
-    requests = new RequestRunner(requestSteps(), this);
-    shortcutControl = new ShortcutControl(globalKeyWayOfSession(), makeGlobalKey, this);
-    connect(shortcutControl, &ShortcutControl::pressed, this, [this] { request(Request::Find); });
-    connect(shortcutControl, &ShortcutControl::message, this, &VekFinder::showMessage);
+    requests = new RequestRunner(requestSteps(), globalKeyWayOfSession(), makeGlobalKey, this);
 
     debugMode = argc > 1 && std::strcmp(argv[1], "-d") == 0;
 
@@ -68,7 +65,7 @@ VekFinder::VekFinder(int argc, char **argv, QWidget *parent)
         ui->ontopcheckbox->setChecked(onTopSetting);
     }
     overlayControl->applySetting();
-    shortcutControl->start();
+    requests->shortcut().start();
     ui->listcheckbox->setChecked(findsView->listWanted());
     setMinimumSize(compactMinimumSize);
     setCompactMode(true, debugMode);
@@ -103,9 +100,7 @@ RequestRunner::Steps VekFinder::requestSteps()
     steps.take = [this](bool comeBackFull) { return takeScreen(comeBackFull); };
     steps.find = [this] { on_findButton_clicked(); };
     steps.findsGoOnDesktop = [this] { return overlayControl->showsFinds(); };
-    steps.showOnDesktop = [this] {
-        overlayControl->showWithWindowSmall(findsView->finds(), screenPixmap, findsView->currentRow());
-    };
+    steps.showOnDesktop = [this] { overlayControl->showWithWindowSmall(findsOnDesktop()); };
     steps.comeForward = [this](const QVariantMap &platformData) { comeForward(this, platformData); };
     steps.showMessage = [this](const QString &text) { showMessage(text); };
     return steps;

@@ -11,7 +11,6 @@
 #include "preview/findentry.h"
 #include "preview/findsview.h"
 #include "screentaker.h"
-#include "shortcut/shortcutcontrol.h"
 #include "teach/itemteacher.h"
 #include "windowplacement.h"
 
@@ -56,8 +55,8 @@ public:
     static constexpr QSize compactMinimumSize{100, 55};
     QSize compactWindowSize() const { return placement->compactSize(); }
 
-    // A request from outside the window (a later start, the player's key):
-    // empty when it is taken, else why not.
+    // A request from outside the window (the command line's, a later
+    // start's): empty when it is taken, else why not.
     QString request(Request what, const QVariantMap &platformData = {})
     {
         return requests->request(what, platformData);
@@ -104,6 +103,7 @@ private:
     bool readyToFind(FindMethod method);
     std::vector<Find> findAndMark(FindMethod method, QString &divError);
     void reportUnwritten(QString divError);
+    FindsOnDesktop findsOnDesktop() const;
     FindMethod currentMethod() const;
     static FindMethod methodOfTab(int index);
     void showMessage(const QString &text);
@@ -146,6 +146,7 @@ private:
 
     FootprintWatch footprintWatch;  // footprints.txt, read again only when it changed
 
-    RequestRunner *requests = nullptr;           // Take Screen and Find Objects asked for from outside the window
-    ShortcutControl *shortcutControl = nullptr;  // the key that does both from any window
+    // Take Screen and Find Objects asked for from outside the window: by a
+    // later start, and by the player's key from any window.
+    RequestRunner *requests = nullptr;
 };

@@ -120,7 +120,7 @@ void VekFinder::on_listcheckbox_toggled(bool checked)
 
 void VekFinder::on_keyButton_clicked()
 {
-    shortcutControl->openDialog();
+    requests->shortcut().openDialog();
 }
 
 void VekFinder::on_overlaycheckbox_toggled(bool checked)

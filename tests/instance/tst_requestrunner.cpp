@@ -43,6 +43,12 @@ struct FakeWindow {
     }
 };
 
+// A key the test presses; the desktop gives it without a word.
+struct KeyStandIn : GlobalKey {
+    void bind(const QKeySequence &) override {}
+    QKeySequence bound() const override { return {}; }
+};
+
 }  // namespace
 
 class TestRequestRunner : public QObject
@@ -128,6 +134,25 @@ private slots:
         QCOMPARE(answers, (QStringList{Texts::requestWhileTaking(), Texts::requestWhileTaking()}));
         QCOMPARE(runner.request(Request::TakeScreen), QString());
         QTRY_COMPARE(window.log.size(), 5);
+    }
+
+    // The player's key asks for a find as a later start does; a key that
+    // cannot be had is said in the window's message box.
+    void playersKey()
+    {
+        FakeWindow window;
+        KeyStandIn *key = nullptr;
+        RequestRunner runner(window.steps(), GlobalKeyWay::X11, [&key](GlobalKeyWay) -> std::unique_ptr<GlobalKey> {
+            auto made = std::make_unique<KeyStandIn>();
+            key = made.get();
+            return made;
+        });
+        runner.shortcut().start();
+        QVERIFY(key);
+        emit key->pressed();
+        QTRY_COMPARE(window.log, (QStringList{"take full", "find", "forward "}));
+        emit key->unavailable("held by another");
+        QTRY_COMPARE(window.log.last(), QStringLiteral("message held by another"));
     }
 
     // A message waiting for the player: the request is turned down and the

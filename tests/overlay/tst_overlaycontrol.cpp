@@ -83,7 +83,7 @@ class TestOverlayControl : public QObject
         control->setCompact(false);
         control->prepare();
     }
-    void find(int picked = -1) { control->show(twoFinds, QPixmap(), picked); }
+    void find(int picked = -1) { control->show({twoFinds, QPixmap(), picked}); }
 
 private slots:
     void cleanup()
@@ -125,13 +125,13 @@ private slots:
         QCOMPARE(log->take(), QStringList{"prepare"});
         find(1);
         QCOMPARE(log->take(), QStringList{"show 10,20 300,40 picked 1"});
-        control->pickedChanged(twoFinds, QPixmap(), 0);
+        control->pickedChanged({twoFinds, QPixmap(), 0});
         QCOMPARE(log->take(), QStringList{"show 10,20 300,40 picked 0"});
 
         control->setCompact(true);
         QCOMPARE(log->take(), QStringList{"hide"});
         find();
-        control->pickedChanged(twoFinds, QPixmap(), 1);  // not shown: stays so
+        control->pickedChanged({twoFinds, QPixmap(), 1});  // not shown: stays so
         QCOMPARE(log->take(), QStringList());
 
         takeScreen();
@@ -158,7 +158,7 @@ private slots:
         start(OverlayWay::X11, false);
         takeScreen();
         find(0);
-        control->pickedChanged(twoFinds, QPixmap(), 1);
+        control->pickedChanged({twoFinds, QPixmap(), 1});
         control->setCompact(true);
         QCOMPARE(log->made, 0);
         QCOMPARE(log->take(), QStringList());
@@ -205,7 +205,7 @@ private slots:
         control->setAvailable(false);
         QCOMPARE(log->take(), QStringList{"gone"});
         QVERIFY(!box->isChecked());
-        control->pickedChanged(twoFinds, QPixmap(), 0);
+        control->pickedChanged({twoFinds, QPixmap(), 0});
         QCOMPARE(log->take(), QStringList());
         control->setAvailable(true);
         QCOMPARE(log->take(), QStringList{"show 10,20 300,40 picked 0"});

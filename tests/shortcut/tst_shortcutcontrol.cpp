@@ -165,9 +165,10 @@ private slots:
     {
         Fixture f(GlobalKeyWay::X11);
         f.control->start();
-        KeyDialog dialog(*f.control, &f.window);
-        QVERIFY(!dialog.findChild<QLineEdit *>("commandLine"));  // the program takes the key itself
-        auto *edit = dialog.findChild<QKeySequenceEdit *>("keyEdit");
+        f.control->openDialog();
+        auto *dialog = f.window.findChild<KeyDialog *>();
+        QVERIFY(!dialog->findChild<QLineEdit *>("commandLine"));  // the program takes the key itself
+        auto *edit = dialog->findChild<QKeySequenceEdit *>("keyEdit");
         QCOMPARE(edit->keySequence(), ShortcutControl::defaultKey);
         edit->setKeySequence(QKeySequence(QStringLiteral("Ctrl+F8, Ctrl+F9")));
         emit edit->editingFinished();
@@ -197,13 +198,13 @@ private slots:
         QFETCH(QString, prefix);
         Fixture f{GlobalKeyWay(way)};
         f.control->setSetting(QKeySequence(key));
-        KeyDialog dialog(*f.control, &f.window);
-        auto *line = dialog.findChild<QLineEdit *>("commandLine");
+        f.control->openDialog();
+        auto *line = f.window.findChild<QLineEdit *>("commandLine");
         QVERIFY(line);
         QCOMPARE(line->text(), f.control->bindLine());
         QVERIFY2(line->text().startsWith(prefix), qPrintable(line->text()));
         QVERIFY(line->text().endsWith(f.control->command()));
-        dialog.findChild<QPushButton *>("copyButton")->click();
+        f.window.findChild<QPushButton *>("copyButton")->click();
         QCOMPARE(QGuiApplication::clipboard()->text(), line->text());
     }
 

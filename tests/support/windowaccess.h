@@ -36,7 +36,7 @@ struct VekFinderTestAccess {
     static QSize savedSize(const VekFinder &w) { return w.savedSize; }
     static std::unique_ptr<CaptureWay> &captureWay(VekFinder &w) { return w.screenTaker.way(); }
     static ItemTeacher &teacher(VekFinder &w) { return *w.teacher; }
-    static ShortcutControl &shortcut(VekFinder &w) { return *w.shortcutControl; }
+    static ShortcutControl &shortcut(VekFinder &w) { return w.requests->shortcut(); }
     static const std::vector<FindEntry> &finds(const VekFinder &w) { return w.findsView->finds(); }
     static int pickedFind(const VekFinder &w) { return w.findsView->currentRow(); }
 

@@ -5,9 +5,14 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <QWidget>
 
-RequestRunner::RequestRunner(Steps steps, QObject *parent) : QObject(parent), steps(std::move(steps))
+RequestRunner::RequestRunner(Steps steps, GlobalKeyWay keyWay, ShortcutControl::Maker makeKey, QWidget *window)
+    : QObject(window), steps(std::move(steps)), shortcutControl(keyWay, std::move(makeKey), window)
 {
+    connect(&shortcutControl, &ShortcutControl::pressed, this, [this] { request(Request::Find); });
+    connect(&shortcutControl, &ShortcutControl::message, this,
+            [this](const QString &text) { this->steps.showMessage(text); });
 }
 
 QString RequestRunner::request(Request what, const QVariantMap &platformData)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "instance/request.h"
+#include "shortcut/shortcutcontrol.h"
 
 #include <QObject>
 #include <QString>
@@ -10,11 +11,12 @@
 #include <functional>
 
 // Carries out the requests that reach the window from outside it (a later
-// start, the player's key) through the same steps its buttons take. Each is
-// decided at once, so the one who asked has an answer before the work starts,
-// and then runs from the event loop. One at a time: a request while another
-// one or a Take Screen runs is turned down, and so is one while a message or
-// a dialog waits for the player, who then gets the window in front.
+// start, and the player's key, which it holds) through the same steps its
+// buttons take. Each is decided at once, so the one who asked has an answer
+// before the work starts, and then runs from the event loop. One at a time:
+// a request while another one or a Take Screen runs is turned down, and so is
+// one while a message or a dialog waits for the player, who then gets the
+// window in front.
 class RequestRunner : public QObject
 {
     Q_OBJECT
@@ -31,15 +33,23 @@ public:
         std::function<void(const QString &)> showMessage;      // the window's message box
     };
 
-    explicit RequestRunner(Steps steps, QObject *parent = nullptr);
+    // The key comes the session's way (keyWay, made by makeKey); window is
+    // the one it belongs to, and this object's parent.
+    explicit RequestRunner(Steps steps, GlobalKeyWay keyWay = GlobalKeyWay::None, ShortcutControl::Maker makeKey = {},
+                           QWidget *window = nullptr);
 
     // Empty when the request is taken, else why not, for the one who asked.
     QString request(Request what, const QVariantMap &platformData = {});
     bool isRunning() const { return running; }
+
+    // The player's key: a press asks for a find, and a key that cannot be
+    // had is said in the window's message box.
+    ShortcutControl &shortcut() { return shortcutControl; }
 
 private:
     void run(Request what, const QVariantMap &platformData);
 
     Steps steps;
     bool running = false;
+    ShortcutControl shortcutControl;
 };

@@ -52,8 +52,8 @@ void OverlayControl::setAvailable(bool on)
     box->setToolTip(QString());
     applySetting();
     if (shown) {
-        const Shown again = *shown;
-        display(again.finds, again.screenshot, again.picked);
+        const FindsOnDesktop again = *shown;
+        display(again);
     }
 }
 
@@ -91,10 +91,10 @@ void OverlayControl::prepare()
         overlay->prepare();
 }
 
-void OverlayControl::show(const std::vector<FindEntry> &finds, const QPixmap &screenshot, int picked)
+void OverlayControl::show(const FindsOnDesktop &what)
 {
     if (!compact)
-        display(finds, screenshot, picked);
+        display(what);
 }
 
 bool OverlayControl::showsFinds() const
@@ -102,29 +102,29 @@ bool OverlayControl::showsFinds() const
     return wanted && way != OverlayWay::None && available && !ended;
 }
 
-void OverlayControl::showWithWindowSmall(const std::vector<FindEntry> &finds, const QPixmap &screenshot, int picked)
+void OverlayControl::showWithWindowSmall(const FindsOnDesktop &what)
 {
-    display(finds, screenshot, picked);
+    display(what);
 }
 
 // The same finds as shown, another one picked.
-void OverlayControl::pickedChanged(const std::vector<FindEntry> &finds, const QPixmap &screenshot, int picked)
+void OverlayControl::pickedChanged(const FindsOnDesktop &what)
 {
     if (!shown)
         return;
-    shown->picked = picked;
+    shown = what;
     if (DesktopOverlay *overlay = ready())
-        overlay->show(finds, screenshot, picked);
+        overlay->show(shown->finds, shown->screenshot, shown->picked);
 }
 
 // Kept while the overlay is away too, for when it comes back.
-void OverlayControl::display(const std::vector<FindEntry> &finds, const QPixmap &screenshot, int picked)
+void OverlayControl::display(const FindsOnDesktop &what)
 {
     if (!wanted || way == OverlayWay::None)
         return;
-    shown = Shown{finds, screenshot, picked};
+    shown = what;
     if (DesktopOverlay *overlay = ready())
-        overlay->show(finds, screenshot, picked);
+        overlay->show(shown->finds, shown->screenshot, shown->picked);
 }
 
 void OverlayControl::setCompact(bool on)

@@ -15,6 +15,14 @@
 
 class QCheckBox;
 
+// What the marks over the desktop show: the last find's finds on the
+// screenshot they were found in, the picked one highlighted (-1: none).
+struct FindsOnDesktop {
+    std::vector<FindEntry> finds;
+    QPixmap screenshot;
+    int picked = -1;
+};
+
 // "Show on desktop": the player's choice, the way this session shows the
 // finds over the desktop, and that overlay from its first need to its end.
 // The window tells it what happens (a screenshot came in, a find ran, another
@@ -45,16 +53,16 @@ public:
     void toggled(bool checked);
     // A screenshot came in: the find that comes next shows sooner.
     void prepare();
-    // A find ran: its circles over the desktop, picked highlighted (-1: none).
-    void show(const std::vector<FindEntry> &finds, const QPixmap &screenshot, int picked);
+    // A find ran: its circles over the desktop.
+    void show(const FindsOnDesktop &what);
     // Whether a find's circles would stand over the desktop: the box is
     // ticked and this session has a working way.
     bool showsFinds() const;
     // A find that was asked for from outside the window: its circles over
     // the desktop while the window stays small, until the next Take Screen.
-    void showWithWindowSmall(const std::vector<FindEntry> &finds, const QPixmap &screenshot, int picked);
+    void showWithWindowSmall(const FindsOnDesktop &what);
     // Another find was picked: shown again with it highlighted, if shown.
-    void pickedChanged(const std::vector<FindEntry> &finds, const QPixmap &screenshot, int picked);
+    void pickedChanged(const FindsOnDesktop &what);
     // The window went compact (hidden before a grab can see it) or back.
     void setCompact(bool compact);
     // Whether what draws the marks is there, where it may come and go while
@@ -71,15 +79,8 @@ signals:
     void message(const QString &text);
 
 private:
-    // What the overlay shows, or would show but for the overlay being away.
-    struct Shown {
-        std::vector<FindEntry> finds;
-        QPixmap screenshot;
-        int picked = -1;
-    };
-
     DesktopOverlay *ready();
-    void display(const std::vector<FindEntry> &finds, const QPixmap &screenshot, int picked);
+    void display(const FindsOnDesktop &what);
     void hide();
     void fail(const QString &why);
     void offWithTip(const QString &tip);
@@ -92,5 +93,7 @@ private:
     bool available = true;
     bool ended = false;                       // broken for good: the box stays off
     std::unique_ptr<DesktopOverlay> current;  // made once the box is ticked and needed
-    std::optional<Shown> shown;               // until the next Take Screen, "<<" or untick
+    // What the overlay shows, or would show but for the overlay being away:
+    // kept until the next Take Screen, "<<" or untick.
+    std::optional<FindsOnDesktop> shown;
 };

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shortcut/keydialog.h"
 
-#include "shortcut/shortcutcontrol.h"
 #include "texts.h"
 
 #include <QClipboard>
@@ -35,11 +34,11 @@ QString aboutText(GlobalKeyWay way)
 
 }  // namespace
 
-KeyDialog::KeyDialog(ShortcutControl &control, QWidget *parent) : QDialog(parent), control(control)
+KeyDialog::KeyDialog(const Shown &shown, QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(Texts::keyDialogTitle());
     auto *layout = new QVBoxLayout(this);
-    auto *about = new QLabel(aboutText(control.way()), this);
+    auto *about = new QLabel(aboutText(shown.way), this);
     about->setObjectName(QStringLiteral("aboutLabel"));
     about->setWordWrap(true);
     about->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -47,7 +46,7 @@ KeyDialog::KeyDialog(ShortcutControl &control, QWidget *parent) : QDialog(parent
 
     auto *keyRow = new QHBoxLayout;
     auto *keyLabel = new QLabel(Texts::keyLabel(), this);
-    keyEdit = new QKeySequenceEdit(control.key(), this);
+    keyEdit = new QKeySequenceEdit(shown.key, this);
     keyEdit->setObjectName(QStringLiteral("keyEdit"));
     keyEdit->setClearButtonEnabled(true);
     keyLabel->setBuddy(keyEdit);
@@ -55,7 +54,7 @@ KeyDialog::KeyDialog(ShortcutControl &control, QWidget *parent) : QDialog(parent
     keyRow->addWidget(keyEdit, 1);
     layout->addLayout(keyRow);
 
-    const bool desktopBinds = control.way() != GlobalKeyWay::X11 && control.way() != GlobalKeyWay::Portal;
+    const bool desktopBinds = shown.way != GlobalKeyWay::X11 && shown.way != GlobalKeyWay::Portal;
     if (desktopBinds) {
         auto *commandRow = new QHBoxLayout;
         commandLine = new QLineEdit(this);
@@ -70,13 +69,14 @@ KeyDialog::KeyDialog(ShortcutControl &control, QWidget *parent) : QDialog(parent
         commandRow->addWidget(commandLine, 1);
         commandRow->addWidget(copy);
         layout->addLayout(commandRow);
+        showBindLine(shown.bindLine);
     }
 
     troubleLabel = new QLabel(this);
     troubleLabel->setObjectName(QStringLiteral("troubleLabel"));
     troubleLabel->setWordWrap(true);
     layout->addWidget(troubleLabel);
-    showTrouble(control.trouble());
+    showTrouble(shown.trouble);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -87,12 +87,11 @@ KeyDialog::KeyDialog(ShortcutControl &control, QWidget *parent) : QDialog(parent
         if (key.isEmpty())  // the clear button
             keyPicked();
     });
-    showKey();
     resize(sizeHint().expandedTo(QSize(fontMetrics().averageCharWidth() * 60, 0)));
 }
 
-// The edit loses the focus as the dialog goes, and would hand its key to a
-// dialog that is no longer there.
+// The edit loses the focus as the dialog goes, and would hand its key on
+// through a dialog that is no longer there.
 KeyDialog::~KeyDialog()
 {
     keyEdit->disconnect(this);
@@ -105,15 +104,13 @@ void KeyDialog::keyPicked()
     const QKeySequence key = picked.isEmpty() ? QKeySequence() : QKeySequence(picked[0]);
     if (key != picked)
         keyEdit->setKeySequence(key);
-    troubleLabel->clear();
-    control.choose(key);
-    showKey();
+    emit keyChosen(key);
 }
 
-void KeyDialog::showKey()
+void KeyDialog::showBindLine(const QString &line)
 {
     if (commandLine) {
-        commandLine->setText(control.bindLine());
+        commandLine->setText(line);
         commandLine->setCursorPosition(0);
     }
 }

@@ -11,7 +11,7 @@
 #include <QStandardPaths>
 
 ShortcutControl::ShortcutControl(GlobalKeyWay way, Maker make, QWidget *window)
-    : QObject(window), keyWay(way), globalKey(make ? make(way) : nullptr), window(window)
+    : keyWay(way), globalKey(make ? make(way) : nullptr), window(window)
 {
     if (!globalKey)
         return;
@@ -19,13 +19,6 @@ ShortcutControl::ShortcutControl(GlobalKeyWay way, Maker make, QWidget *window)
     // Queued: a key refused while the window is still being made is said
     // once the window stands.
     connect(globalKey.get(), &GlobalKey::unavailable, this, &ShortcutControl::unavailable, Qt::QueuedConnection);
-}
-
-// The window would delete the dialog after this, and the dialog's edit tells
-// this of its last key as it loses the focus.
-ShortcutControl::~ShortcutControl()
-{
-    delete dialog;
 }
 
 // Linux takes Ctrl+Alt+F1 to F12 for switching consoles: no program ever
@@ -130,8 +123,13 @@ QString ShortcutControl::bindLine() const
 void ShortcutControl::openDialog()
 {
     if (!dialog) {
-        dialog = new KeyDialog(*this, window);
+        dialog = new KeyDialog({keyWay, key(), bindLine(), problem}, window);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
+        connect(dialog, &KeyDialog::keyChosen, this, [this](const QKeySequence &key) {
+            choose(key);
+            dialog->showTrouble(problem);
+            dialog->showBindLine(bindLine());
+        });
     }
     dialog->show();
     dialog->raise();

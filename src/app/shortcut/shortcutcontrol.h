@@ -28,8 +28,8 @@ public:
     // key of GNOME's, KDE Plasma's or sway's own.
     static inline const QKeySequence defaultKey = QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F);
 
+    // window: the one the Shortcut window stands over (not this one's owner).
     ShortcutControl(GlobalKeyWay way, Maker make, QWidget *window);
-    ~ShortcutControl() override;
 
     QKeySequence key() const;
     // The stored choice, before start().
