@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include <poll.h>
@@ -99,7 +100,9 @@ private:
     // request with an error on wl_display.
     void serve(int fd, Later how)
     {
-        QByteArray in;
+        // A std::string, not a QByteArray: GCC's bounds check takes the
+        // latter's shared empty array for its storage and warns.
+        std::string in;
         while (!stop) {
             pollfd p{fd, POLLIN, 0};
             if (poll(&p, 1, 20) <= 0)
@@ -108,18 +111,18 @@ private:
             const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
             if (n <= 0)
                 return;
-            in.append(buffer, int(n));
+            in.append(buffer, size_t(n));
             while (in.size() >= 8) {
                 quint32 object, sizeAndOpcode, newId = 0;
-                std::memcpy(&object, in.constData(), 4);
-                std::memcpy(&sizeAndOpcode, in.constData() + 4, 4);
+                std::memcpy(&object, in.data(), 4);
+                std::memcpy(&sizeAndOpcode, in.data() + 4, 4);
                 const int size = int(sizeAndOpcode >> 16);
-                if (in.size() < size)
+                if (in.size() < size_t(size))
                     break;
                 if (size >= 12)
-                    std::memcpy(&newId, in.constData() + 8, 4);
+                    std::memcpy(&newId, in.data() + 8, 4);
                 const int opcode = int(sizeAndOpcode & 0xFFFF);
-                in.remove(0, size);
+                in.erase(0, size_t(size));
                 if (how == Later::ProtocolError) {
                     QByteArray error;
                     put(error, 1);  // on wl_display itself
