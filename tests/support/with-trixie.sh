@@ -87,5 +87,10 @@ make_root() {
   mv "$new" "$root"
 }
 
+# One run makes the root at a time; the others wait for it.
+mkdir -p "$(dirname "$root")"
+exec 9>"$root.lock"
+flock 9
 [ "$(cat "$root/.vek-packages" 2>/dev/null)" = "$stamp" ] || timed "making the root" make_root
+flock -u 9
 timed "${*}" inside "$root" "$@"
