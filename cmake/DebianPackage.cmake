@@ -23,4 +23,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 # holds the plugin is among them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# The maintainer scripts link the GNOME Shell extension's form that fits the
+# installed shell (data/CMakeLists.txt says why).
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
+  ${PROJECT_SOURCE_DIR}/data/debian/postinst ${PROJECT_SOURCE_DIR}/data/debian/postrm
+  ${PROJECT_SOURCE_DIR}/data/debian/triggers)
 include(CPack)

@@ -15,6 +15,9 @@ BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-qpa-plugins libgl-dev libbenchma
   # xdg-output and xdg-shell protocols (the layer shell's is in src/app/overlay/protocols);
   # KWin's fake input protocol, through which its test clicks.
   libwayland-dev wayland-protocols plasma-wayland-protocols)
+# The Debian 13 root the tests run in by hand (tests/support/with-trixie.sh)
+# is made with debootstrap; what it holds is listed in tests/support/trixie-packages.txt.
+DEBIAN13_ROOT_PACKAGES=(debootstrap)
 # cpack -G DEB: dpkg-shlibdeps (dpkg-dev) computes the library dependencies,
 # and CPack picks the binaries out with file.
 PACKAGE_PACKAGES=(dpkg-dev file)

@@ -56,16 +56,24 @@ stage format
 # A source that differs from .clang-format fails here, before any build.
 find "$here/src" "$here/tests" "$here/bench" "$here/fuzz" -name '*.cpp' -o -name '*.h' \
   | sort | xargs clang-format-14 --dry-run -Werror
-# Every shell script passes shellcheck, with the settings in .shellcheckrc.
-{ find "$here/scripts" "$here/tests" -name '*.sh'; echo "$here/.ci/run"; } | sort | xargs shellcheck
+# Every shell script passes shellcheck, with the settings in .shellcheckrc,
+# the package's maintainer scripts too.
+{
+  find "$here/scripts" "$here/tests" "$here/data" -name '*.sh'
+  echo "$here/.ci/run" "$here/data/debian/postinst" "$here/data/debian/postrm"
+} | sort | xargs shellcheck
 # Every Python script passes pyflakes: a name that is never defined fails
 # here rather than in the one test run that reaches it.
 find "$here/scripts" "$here/tests" -name '*.py' | sort | xargs pyflakes3
-# The GNOME Shell extension parses as the shell's own engine reads it; a
-# syntax error would otherwise show only as an extension GNOME will not load.
+# The GNOME Shell extension's two forms are what its one body makes, and each
+# parses as the shell's own engine reads it (GNOME 45 and later as a module);
+# a syntax error would otherwise show only as an extension GNOME will not load.
+bash "$here/scripts/gnome-extension.sh" --check
 find "$here/data/gnome-shell" -name '*.js' | sort | while read -r js; do
+  target=script
+  [[ $js == "$here/data/gnome-shell/45/"* ]] && target=module
   gjs -c 'const [, bytes] = imports.gi.GLib.file_get_contents(ARGV[0]);
-    Reflect.parse(new TextDecoder().decode(bytes), {source: ARGV[0]});' "$js"
+    Reflect.parse(new TextDecoder().decode(bytes), {source: ARGV[0], target: ARGV[1]});' "$js" "$target"
 done
 # Every source, script and CMake file of our own names its licence.
 bash "$here/scripts/spdx.sh" --check

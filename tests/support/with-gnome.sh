@@ -69,15 +69,36 @@ session_bus session "$run/bus" org.freedesktop.portal.Desktop org.freedesktop.im
   org.freedesktop.impl.portal.PermissionStore ca.desrt.dconf org.a11y.Bus
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$run/bus"
 
+# GNOME 43 and 44 run an extension as a script that reaches the shell through
+# imports; 45 and later load it as an ES module: the same class in either.
+shell_major=$(gnome-shell --version | sed -n 's/^GNOME Shell \([0-9]*\).*/\1/p')
+[ -n "$shell_major" ] || session_fail "gnome-shell --version names no version"
+if [ "$shell_major" -ge 45 ]; then
+  extension_head="import Clutter from 'gi://Clutter';
+import Gio from 'gi://Gio';
+import GLib from 'gi://GLib';
+import * as Main from 'resource:///org/gnome/shell/ui/main.js';
+import { Extension } from 'resource:///org/gnome/shell/extensions/extension.js';"
+  extension_tail="export default class extends Extension {
+    enable() { new TestSession().enable(); }
+    disable() {}
+}"
+else
+  extension_head="const { Clutter, Gio, GLib } = imports.gi;
+const Main = imports.ui.main;"
+  extension_tail="function init() {
+    return new TestSession();
+}"
+fi
 extension=vek-session@vekfinder.test
 mkdir -p "$HOME/.local/share/gnome-shell/extensions/$extension"
 cat >"$HOME/.local/share/gnome-shell/extensions/$extension/metadata.json" <<JSON
 {"uuid": "$extension", "name": "Test session", "description": "Leaves the overview at startup",
- "shell-version": ["43"]}
+ "shell-version": ["$shell_major"]}
 JSON
-cat >"$HOME/.local/share/gnome-shell/extensions/$extension/extension.js" <<'JS'
-const { Clutter, Gio, GLib } = imports.gi;
-const Main = imports.ui.main;
+{
+  echo "$extension_head"
+  cat <<'JS'
 
 const IFACE = `<node><interface name="io.github.vekfinder.TestSession">
   <method name="PointerTo"><arg type="d" direction="in"/><arg type="d" direction="in"/></method>
@@ -90,7 +111,7 @@ const IFACE = `<node><interface name="io.github.vekfinder.TestSession">
   <method name="PaintedAfter"><arg type="t" direction="in"/><arg type="t" direction="out"/></method>
 </interface></node>`;
 
-class Extension {
+class TestSession {
     enable() {
         const ready = () => {
             Main.overview.hide();
@@ -156,10 +177,9 @@ class Extension {
     }
 }
 
-function init() {
-    return new Extension();
-}
 JS
+  echo "$extension_tail"
+} >"$HOME/.local/share/gnome-shell/extensions/$extension/extension.js"
 enabled="'$extension'"
 for folder in "${extra_extensions[@]}"; do
   cp -r "$folder" "$HOME/.local/share/gnome-shell/extensions/" || session_fail "cannot install the extension in $folder"

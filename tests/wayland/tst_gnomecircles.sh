@@ -5,9 +5,12 @@
 # pictures (through the screenshot portal) show each mark's ring where it was
 # sent, in its colour, pen and dashes, and nothing else changed; Hide takes
 # them away; bad marks are refused with the extension's error and change
-# nothing; the marks go when the program that sent them leaves the bus, also
-# when it is killed, and when the extension is disabled. The pointer is never moved: it stays away from the
-# hot corner, which would open the overview and hide the marks.
+# nothing; pointer moves and clicks on a ring and in a circle's middle reach
+# the native Wayland and the XWayland window below (in a control run marks
+# that take the pointer let nothing through); the marks go when the program
+# that sent them leaves the bus, also when it is killed, and when the
+# extension is disabled. The session's own pointer stays away from the hot
+# corner, which would open the overview and hide the marks.
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=../support/shellkit.sh
@@ -41,10 +44,12 @@ call() {
   gdbus call --session -d io.github.vekfinder.Circles -o /io/github/vekfinder/Circles \
     -m "io.github.vekfinder.Circles1.$1" "${@:2}"
 }
-# hold MARKS: a client of its own shows MARKS and keeps them; its pid in holders.
+# hold MARKS: a client of its own shows MARKS and keeps them; its pid in
+# holder and holders (bash unsets HOLDER_PID once it sees the client end).
 hold() {
   coproc HOLDER { exec /usr/bin/python3 "$here/circlescheck.py" hold "$1"; }
-  holders+=("$HOLDER_PID")
+  holder=$HOLDER_PID
+  holders+=("$holder")
   holder_in=${HOLDER[1]}
   local line
   read -r -t 20 line <&"${HOLDER[0]}" && [ "$line" = shown ] || fail "the client could not show $1"
@@ -84,9 +89,57 @@ wait "${holders[0]}"
 moved="[(800.0, 600.0, 20.0, 0x0000ff, 'solid', false), (1100.0, 300.0, 20.0, 0xff0000, 'dash', true)]"
 hold "$moved"
 await_shows "$moved" "the second client's marks"
-kill -KILL "$HOLDER_PID"
-wait "$HOLDER_PID" 2>/dev/null
+kill -KILL "$holder"
+wait "$holder" 2>/dev/null
 await_shows "[]" "after the client was killed"
+
+# Two windows that log the pointer, a mark in the middle of each.
+session() {
+  gdbus call --session -d io.github.vekfinder.TestSession -o /io/github/vekfinder/TestSession \
+    -m "io.github.vekfinder.TestSession.$1" "${@:2}"
+}
+windows=()
+for place in "wayland 200 200" "x11 900 500"; do
+  read -r backend x y <<<"$place"
+  GDK_BACKEND=$backend /usr/bin/python3 "$here/clicklog.py" "vek-$backend" 400 300 >"$work/$backend.log" 2>&1 &
+  windows+=("$!")
+  holders+=("$!")
+  wait_until 20 grep -qx ready "$work/$backend.log" || fail "the $backend window did not show: $(cat "$work/$backend.log")"
+  # shellcheck disable=SC2016  # expanded at each try
+  wait_until 10 eval '[ "$(session Place "vek-$backend" "$x" "$y")" = "(($x, $y, 400, 300),)" ]' \
+    || fail "cannot place the $backend window at $x,$y"
+done
+hold "[(400.0, 350.0, 20.0, 0xff0000, 'solid', false), (1100.0, 650.0, 20.0, 0x0000ff, 'solid', false)]"
+# got WINDOW SINCE LINE: the window's log has LINE after its first SINCE lines.
+got() { tail -n +$(($2 + 1)) "$work/$1.log" | grep -qx "$3"; }
+for run in through control; do
+  [ "$run" = control ] && { session CatchClicks true >/dev/null || fail "cannot make the marks take the pointer"; }
+  for spot in "wayland 380 350 a-ring" "wayland 400 350 a-middle" "x11 1100 670 a-ring" "x11 1100 650 a-middle"; do
+    read -r backend x y what <<<"$spot"
+    if [ "$backend" = wayland ]; then lx=$((x - 200)) ly=$((y - 200)); else lx=$((x - 900)) ly=$((y - 500)); fi
+    since=$(wc -l <"$work/$backend.log")
+    session PointerTo $((x - 1)).0 "$y.0" >/dev/null && session PointerTo "$x.0" "$y.0" >/dev/null \
+      && session Click >/dev/null || fail "the session's pointer does not move or click"
+    if [ "$run" = through ]; then
+      wait_until 5 got "$backend" "$since" "motion $lx $ly" && wait_until 5 got "$backend" "$since" "press $lx $ly" \
+        || fail "$what at $x,$y: the $backend window got $(tail -n +$((since + 1)) "$work/$backend.log" | tr '\n' ' ')"
+    else
+      # A click that must not arrive: only time shows that it did not.
+      sleep 0.3
+      ! got "$backend" "$since" "press $lx $ly" || fail "control: $what at $x,$y went through marks that take the pointer"
+    fi
+  done
+done
+session CatchClicks false >/dev/null
+session PointerTo 1500.0 900.0 >/dev/null
+exec {holder_in}>&-
+wait "$holder"
+kill "${windows[@]}"
+wait "${windows[@]}" 2>/dev/null
+# The desktop as it stands now, the pointer parked, for what follows.
+# shellcheck disable=SC2016  # expanded at each try
+wait_until 30 eval 'shot && check plain "$work/now.png" >"$work/why"' || fail "after the windows: $(cat "$work/why")"
+cp "$work/now.png" "$work/plain.png"
 
 # Disabled, the extension takes its marks and its name away; enabled again,
 # it works as before (disable() left nothing behind that stands in its way).

@@ -1,10 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// VekFinder circles for GNOME Shell 43 and 44, which run an extension.js as a
+// script: the shell's modules come through imports, and init() gives the
+// object the shell enables and disables.
+// The rest is circles.js, the one body of both forms: scripts/gnome-extension.sh
+// makes each form's extension.js from it and this file's first and last lines.
+const { Gio, GLib, St } = imports.gi;
+const System = imports.system;
+
 // Draws VekFinder's marks inside the compositor, where GNOME gives programs
 // no layer above other windows. VekFinder sends the marks over the session bus.
 // The marks live in the shell's window group, above every window and the top
 // bar; the shell hides that group in the overview, and the marks with it.
-const { Gio, GLib, St } = imports.gi;
-const System = imports.system;
 
 const VERSION = '1';
 const BUS_NAME = 'io.github.vekfinder.Circles';
