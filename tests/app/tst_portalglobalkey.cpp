@@ -418,7 +418,8 @@ private slots:
     }
 
     // The portal is started again while the key waits for its session: the
-    // new one never took the call, and its answer makes no session.
+    // new one never took the call, and its answer makes no session. The
+    // refusal of the one that took it counts.
     void noAnswerFromARestartedPortal()
     {
         portal->answersCreation = false;
@@ -427,11 +428,13 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(methods(), QStringList({"CreateSession"}), 10000);
 
         fake.restart({0, {{"session_handle", ourSession()}}});
+        fake.answerEach({2, {}});
 
+        QTRY_COMPARE_WITH_TIMEOUT(unavailable.count(), 1, 10000);
+        QCOMPARE(unavailable[0][0].toString(), Texts::portalKeyRefused(ctrlAltF.toString(QKeySequence::NativeText)));
         settle();
         QCOMPARE(methods(), QStringList({"CreateSession"}));
         QCOMPARE(key->bound(), QKeySequence());
-        QCOMPARE(unavailable.count(), 0);
     }
 
     void onlyOurShortcutPresses_data()

@@ -126,6 +126,13 @@ public:
             respond(successor, request, answer);
     }
 
+    // The portal answers every Request made so far.
+    void answerEach(const PortalAnswer &answer)
+    {
+        for (const QString &request : std::as_const(requests))
+            respond(bus, request, answer);
+    }
+
     // Whatever the portal, its successor and the other program have sent so
     // far has reached caller: each sender's messages come in order, and the
     // answers to these calls come after them. False where the portal's
