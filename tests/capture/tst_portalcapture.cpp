@@ -6,8 +6,8 @@
 // their message and change nothing; a click while the answer is awaited starts
 // no second capture; the portal is asked no sooner than 300 ms after the click;
 // an answer from anyone but the portal is ignored, also one that comes before
-// the portal's reply and one from a portal started again, and only a picture
-// read is deleted; a quick "cancelled" is asked again with the window still
+// the portal's reply and one from a portal started again, also where the
+// call starts the portal, and only a picture read is deleted; a quick "cancelled" is asked again with the window still
 // compact, and each failure's message names what happened, GNOME's words only
 // on GNOME.
 #include "capture/capturetexts.h"
@@ -112,17 +112,22 @@ private slots:
     {
         QTest::addColumn<bool>("forged");
         QTest::addColumn<bool>("holdsReply");
-        QTest::newRow("the portal alone") << false << false;
-        QTest::newRow("a forged answer first") << true << false;
+        QTest::addColumn<bool>("startedByCall");
+        QTest::newRow("the portal alone") << false << false << false;
+        QTest::newRow("a forged answer first") << true << false << false;
         // The reply tells nothing of who answers (Qt 6.8's names no sender).
-        QTest::newRow("answered before the reply") << false << true;
-        QTest::newRow("a forged answer before the reply") << true << true;
+        QTest::newRow("answered before the reply") << false << true << false;
+        QTest::newRow("a forged answer before the reply") << true << true << false;
+        // Not running when asked: its owner is known only once it runs.
+        QTest::newRow("started by the call") << false << false << true;
+        QTest::newRow("started by the call, a forged answer first") << true << false << true;
     }
 
     void pictureFromThePortal()
     {
         QFETCH(bool, forged);
         QFETCH(bool, holdsReply);
+        QFETCH(bool, startedByCall);
         WorkingFolder folder;
         QVERIFY(folder.isValid());
         const QImage desktop = noiseImage(QSize(64, 48), 3);
@@ -130,6 +135,8 @@ private slots:
         portal->pictureFile = folder.filePath("shot.png");
         fake.answerDelayMillis = 300;  // still waiting at the second click
         fake.holdsReplies = holdsReply;
+        if (startedByCall)
+            QVERIFY(fake.stop());
         QVERIFY(desktop.save(portal->pictureFile));
         const QString forgedFile = folder.filePath("forged.png");
         if (forged) {

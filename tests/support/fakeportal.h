@@ -9,8 +9,9 @@
 // call to request(). Around that, what a program meets on a real desktop:
 // another program on the bus that answers each Request first (before the
 // call's reply and again after it), a portal that answers before its reply,
-// one that answers twice, calls that fail, and a portal started again, whose
-// successor answers the Requests of the one before.
+// one that answers twice, calls that fail, a portal started again, whose
+// successor answers the Requests of the one before, and one that the bus
+// starts for the call (on the bus of tests/support/portal-session-bus.conf).
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -32,6 +33,8 @@ struct PortalAnswer {
 
 class FakePortal : public QObject
 {
+    Q_OBJECT
+
 public:
     static inline const QString service = QStringLiteral("org.freedesktop.portal.Desktop");
     static inline const QString path = QStringLiteral("/org/freedesktop/portal/desktop");
@@ -50,6 +53,12 @@ public:
     bool holdsReplies = false;
     QString errorName;  // the calls fail with this D-Bus error
 
+    FakePortal()
+    {
+        // What the bus runs to start the portal says so.
+        bus.connect(QString(), QStringLiteral("/"), QStringLiteral("org.vekfinder.test.FakePortal"),
+                    QStringLiteral("Started"), this, SLOT(onStarted()));
+    }
     ~FakePortal() override { reset(); }
 
     bool isConnected() const { return bus.isConnected() && forger.isConnected() && successor.isConnected(); }
@@ -59,6 +68,9 @@ public:
     {
         return bus.registerObject(path, interfaces, QDBusConnection::ExportAllSlots) && bus.registerService(service);
     }
+
+    // The portal is not running until a call makes the bus start it.
+    bool stop() { return bus.unregisterService(service); }
 
     void reset()
     {
@@ -71,10 +83,10 @@ public:
             bus.send(reply);
         if (restarted) {
             successor.unregisterService(service);
-            bus.registerService(service);
             restarted = false;
         }
         requests.clear();
+        bus.registerService(service);
     }
 
     // The caller as the portal's paths name it: ":1.42" -> "1_42".
@@ -151,6 +163,9 @@ public:
         QCoreApplication::processEvents();
         return ping.type() == QDBusMessage::ReplyMessage;
     }
+
+private slots:
+    void onStarted() { bus.registerService(service); }
 
 private:
     QDBusConnection successor =
