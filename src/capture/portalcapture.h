@@ -14,10 +14,9 @@ public:
     // dialog: a minute leaves time to read it, and the dialog is closed when
     // the minute is up.
     static constexpr int defaultAnswerMillis = 60000;
-    // The portal's answer "cancelled"; within quickCancelMillis of the call no
-    // player answered a dialog, so the request is made again, up to
+    // Within quickCancelMillis of the call, a "cancelled" was no player's
+    // answer to a dialog, so the request is made again, up to
     // cancelTries requests in all, retryPauseMillis apart.
-    static constexpr uint cancelledResponse = 1;
     static constexpr qint64 quickCancelMillis = 2000;
     static constexpr int cancelTries = 6;
     static constexpr int retryPauseMillis = 300;
@@ -27,5 +26,4 @@ public:
 
 private:
     int answerMillis;
-    int requests = 0;
 };

@@ -5,11 +5,14 @@
 // image and its file goes; a refusal and a portal that never answers each give
 // their message and change nothing; a click while the answer is awaited starts
 // no second capture; the portal is asked no sooner than 300 ms after the click;
-// an answer from anyone but the portal is ignored, and only a picture read is
-// deleted; a quick "cancelled" is asked again with the window still compact,
-// and each failure's message names what happened, GNOME's words only on GNOME.
+// an answer from anyone but the portal is ignored, also one that comes before
+// the portal's reply and one from a portal started again, also where the
+// call starts the portal, and only a picture read is deleted; a quick "cancelled" is asked again with the window still
+// compact, and each failure's message names what happened, GNOME's words only
+// on GNOME.
 #include "capture/capturetexts.h"
 #include "capture/portalcapture.h"
+#include "fakeportal.h"
 #include "windowwithscreen.h"
 
 #include <QDBusConnection>
@@ -20,9 +23,8 @@
 
 using A = VekFinderTestAccess;
 
-// Answers Screenshot calls as xdg-desktop-portal does: a Request path at once,
-// the Response signal on it later.
-class FakePortal : public QObject
+// The Screenshot interface, whose Requests the fake portal answers.
+class ScreenshotPortal : public QObject
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Screenshot")
@@ -35,15 +37,19 @@ public:
     int cancelsFirst = 0;
     std::function<void()> onCall;
     QString pictureFile;
-    // Another process on the bus answers first, with a picture of its own,
-    // once before the portal's reply and once after it.
-    QString forgedFile;
-    int answerDelayMillis = 100;
+    // The portal is started again once called, and the new one answers with
+    // this picture.
+    QString restartedFile;
     int calls = 0;
     QElapsedTimer sinceClick;
     qint64 calledAtMillis = -1;
 
-    FakePortal(QDBusConnection bus, QDBusConnection forger) : bus(bus), forger(forger) {}
+    explicit ScreenshotPortal(FakePortal &fake) : fake(fake) {}
+
+    static PortalAnswer pictureAnswer(const QString &file)
+    {
+        return {0, {{"uri", QUrl::fromLocalFile(file).toString()}}};
+    }
 
 public slots:
     QDBusObjectPath Screenshot(const QString &, const QVariantMap &options, const QDBusMessage &call)
@@ -52,38 +58,19 @@ public slots:
         calledAtMillis = sinceClick.elapsed();
         if (onCall)
             onCall();
-        QString sender = call.service().mid(1);
-        sender.replace(QLatin1Char('.'), QLatin1Char('_'));
-        const QString path = QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2")
-                                 .arg(sender, options.value("handle_token").toString());
-        if (!forgedFile.isEmpty()) {
-            forge(path);
-            QTimer::singleShot(answerDelayMillis / 2, this, [this, path] { forge(path); });
-        }
         const Answer now = calls <= cancelsFirst ? Cancel : answer;
-        if (now != Never) {
-            QTimer::singleShot(answerDelayMillis, this, [this, path, now] {
-                QDBusMessage response = QDBusMessage::createSignal(path, "org.freedesktop.portal.Request", "Response");
-                QVariantMap results;
-                if (now == Picture)
-                    results.insert("uri", QUrl::fromLocalFile(pictureFile).toString());
-                response << uint(now == Picture ? 0 : now == Cancel ? 1 : 2) << results;
-                bus.send(response);
-            });
-        }
-        return QDBusObjectPath(path);
+        std::optional<PortalAnswer> given;
+        if (now == Picture)
+            given = pictureAnswer(pictureFile);
+        else if (now != Never)
+            given = PortalAnswer{now == Cancel ? 1u : 2u, {}};
+        if (!restartedFile.isEmpty())
+            QTimer::singleShot(fake.answerDelayMillis, this, [this] { fake.restart(pictureAnswer(restartedFile)); });
+        return fake.request(call, options.value("handle_token").toString(), given);
     }
 
 private:
-    QDBusConnection bus;
-    QDBusConnection forger;
-
-    void forge(const QString &path)
-    {
-        QDBusMessage response = QDBusMessage::createSignal(path, "org.freedesktop.portal.Request", "Response");
-        response << uint(0) << QVariantMap{{"uri", QUrl::fromLocalFile(forgedFile).toString()}};
-        forger.send(response);
-    }
+    FakePortal &fake;
 };
 
 class TestPortalCapture : public QObject
@@ -91,9 +78,8 @@ class TestPortalCapture : public QObject
     Q_OBJECT
 
 private:
-    QDBusConnection portalBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "fake-portal");
-    QDBusConnection forgerBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "forger");
-    std::unique_ptr<FakePortal> portal;
+    FakePortal fake;
+    std::unique_ptr<ScreenshotPortal> portal;
 
     // Clicks Take Screen, and clicks it again while the answer is awaited.
     void takeScreen(VekFinder &w)
@@ -107,20 +93,17 @@ private slots:
     void initTestCase()
     {
         QVERIFY(!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
-        QVERIFY2(portalBus.isConnected(), "no session bus: run under dbus-run-session");
-        QVERIFY(forgerBus.isConnected());
-        portal = std::make_unique<FakePortal>(portalBus, forgerBus);
-        QVERIFY(
-            portalBus.registerObject("/org/freedesktop/portal/desktop", portal.get(), QDBusConnection::ExportAllSlots));
-        QVERIFY(portalBus.registerService("org.freedesktop.portal.Desktop"));
+        QVERIFY2(fake.isConnected(), "no session bus: run under dbus-run-session");
+        portal = std::make_unique<ScreenshotPortal>(fake);
+        QVERIFY(fake.serve(portal.get()));
     }
 
     void init()
     {
+        fake.reset();
         portal->calls = 0;
-        portal->answerDelayMillis = 100;
-        portal->forgedFile.clear();
         portal->cancelsFirst = 0;
+        portal->restartedFile.clear();
         portal->onCall = nullptr;
         qputenv("XDG_CURRENT_DESKTOP", "KDE");
     }
@@ -128,27 +111,43 @@ private slots:
     void pictureFromThePortal_data()
     {
         QTest::addColumn<bool>("forged");
-        QTest::newRow("the portal alone") << false;
-        QTest::newRow("a forged answer first") << true;
+        QTest::addColumn<bool>("holdsReply");
+        QTest::addColumn<bool>("startedByCall");
+        QTest::newRow("the portal alone") << false << false << false;
+        QTest::newRow("a forged answer first") << true << false << false;
+        // The reply tells nothing of who answers (Qt 6.8's names no sender).
+        QTest::newRow("answered before the reply") << false << true << false;
+        QTest::newRow("a forged answer before the reply") << true << true << false;
+        // Not running when asked: its owner is known only once it runs.
+        QTest::newRow("started by the call") << false << false << true;
+        QTest::newRow("started by the call, a forged answer first") << true << false << true;
     }
 
     void pictureFromThePortal()
     {
         QFETCH(bool, forged);
+        QFETCH(bool, holdsReply);
+        QFETCH(bool, startedByCall);
         WorkingFolder folder;
         QVERIFY(folder.isValid());
         const QImage desktop = noiseImage(QSize(64, 48), 3);
-        portal->answer = FakePortal::Picture;
+        portal->answer = ScreenshotPortal::Picture;
         portal->pictureFile = folder.filePath("shot.png");
-        portal->answerDelayMillis = 300;  // still waiting at the second click
+        fake.answerDelayMillis = 300;  // still waiting at the second click
+        fake.holdsReplies = holdsReply;
+        if (startedByCall)
+            QVERIFY(fake.stop());
         QVERIFY(desktop.save(portal->pictureFile));
+        const QString forgedFile = folder.filePath("forged.png");
         if (forged) {
-            portal->forgedFile = folder.filePath("forged.png");
-            QVERIFY(noiseImage(desktop.size(), 4).save(portal->forgedFile));
+            QVERIFY(noiseImage(desktop.size(), 4).save(forgedFile));
+            fake.forged = ScreenshotPortal::pictureAnswer(forgedFile);
         }
         MessageCatcher messages;
         TestWindow window;
         VekFinder &w = window.w;
+        // A wait that cannot end with a picture ends in its message soon.
+        A::captureWay(w) = std::make_unique<PortalCapture>(5000);
 
         takeScreen(w);
 
@@ -159,7 +158,7 @@ private slots:
         QCOMPARE(A::gridSize(w), desktop.size());
         QVERIFY(!A::compactMode(w));
         QVERIFY(!QFile::exists(portal->pictureFile));
-        QCOMPARE(QFile::exists(portal->forgedFile), forged);
+        QCOMPARE(QFile::exists(forgedFile), forged);
     }
 
     // Cut pictures, then the picture: asked again after a pause, compact all
@@ -178,7 +177,7 @@ private slots:
         WorkingFolder folder;
         QVERIFY(folder.isValid());
         const QImage desktop = noiseImage(QSize(64, 48), 5);
-        portal->answer = FakePortal::Picture;
+        portal->answer = ScreenshotPortal::Picture;
         portal->cancelsFirst = cancels;
         portal->pictureFile = folder.filePath("shot.png");
         QVERIFY(desktop.save(portal->pictureFile));
@@ -200,7 +199,7 @@ private slots:
         QCOMPARE(portal->calls, cancels + 1);
         QCOMPARE(compactAtCalls, QList<bool>(cancels + 1, true));
         for (qsizetype i = 1; i < calledAt.size(); ++i)
-            QVERIFY2(calledAt[i] - calledAt[i - 1] >= portal->answerDelayMillis + PortalCapture::retryPauseMillis,
+            QVERIFY2(calledAt[i] - calledAt[i - 1] >= fake.answerDelayMillis + PortalCapture::retryPauseMillis,
                      qPrintable(QStringLiteral("call %1 came %2 ms after the one before")
                                     .arg(i + 1)
                                     .arg(calledAt[i] - calledAt[i - 1])));
@@ -217,25 +216,30 @@ private slots:
         QTest::addColumn<int>("calls");
         QTest::addColumn<QString>("said");
         QTest::addColumn<QStringList>("left");  // in the working folder
+        QTest::addColumn<bool>("restarted");    // the portal is started again once called
         const int tries = PortalCapture::cancelTries;
-        QTest::newRow("refused on GNOME") << int(FakePortal::Refuse) << QByteArray("ubuntu:GNOME") << 100 << 1
-                                          << CaptureTexts::refused(true) << QStringList();
-        QTest::newRow("failed on KDE") << int(FakePortal::Refuse) << QByteArray("KDE") << 100 << 1
-                                       << CaptureTexts::portalFailed(QString()) << QStringList();
-        QTest::newRow("cancelled at every try on KDE") << int(FakePortal::Cancel) << QByteArray("KDE") << 100 << tries
-                                                       << CaptureTexts::cancelled(tries, false) << QStringList();
+        QTest::newRow("refused on GNOME") << int(ScreenshotPortal::Refuse) << QByteArray("ubuntu:GNOME") << 100 << 1
+                                          << CaptureTexts::refused(true) << QStringList() << false;
+        QTest::newRow("failed on KDE") << int(ScreenshotPortal::Refuse) << QByteArray("KDE") << 100 << 1
+                                       << CaptureTexts::portalFailed(QString()) << QStringList() << false;
+        QTest::newRow("cancelled at every try on KDE")
+            << int(ScreenshotPortal::Cancel) << QByteArray("KDE") << 100 << tries
+            << CaptureTexts::cancelled(tries, false) << QStringList() << false;
         QTest::newRow("cancelled at every try on GNOME")
-            << int(FakePortal::Cancel) << QByteArray("GNOME") << 100 << tries << CaptureTexts::cancelled(tries, true)
-            << QStringList();
+            << int(ScreenshotPortal::Cancel) << QByteArray("GNOME") << 100 << tries
+            << CaptureTexts::cancelled(tries, true) << QStringList() << false;
         // A player who took this long answered a dialog: not asked again.
         QTest::newRow("cancelled slowly")
-            << int(FakePortal::Cancel) << QByteArray("GNOME") << int(PortalCapture::quickCancelMillis) + 100 << 1
-            << CaptureTexts::cancelled(1, true) << QStringList();
-        QTest::newRow("no answer") << int(FakePortal::Never) << QByteArray("sway") << 100 << 1
-                                   << CaptureTexts::noAnswer(2) << QStringList();
+            << int(ScreenshotPortal::Cancel) << QByteArray("GNOME") << int(PortalCapture::quickCancelMillis) + 100 << 1
+            << CaptureTexts::cancelled(1, true) << QStringList() << false;
+        QTest::newRow("no answer") << int(ScreenshotPortal::Never) << QByteArray("sway") << 100 << 1
+                                   << CaptureTexts::noAnswer(2) << QStringList() << false;
         // Kept: what it holds is unknown.
-        QTest::newRow("unreadable picture")
-            << int(FakePortal::Picture) << QByteArray("KDE") << 100 << 1 << QString() << QStringList{"shot.png"};
+        QTest::newRow("unreadable picture") << int(ScreenshotPortal::Picture) << QByteArray("KDE") << 100 << 1
+                                            << QString() << QStringList{"shot.png"} << false;
+        // Its picture, kept: another portal took the call.
+        QTest::newRow("from a portal started again") << int(ScreenshotPortal::Never) << QByteArray("KDE") << 100 << 1
+                                                     << CaptureTexts::noAnswer(2) << QStringList{"new.png"} << true;
     }
 
     void noPictureChangesNothing()
@@ -246,19 +250,24 @@ private slots:
         QFETCH(int, calls);
         QFETCH(QString, said);
         QFETCH(QStringList, left);
-        portal->answer = FakePortal::Answer(answer);
-        portal->answerDelayMillis = delayMillis;
+        QFETCH(bool, restarted);
+        portal->answer = ScreenshotPortal::Answer(answer);
+        fake.answerDelayMillis = delayMillis;
         qputenv("XDG_CURRENT_DESKTOP", desktop);
         WindowWithScreen s(9);
         QVERIFY(s.folder.isValid());
         portal->pictureFile = s.folder.filePath("shot.png");
-        if (portal->answer == FakePortal::Picture) {
+        if (portal->answer == ScreenshotPortal::Picture) {
             QFile junk(portal->pictureFile);
             QVERIFY(junk.open(QIODevice::WriteOnly));
             QVERIFY(junk.write("not a picture") > 0);
         }
+        if (restarted) {
+            portal->restartedFile = s.folder.filePath("new.png");
+            QVERIFY(noiseImage(QSize(64, 48), 6).save(portal->restartedFile));
+        }
         A::captureWay(s.w) = std::make_unique<PortalCapture>(delayMillis + 2000);
-        if (portal->answer == FakePortal::Never)
+        if (portal->answer == ScreenshotPortal::Never)
             A::captureWay(s.w) = std::make_unique<PortalCapture>(2000);
 
         takeScreen(s.w);
@@ -270,7 +279,7 @@ private slots:
         else
             QCOMPARE(s.messages.texts[0], said);
         QVERIFY2(s.messages.texts[0].contains("X11 session"), qPrintable(s.messages.texts[0]));
-        QCOMPARE(s.messages.texts[0].contains("GNOME"), desktop.contains("GNOME") && answer != FakePortal::Never);
+        QCOMPARE(s.messages.texts[0].contains("GNOME"), desktop.contains("GNOME") && answer != ScreenshotPortal::Never);
         QCOMPARE(portal->calls, calls);
         s.verifyUnchanged();
         QCOMPARE(QDir().entryList(QDir::Files), left);

@@ -5,15 +5,17 @@
 // session, the shortcut and its trigger; a session that binds at creation, as
 // Plasma 5.27's does, is not bound again, and bound() is the key the desktop
 // describes; another key closes the session and makes a new one; only the
-// portal's Activated for our session and shortcut is a press; each refusal,
-// and a portal that is not there, is said once.
+// portal's answers count, also before its reply, and not those of a portal
+// started again; only the portal's Activated for our session and shortcut is
+// a press; each refusal, and a portal that is not there, is said once.
 #include "shortcut/portalglobalkey.h"
 
 #include "texts.h"
 
+#include "fakeportal.h"
+
 #include <QDBusArgument>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
@@ -24,8 +26,6 @@
 
 namespace {
 
-const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString shortcutsInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
 
 }  // namespace
@@ -62,7 +62,7 @@ struct PortalCall {
     QString parentWindow;
 };
 
-class FakePortal;
+class ShortcutsPortal;
 
 // The session object the portal makes; its Close ends it.
 class FakeSession : public QObject
@@ -71,37 +71,33 @@ class FakeSession : public QObject
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Session")
 
 public:
-    FakeSession(FakePortal &portal, const QString &path) : portal(portal), path(path) {}
+    FakeSession(ShortcutsPortal &portal, const QString &path) : portal(portal), path(path) {}
 
 public slots:
     void Close();
 
 private:
-    FakePortal &portal;
+    ShortcutsPortal &portal;
     QString path;
 };
 
-// Answers as xdg-desktop-portal does: the Request's path at once, its
-// Response signal a moment later.
-class FakePortal : public QObject
+// The GlobalShortcuts interface, whose Requests the fake portal answers.
+class ShortcutsPortal : public QObject
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.GlobalShortcuts")
 
 public:
-    explicit FakePortal(QDBusConnection bus) : bus(bus) {}
+    explicit ShortcutsPortal(FakePortal &fake) : fake(fake), bus(fake.bus) {}
 
     QList<PortalCall> calls;
     uint createAnswer = 0;
     uint bindAnswer = 0;
+    bool answersCreation = true;  // false: CreateSession's Request is never answered
     // Plasma 5.27 binds the shortcuts CreateSession brings and says so in
     // its answer.
     bool bindsAtCreation = false;
     QString description;  // the trigger_description answered
-    QString errorName;    // the calls fail with this D-Bus error
-    bool repeatsAnswers = false;
-    // Another program answers each Request first, with a refusal.
-    QDBusConnection *forger = nullptr;
 
     void dropSession(const QString &path)
     {
@@ -119,12 +115,11 @@ public slots:
         if (options.contains("shortcuts"))
             call.shortcuts = qdbus_cast<QList<TestShortcut>>(options.value("shortcuts"));
         calls << call;
-        if (refuseCall(message))
-            return {};
-        const QString session = QStringLiteral("/org/freedesktop/portal/desktop/session/%1/%2")
-                                    .arg(callerInPath(message), call.sessionToken);
+        const QString session =
+            QStringLiteral("%1/session/%2/%3")
+                .arg(FakePortal::path, FakePortal::callerInPath(message.service()), call.sessionToken);
         QVariantMap results;
-        if (createAnswer == 0) {
+        if (createAnswer == 0 && fake.errorName.isEmpty()) {
             auto object = std::make_unique<FakeSession>(*this, session);
             if (!bus.registerObject(session, object.get(), QDBusConnection::ExportAllSlots))
                 qWarning("session %s exists already", qPrintable(session));
@@ -134,7 +129,9 @@ public slots:
             if (bindsAtCreation)
                 results.insert("shortcuts", QVariant::fromValue(described(call.shortcuts)));
         }
-        return answer(message, call.handleToken, createAnswer, results);
+        if (!answersCreation)
+            return fake.request(message, call.handleToken, std::nullopt);
+        return fake.request(message, call.handleToken, PortalAnswer{createAnswer, results});
     }
 
     QDBusObjectPath BindShortcuts(const QDBusObjectPath &session, const QList<TestShortcut> &shortcuts,
@@ -147,12 +144,10 @@ public slots:
         call.shortcuts = shortcuts;
         call.parentWindow = parentWindow;
         calls << call;
-        if (refuseCall(message))
-            return {};
         QVariantMap results;
         if (bindAnswer == 0)
             results.insert("shortcuts", QVariant::fromValue(described(shortcuts)));
-        return answer(message, call.handleToken, bindAnswer, results);
+        return fake.request(message, call.handleToken, PortalAnswer{bindAnswer, results});
     }
 
     void closed(const QString &path)
@@ -171,20 +166,15 @@ public slots:
 
     void emitSignal(QDBusConnection &from, const QString &name, const QList<QVariant> &arguments)
     {
-        QDBusMessage signal = QDBusMessage::createSignal(portalPath, shortcutsInterface, name);
+        QDBusMessage signal = QDBusMessage::createSignal(FakePortal::path, shortcutsInterface, name);
         signal.setArguments(arguments);
         from.send(signal);
     }
 
 private:
+    FakePortal &fake;
     QDBusConnection bus;
     std::map<QString, std::unique_ptr<FakeSession>> sessions;
-
-    static QString callerInPath(const QDBusMessage &message)
-    {
-        QString sender = message.service().mid(1);
-        return sender.replace(QLatin1Char('.'), QLatin1Char('_'));
-    }
 
     QList<TestShortcut> described(QList<TestShortcut> shortcuts) const
     {
@@ -193,34 +183,6 @@ private:
             s.properties.insert("trigger_description", description);
         }
         return shortcuts;
-    }
-
-    bool refuseCall(const QDBusMessage &message)
-    {
-        if (errorName.isEmpty())
-            return false;
-        message.setDelayedReply(true);
-        bus.send(message.createErrorReply(errorName, QStringLiteral("The portal said no")));
-        return true;
-    }
-
-    QDBusObjectPath answer(const QDBusMessage &message, const QString &token, uint code, const QVariantMap &results)
-    {
-        const QString request =
-            QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(callerInPath(message), token);
-        QDBusMessage response = QDBusMessage::createSignal(request, "org.freedesktop.portal.Request", "Response");
-        response << code << results;
-        if (forger) {
-            QDBusMessage forged = QDBusMessage::createSignal(request, "org.freedesktop.portal.Request", "Response");
-            forged << uint(2) << QVariantMap();
-            forger->send(forged);
-        }
-        QTimer::singleShot(20, this, [this, response] {
-            bus.send(response);
-            if (repeatsAnswers)
-                bus.send(response);
-        });
-        return QDBusObjectPath(request);
     }
 };
 
@@ -234,10 +196,9 @@ class TestPortalGlobalKey : public QObject
     Q_OBJECT
 
 private:
-    QDBusConnection portalBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "fake-portal");
-    QDBusConnection forgerBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "forger");
+    FakePortal fake;
     QDBusConnection keyBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "key");
-    std::unique_ptr<FakePortal> portal;
+    std::unique_ptr<ShortcutsPortal> portal;
     std::unique_ptr<PortalGlobalKey> key;
 
     const QKeySequence ctrlAltF = QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F);
@@ -259,19 +220,7 @@ private:
         return m;
     }
 
-    // Whatever the portal and the forger have sent so far has reached the
-    // key: each sender's messages come in order, and so the answers to
-    // these calls come after them.
-    void settle()
-    {
-        forgerBus.call(QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                      "org.freedesktop.DBus", "GetId"));
-        const QDBusMessage ping = keyBus.call(
-            QDBusMessage::createMethodCall(portalBus.baseService(), "/", "org.freedesktop.DBus.Peer", "Ping"));
-        QCOMPARE(ping.type(), QDBusMessage::ReplyMessage);
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
+    void settle() { QVERIFY(fake.settle(keyBus)); }
 
     void activate(QDBusConnection &from, const QString &session, const QString &id)
     {
@@ -289,26 +238,24 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY2(portalBus.isConnected(), "no session bus: run under dbus-run-session");
-        QVERIFY(forgerBus.isConnected());
+        QVERIFY2(fake.isConnected(), "no session bus: run under dbus-run-session");
         QVERIFY(keyBus.isConnected());
         qDBusRegisterMetaType<TestShortcut>();
         qDBusRegisterMetaType<QList<TestShortcut>>();
-        portal = std::make_unique<FakePortal>(portalBus);
-        QVERIFY(portalBus.registerObject(portalPath, portal.get(), QDBusConnection::ExportAllSlots));
-        QVERIFY(portalBus.registerService(portalService));
+        portal = std::make_unique<ShortcutsPortal>(fake);
+        QVERIFY(fake.serve(portal.get()));
     }
 
     void init()
     {
+        fake.reset();
+        fake.answerDelayMillis = 20;
         portal->calls.clear();
         portal->createAnswer = 0;
         portal->bindAnswer = 0;
+        portal->answersCreation = true;
         portal->bindsAtCreation = false;
         portal->description.clear();
-        portal->errorName.clear();
-        portal->repeatsAnswers = false;
-        portal->forger = nullptr;
         key = std::make_unique<PortalGlobalKey>(keyBus);
     }
 
@@ -324,17 +271,23 @@ private slots:
         QTest::addColumn<QKeySequence>("asked");
         QTest::addColumn<QString>("trigger");
         QTest::addColumn<bool>("forged");
-        QTest::newRow("a letter") << ctrlAltF << "CTRL+ALT+f" << false;
-        QTest::newRow("a forged refusal first") << ctrlAltF << "CTRL+ALT+f" << true;
+        QTest::addColumn<bool>("holdsReplies");
+        QTest::newRow("a letter") << ctrlAltF << "CTRL+ALT+f" << false << false;
+        QTest::newRow("a forged refusal first") << ctrlAltF << "CTRL+ALT+f" << true << false;
+        // The reply tells nothing of who answers (Qt 6.8's names no sender).
+        QTest::newRow("answered before the reply") << ctrlAltF << "CTRL+ALT+f" << false << true;
+        QTest::newRow("a forged refusal before the reply") << ctrlAltF << "CTRL+ALT+f" << true << true;
         QTest::newRow("every modifier") << QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::META | Qt::Key_F35)
-                                        << "CTRL+ALT+SHIFT+LOGO+F35" << false;
+                                        << "CTRL+ALT+SHIFT+LOGO+F35" << false << false;
         // xkb's names, which differ from Qt's.
-        QTest::newRow("page up") << QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_PageUp) << "CTRL+ALT+Prior" << false;
-        QTest::newRow("punctuation") << QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Comma) << "CTRL+ALT+comma" << false;
+        QTest::newRow("page up") << QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_PageUp) << "CTRL+ALT+Prior" << false
+                                 << false;
+        QTest::newRow("punctuation") << QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Comma) << "CTRL+ALT+comma" << false
+                                     << false;
         QTest::newRow("on the keypad") << QKeySequence(QKeyCombination(Qt::AltModifier | Qt::KeypadModifier, Qt::Key_1))
-                                       << "ALT+KP_1" << false;
+                                       << "ALT+KP_1" << false << false;
         QTest::newRow("beyond ASCII") << QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Adiaeresis) << "CTRL+ALT+U00E4"
-                                      << false;
+                                      << false << false;
     }
 
     void bindsTheKey()
@@ -342,8 +295,10 @@ private slots:
         QFETCH(QKeySequence, asked);
         QFETCH(QString, trigger);
         QFETCH(bool, forged);
+        QFETCH(bool, holdsReplies);
         if (forged)
-            portal->forger = &forgerBus;
+            fake.forged = PortalAnswer{2, {}};
+        fake.holdsReplies = holdsReplies;
         portal->description = asked.toString(QKeySequence::NativeText);
         QSignalSpy unavailable(key.get(), &GlobalKey::unavailable);
 
@@ -397,7 +352,7 @@ private slots:
         QFETCH(QString, said);
         portal->bindsAtCreation = atCreation;
         portal->description = description;
-        portal->repeatsAnswers = true;
+        fake.repeatsAnswers = true;
         QSignalSpy unavailable(key.get(), &GlobalKey::unavailable);
 
         key->bind(ctrlAltF);
@@ -419,14 +374,13 @@ private slots:
         QVERIFY(boundOnce(ctrlAltF));
         const QVariant changed = QVariant::fromValue(
             QList<TestShortcut>{{"find", {{"description", "x"}, {"trigger_description", "Meta+G"}}}});
-        portal->emitSignal(portalBus, "ShortcutsChanged",
+        portal->emitSignal(fake.bus, "ShortcutsChanged",
                            {QVariant::fromValue(QDBusObjectPath(ourSession() + "x")), changed});
-        portal->emitSignal(forgerBus, "ShortcutsChanged",
+        portal->emitSignal(fake.forger, "ShortcutsChanged",
                            {QVariant::fromValue(QDBusObjectPath(ourSession())), changed});
         settle();
         QCOMPARE(key->bound(), ctrlAltF);
-        portal->emitSignal(portalBus, "ShortcutsChanged",
-                           {QVariant::fromValue(QDBusObjectPath(ourSession())), changed});
+        portal->emitSignal(fake.bus, "ShortcutsChanged", {QVariant::fromValue(QDBusObjectPath(ourSession())), changed});
         QTRY_COMPARE_WITH_TIMEOUT(key->bound(), QKeySequence(Qt::META | Qt::Key_G), 10000);
     }
 
@@ -446,7 +400,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(methods().size(), 6, 10000);
         QCOMPARE(methods().last(), "Close");
         QCOMPARE(key->bound(), QKeySequence());
-        activate(portalBus, ourSession(), "find");
+        activate(fake.bus, ourSession(), "find");
         settle();
         QCOMPARE(pressed.count(), 0);
     }
@@ -461,6 +415,26 @@ private slots:
         QCOMPARE(methods(), QStringList({"CreateSession", "Close", "CreateSession", "BindShortcuts"}));
         QCOMPARE(portal->calls[0].shortcuts.value(0).properties.value("preferred_trigger").toString(), "CTRL+ALT+f");
         QCOMPARE(portal->calls[3].shortcuts.value(0).properties.value("preferred_trigger").toString(), "CTRL+ALT+g");
+    }
+
+    // The portal is started again while the key waits for its session: the
+    // new one never took the call, and its answer makes no session. The
+    // refusal of the one that took it counts.
+    void noAnswerFromARestartedPortal()
+    {
+        portal->answersCreation = false;
+        QSignalSpy unavailable(key.get(), &GlobalKey::unavailable);
+        key->bind(ctrlAltF);
+        QTRY_COMPARE_WITH_TIMEOUT(methods(), QStringList({"CreateSession"}), 10000);
+
+        fake.restart({0, {{"session_handle", ourSession()}}});
+        fake.answerEach({2, {}});
+
+        QTRY_COMPARE_WITH_TIMEOUT(unavailable.count(), 1, 10000);
+        QCOMPARE(unavailable[0][0].toString(), Texts::portalKeyRefused(ctrlAltF.toString(QKeySequence::NativeText)));
+        settle();
+        QCOMPARE(methods(), QStringList({"CreateSession"}));
+        QCOMPARE(key->bound(), QKeySequence());
     }
 
     void onlyOurShortcutPresses_data()
@@ -488,7 +462,7 @@ private slots:
         QVERIFY(boundOnce(ctrlAltF));
         QSignalSpy pressed(key.get(), &GlobalKey::pressed);
 
-        activate(fromPortal ? portalBus : forgerBus, ourSession() + sessionSuffix, id);
+        activate(fromPortal ? fake.bus : fake.forger, ourSession() + sessionSuffix, id);
 
         settle();
         QCOMPARE(pressed.count(), presses);
@@ -522,13 +496,13 @@ private slots:
         QFETCH(QString, said);
         portal->createAnswer = createAnswer;
         portal->bindAnswer = bindAnswer;
-        portal->errorName = errorName;
-        portal->repeatsAnswers = true;
+        fake.errorName = errorName;
+        fake.repeatsAnswers = true;
         if (!portalRuns)
-            QVERIFY(portalBus.unregisterService(portalService));
+            QVERIFY(fake.bus.unregisterService(FakePortal::service));
         const auto restore = qScopeGuard([&] {
             if (!portalRuns)
-                portalBus.registerService(portalService);
+                fake.bus.registerService(FakePortal::service);
         });
         QSignalSpy unavailable(key.get(), &GlobalKey::unavailable);
         QSignalSpy pressed(key.get(), &GlobalKey::pressed);
@@ -537,7 +511,7 @@ private slots:
 
         QTRY_COMPARE_WITH_TIMEOUT(unavailable.count(), 1, 10000);
         QCOMPARE(unavailable[0][0].toString(), said);
-        activate(portalBus, ourSession(), "find");
+        activate(fake.bus, ourSession(), "find");
         settle();
         QCOMPARE(unavailable.count(), 1);
         QCOMPARE(key->bound(), QKeySequence());

@@ -4,27 +4,20 @@
 #include "shortcut/keytable.h"
 #include "texts.h"
 
-#include <QCoreApplication>
+#include "capture/portalrequest.h"
+
 #include <QDBusArgument>
 #include <QDBusError>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
-#include <QHash>
 
 #include <algorithm>
-#include <utility>
 
 namespace {
 
-const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString shortcutsInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
-const QString requestInterface = QStringLiteral("org.freedesktop.portal.Request");
 const QString sessionInterface = QStringLiteral("org.freedesktop.portal.Session");
-
-constexpr uint cancelledResponse = 1;
 
 // One entry of the portal's a(sa{sv}) lists of shortcuts.
 struct PortalShortcut {
@@ -52,14 +45,6 @@ const QDBusArgument &operator>>(const QDBusArgument &argument, PortalShortcut &s
     argument >> shortcut.id >> shortcut.properties;
     argument.endStructure();
     return argument;
-}
-
-// The portal's paths name the caller by its unique name: ":1.42" -> "1_42".
-QString callerInPath(const QDBusConnection &bus)
-{
-    QString sender = bus.baseService().mid(1);
-    sender.replace(QLatin1Char('.'), QLatin1Char('_'));
-    return sender;
 }
 
 // The shortcuts as they came in a Response or a signal; nothing from a value
@@ -109,15 +94,9 @@ QString keyText(const QKeySequence &key)
 
 QString callFailure(const QDBusError &error, const QKeySequence &key)
 {
-    switch (error.type()) {
-    case QDBusError::ServiceUnknown:
-    case QDBusError::UnknownObject:
-    case QDBusError::UnknownInterface:
-    case QDBusError::UnknownMethod:
+    if (PortalRequest::noPortal(error))
         return Texts::portalKeyNoPortal(keyText(key));
-    default:
-        return Texts::portalKeyFailed(keyText(key), error.message());
-    }
+    return Texts::portalKeyFailed(keyText(key), error.message());
 }
 
 }  // namespace
@@ -128,10 +107,10 @@ PortalGlobalKey::PortalGlobalKey(const QDBusConnection &bus) : bus(bus)
     qDBusRegisterMetaType<QList<PortalShortcut>>();
     // By the portal's well-known name: the bus hands over only the signals of
     // the program that owns it, never another program's made-up ones.
-    this->bus.connect(portalService, portalPath, shortcutsInterface, QStringLiteral("Activated"), this,
-                      SLOT(onActivated(QDBusMessage)));
-    this->bus.connect(portalService, portalPath, shortcutsInterface, QStringLiteral("ShortcutsChanged"), this,
-                      SLOT(onShortcutsChanged(QDBusMessage)));
+    this->bus.connect(PortalRequest::service, PortalRequest::objectPath, shortcutsInterface,
+                      QStringLiteral("Activated"), this, SLOT(onActivated(QDBusMessage)));
+    this->bus.connect(PortalRequest::service, PortalRequest::objectPath, shortcutsInterface,
+                      QStringLiteral("ShortcutsChanged"), this, SLOT(onShortcutsChanged(QDBusMessage)));
 }
 
 PortalGlobalKey::~PortalGlobalKey()
@@ -139,8 +118,9 @@ PortalGlobalKey::~PortalGlobalKey()
     // The desktop would end the session with our connection anyway; sooner
     // is better where the connection outlives this object.
     if (!session.isEmpty())
-        bus.call(QDBusMessage::createMethodCall(portalService, session, sessionInterface, QStringLiteral("Close")),
-                 QDBus::NoBlock);
+        bus.call(
+            QDBusMessage::createMethodCall(PortalRequest::service, session, sessionInterface, QStringLiteral("Close")),
+            QDBus::NoBlock);
 }
 
 void PortalGlobalKey::bind(const QKeySequence &key)
@@ -209,9 +189,10 @@ void PortalGlobalKey::bindShortcuts()
 void PortalGlobalKey::closeSession()
 {
     step = Step::Closing;
-    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(QDBusMessage::createMethodCall(
-                                                    portalService, session, sessionInterface, QStringLiteral("Close"))),
-                                                this);
+    auto *watcher =
+        new QDBusPendingCallWatcher(bus.asyncCall(QDBusMessage::createMethodCall(
+                                        PortalRequest::service, session, sessionInterface, QStringLiteral("Close"))),
+                                    this);
     // A new session takes the same name, which is free once the portal has
     // answered; an error means the session is gone already.
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *w) {
@@ -222,67 +203,25 @@ void PortalGlobalKey::closeSession()
     });
 }
 
-void PortalGlobalKey::request(const QString &method, QList<QVariant> arguments)
+void PortalGlobalKey::request(const QString &method, const QList<QVariant> &arguments)
 {
-    const QString token = QStringLiteral("vekfinder%1_%2").arg(QCoreApplication::applicationPid()).arg(++requests);
-    QVariantMap options = arguments.last().toMap();
-    options.insert(QStringLiteral("handle_token"), token);
-    arguments.last() = options;
-    // The Request's path is known before the call, so the answer cannot come
-    // before the subscription. Any sender for now: the portal may be started
-    // by this very call, and its unique name shows only in the reply.
-    requestPath = QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(callerInPath(bus), token);
-    portal.clear();
-    early.clear();
-    bus.connect(QString(), requestPath, requestInterface, QStringLiteral("Response"), this,
-                SLOT(onResponse(uint, QVariantMap, QDBusMessage)));
-    QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, shortcutsInterface, method);
-    call.setArguments(arguments);
-    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, &PortalGlobalKey::requestReplied);
-}
-
-void PortalGlobalKey::requestReplied(QDBusPendingCallWatcher *watcher)
-{
-    watcher->deleteLater();
-    if (watcher->isError()) {
-        bus.disconnect(QString(), requestPath, requestInterface, QStringLiteral("Response"), this,
-                       SLOT(onResponse(uint, QVariantMap, QDBusMessage)));
-        requestPath.clear();
-        fail(callFailure(watcher->error(), asked));
-        return;
-    }
-    portal = watcher->reply().service();
-    for (const QDBusMessage &answer : std::exchange(early, {})) {
-        if (requestPath.isEmpty())
-            break;
-        const QList<QVariant> a = answer.arguments();
-        onResponse(a.value(0).toUInt(), qdbus_cast<QVariantMap>(a.value(1)), answer);
-    }
-}
-
-void PortalGlobalKey::onResponse(uint code, const QVariantMap &results, const QDBusMessage &message)
-{
-    if (message.path() != requestPath)
-        return;
-    if (portal.isEmpty()) {
-        early.append(message);
-        return;
-    }
-    // Anyone on the bus may send a signal on the Request's path.
-    if (message.service() != portal)
-        return;
-    bus.disconnect(QString(), requestPath, requestInterface, QStringLiteral("Response"), this,
-                   SLOT(onResponse(uint, QVariantMap, QDBusMessage)));
-    requestPath.clear();
-    responded(code, results);
+    auto *request = new PortalRequest(bus, this);
+    connect(request, &PortalRequest::answered, this, [this, request](uint code, const QVariantMap &results) {
+        request->deleteLater();
+        responded(code, results);
+    });
+    connect(request, &PortalRequest::failed, this, [this, request](const QDBusError &error) {
+        request->deleteLater();
+        fail(callFailure(error, asked));
+    });
+    request->call(shortcutsInterface, method, arguments);
 }
 
 void PortalGlobalKey::responded(uint code, const QVariantMap &results)
 {
-    if (code != 0) {
-        fail(code == cancelledResponse ? Texts::portalKeyCancelled(keyText(asked))
-                                       : Texts::portalKeyRefused(keyText(asked)));
+    if (code != PortalRequest::succeeded) {
+        fail(code == PortalRequest::cancelled ? Texts::portalKeyCancelled(keyText(asked))
+                                              : Texts::portalKeyRefused(keyText(asked)));
         return;
     }
     if (step == Step::Binding) {
@@ -294,7 +233,7 @@ void PortalGlobalKey::responded(uint code, const QVariantMap &results)
     const QVariant handle = results.value(QStringLiteral("session_handle"));
     session = handle.canConvert<QDBusObjectPath>() ? handle.value<QDBusObjectPath>().path() : handle.toString();
     if (session.isEmpty())
-        session = QStringLiteral("/org/freedesktop/portal/desktop/session/%1/%2").arg(callerInPath(bus), sessionToken);
+        session = PortalRequest::pathFor(bus, QStringLiteral("session"), sessionToken);
     if (asked != wanted) {
         // Another key was asked for meanwhile: this session is not to bind.
         step = Step::Idle;
@@ -326,8 +265,9 @@ void PortalGlobalKey::fail(const QString &why)
 {
     // A session binds once: a session whose bind failed is of no more use.
     if (!session.isEmpty()) {
-        bus.call(QDBusMessage::createMethodCall(portalService, session, sessionInterface, QStringLiteral("Close")),
-                 QDBus::NoBlock);
+        bus.call(
+            QDBusMessage::createMethodCall(PortalRequest::service, session, sessionInterface, QStringLiteral("Close")),
+            QDBus::NoBlock);
         session.clear();
     }
     step = Step::Idle;

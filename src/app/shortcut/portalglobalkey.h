@@ -9,8 +9,6 @@
 #include <QList>
 #include <QString>
 
-class QDBusPendingCallWatcher;
-
 // The key through the desktop's GlobalShortcuts portal (on the session bus),
 // the way KDE Plasma's Wayland session hands a program a key. Every answer
 // comes later, as a signal, while the event loop runs.
@@ -42,7 +40,6 @@ public:
     QKeySequence bound() const override;
 
 private slots:
-    void onResponse(uint code, const QVariantMap &results, const QDBusMessage &message);
     void onActivated(const QDBusMessage &message);
     void onShortcutsChanged(const QDBusMessage &message);
 
@@ -54,10 +51,8 @@ private:
     void createSession();
     void bindShortcuts();
     void closeSession();
-    // Calls method with a Request's handle_token in the last argument's
-    // options; the Request's Response comes to onResponse.
-    void request(const QString &method, QList<QVariant> arguments);
-    void requestReplied(QDBusPendingCallWatcher *watcher);
+    // Calls method as a portal Request, whose answer comes to responded().
+    void request(const QString &method, const QList<QVariant> &arguments);
     void responded(uint code, const QVariantMap &results);
     void bindDone(const QVariantMap &results);
     void fail(const QString &why);
@@ -71,12 +66,6 @@ private:
     Step step = Step::Idle;
     bool failed = false;  // the portal refused asked
     bool told = false;    // unavailable() once per bind
-    int requests = 0;
-    // The Request under way: its path, the portal that took the call (known
-    // from the reply), and the answers that came before the reply.
-    QString requestPath;
-    QString portal;
-    QList<QDBusMessage> early;
 };
 
 // key as the XDG shortcuts notation writes a trigger ("CTRL+ALT+f", xkb's
