@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vekfinder.h"
+#include "screenfit.h"
 #include "texts.h"
 
 #include <QGuiApplication>
@@ -44,12 +45,13 @@ void VekFinder::loadSettings()
 {
     settings = std::make_unique<QSettings>(QStringLiteral("config.cfg"), QSettings::IniFormat);
     settings->beginGroup(group);
-    const int y = intValue(settings->value(QStringLiteral("pos_y"), QVariant(100)));
-    const int x = intValue(settings->value(QStringLiteral("pos_x"), QVariant(20)));
+    const int y = intValue(settings->value(QStringLiteral("pos_y"), QVariant(defaultPos.y())));
+    const int x = intValue(settings->value(QStringLiteral("pos_x"), QVariant(defaultPos.x())));
     savedPos = QPoint(x, y);
-    const int height = intValue(settings->value(QStringLiteral("height"), QVariant(560)));
-    const int width = intValue(settings->value(QStringLiteral("width"), QVariant(660)));
-    savedSize = QSize(width, height);
+    const int height = intValue(settings->value(QStringLiteral("height"), QVariant(defaultSize.height())));
+    const int width = intValue(settings->value(QStringLiteral("width"), QVariant(defaultSize.width())));
+    // The window's memory grows with its size: no larger than a screen.
+    savedSize = boundedToAreas(QSize(width, height), WindowPlacement::availableAreas());
     onTopSetting = settings->value(QStringLiteral("ontop"), QVariant(false)).toBool();
     overlayControl->setSetting(settings->value(QStringLiteral("overlay"), QVariant(false)).toBool());
     findsView->setListWanted(settings->value(QStringLiteral("findlist"), QVariant(true)).toBool(), !compactMode);
