@@ -3,10 +3,12 @@
 #include "screenfit.h"
 #include "texts.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
 
+#include <cstdio>
 #include <limits>
 
 namespace {
@@ -39,6 +41,15 @@ int intValue(const QVariant &value)
     return ok && n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max() ? int(n) : 0;
 }
 
+// QSettings writes a new file beside the old one and renames it over it, and
+// refuses to where the old one is read-only: both must be writable. Asked
+// without touching either.
+bool writable(const QString &file)
+{
+    const QFileInfo info(file);
+    return QFileInfo(info.absolutePath()).isWritable() && (!info.exists() || info.isWritable());
+}
+
 }  // namespace
 
 void VekFinder::loadSettings()
@@ -64,6 +75,11 @@ void VekFinder::loadSettings()
 
     if (!reachable(savedPos, compactSize))
         savedPos = defaultPos;
+
+    // Said once the window runs, while the player can still do something about it.
+    if (!writable(settings->fileName()))
+        QMetaObject::invokeMethod(
+            this, [this] { showMessage(Texts::settingsNotWritten()); }, Qt::QueuedConnection);
 }
 
 void VekFinder::saveSettings()
@@ -84,7 +100,7 @@ void VekFinder::saveSettings()
                            QVariant(shortcutControl->key().toString(QKeySequence::PortableText)));
     settings->endGroup();
     settings->sync();
-    // A read-only folder loses the run's settings: the user should know why.
+    // The window is on its way out: the player heard of it at the start.
     if (settings->status() == QSettings::AccessError)
-        showMessage(Texts::settingsNotWritten());
+        std::fprintf(stderr, "vekfinder: %s\n", qUtf8Printable(Texts::settingsNotWritten()));
 }
