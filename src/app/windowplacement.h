@@ -13,8 +13,8 @@ namespace Ui {
 class VekFinder;
 }
 
-// Where the window's frame stands, and how large the compact window is in
-// the desktop's font.
+// Where the window's frame stands, where the full window fits on the screen,
+// and how large the compact window is in the desktop's font.
 //
 // On X11 a window placed while its native window is new, or while no event
 // has been handled since a flag change or a resize, can end up with its
