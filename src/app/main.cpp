@@ -205,8 +205,7 @@ int main(int argc, char *argv[])
     if (options.asked)
         QTimer::singleShot(0, &window, [&window, &options] { window.request(options.request); });
     const int status = app.exec();
-    // Before the window goes (it may still show a message on its way out):
-    // nothing can ask it for anything from now on.
+    // Before the window goes: nothing can ask it for anything from now on.
     link.release();
     return status;
 }

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vekfinder.h"
+#include "screenfit.h"
 #include "texts.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
 
+#include <cstdio>
 #include <limits>
 
 namespace {
@@ -38,18 +41,28 @@ int intValue(const QVariant &value)
     return ok && n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max() ? int(n) : 0;
 }
 
+// QSettings writes a new file beside the old one and renames it over it, and
+// refuses to where the old one is read-only: both must be writable. Asked
+// without touching either.
+bool writable(const QString &file)
+{
+    const QFileInfo info(file);
+    return QFileInfo(info.absolutePath()).isWritable() && (!info.exists() || info.isWritable());
+}
+
 }  // namespace
 
 void VekFinder::loadSettings()
 {
     settings = std::make_unique<QSettings>(QStringLiteral("config.cfg"), QSettings::IniFormat);
     settings->beginGroup(group);
-    const int y = intValue(settings->value(QStringLiteral("pos_y"), QVariant(100)));
-    const int x = intValue(settings->value(QStringLiteral("pos_x"), QVariant(20)));
+    const int y = intValue(settings->value(QStringLiteral("pos_y"), QVariant(defaultPos.y())));
+    const int x = intValue(settings->value(QStringLiteral("pos_x"), QVariant(defaultPos.x())));
     savedPos = QPoint(x, y);
-    const int height = intValue(settings->value(QStringLiteral("height"), QVariant(560)));
-    const int width = intValue(settings->value(QStringLiteral("width"), QVariant(660)));
-    savedSize = QSize(width, height);
+    const int height = intValue(settings->value(QStringLiteral("height"), QVariant(defaultSize.height())));
+    const int width = intValue(settings->value(QStringLiteral("width"), QVariant(defaultSize.width())));
+    // The window's memory grows with its size: no larger than a screen.
+    savedSize = boundedToAreas(QSize(width, height), WindowPlacement::availableAreas());
     onTopSetting = settings->value(QStringLiteral("ontop"), QVariant(false)).toBool();
     overlayControl->setSetting(settings->value(QStringLiteral("overlay"), QVariant(false)).toBool());
     findsView->setListWanted(settings->value(QStringLiteral("findlist"), QVariant(true)).toBool(), !compactMode);
@@ -62,6 +75,11 @@ void VekFinder::loadSettings()
 
     if (!reachable(savedPos, compactSize))
         savedPos = defaultPos;
+
+    // Said once the window runs, while the player can still do something about it.
+    if (!writable(settings->fileName()))
+        QMetaObject::invokeMethod(
+            this, [this] { showMessage(Texts::settingsNotWritten()); }, Qt::QueuedConnection);
 }
 
 void VekFinder::saveSettings()
@@ -84,7 +102,7 @@ void VekFinder::saveSettings()
                            QVariant(requests->shortcut().key().toString(QKeySequence::PortableText)));
     settings->endGroup();
     settings->sync();
-    // A read-only folder loses the run's settings: the user should know why.
+    // The window is on its way out: the player heard of it at the start.
     if (settings->status() == QSettings::AccessError)
-        showMessage(Texts::settingsNotWritten());
+        std::fprintf(stderr, "vekfinder: %s\n", qUtf8Printable(Texts::settingsNotWritten()));
 }

@@ -78,7 +78,7 @@ inline QString differenceNotWritten(const QString &reason)
         .arg(reason);
 }
 
-// config.cfg is written when the window closes.
+// config.cfg is written when the window closes; said at the start when it cannot be.
 inline QString settingsNotWritten()
 {
     return QCoreApplication::translate("Texts",

@@ -83,10 +83,12 @@ void VekFinder::setCompactMode(bool compact, bool debug)
         for (QWidget *w : Widgets{ui->debugloadButton, ui->debugsaveButton, ui->fixlabel2, ui->timelabel})
             w->hide();
     }
+    // Wholly on the compact window's screen; savedPos stays the compact window's.
     const QSize minimum = fitFullWindow(*this, *ui);
-    resize(savedSize.expandedTo(minimum));  // before the minimum, which would resize to itself first
+    const ScreenFit fit = placement->fitWhole(savedPos, savedSize, minimum);
+    resize(fit.size);  // before the minimum, which would resize to itself first
     setMinimumSize(minimum);
-    placement->place(savedPos);
+    placement->place(fit.framePos);
     show();
     placement->watch();
 }
@@ -108,7 +110,7 @@ void VekFinder::on_resizeButton_clicked()
 void VekFinder::on_ontopcheckbox_stateChanged(int is_checked)
 {
     applyOnTop(is_checked);
-    placement->place(savedPos);
+    placement->place(placement->fitWhole(savedPos, size(), minimumSize()).framePos);
     placement->watch();
     onTopSetting = is_checked != 0;
 }

@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
@@ -42,6 +44,21 @@ QPoint WindowPlacement::framePos() const
     return window.windowHandle() ? window.windowHandle()->framePosition() : window.pos();
 }
 
+ScreenFit WindowPlacement::fitWhole(QPoint compactPos, QSize wanted, QSize minimum) const
+{
+    const QWindow *handle = window.windowHandle();
+    const QMargins frame = handle && !handle->frameMargins().isNull() ? handle->frameMargins() : knownFrame;
+    return fitOnScreen(compactPos, fitted.grownBy(frame), wanted, minimum, frame, availableAreas());
+}
+
+QList<QRect> WindowPlacement::availableAreas()
+{
+    QList<QRect> areas;
+    for (const QScreen *screen : QGuiApplication::screens())
+        areas.append(screen->availableGeometry());
+    return areas;
+}
+
 QSize WindowPlacement::fitCompact(Ui::VekFinder &ui)
 {
     fitted = fitCompactWindow(ui, formCompactSize, formTakeWidth);
@@ -52,6 +69,9 @@ bool WindowPlacement::eventFilter(QObject *watched, QEvent *event)
 {
     QWindow *handle = window.windowHandle();
     const QEvent::Type type = event->type();
+    if (watched == handle && (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize)
+        && !handle->frameMargins().isNull())
+        knownFrame = handle->frameMargins();
     if (pending && watched == handle && (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize)
         && handle->isExposed() && handle->size() == placedSize && !handle->frameMargins().isNull()) {
         if (handle->framePosition() == target) {

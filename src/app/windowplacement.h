@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "screenfit.h"
+
+#include <QMargins>
 #include <QObject>
 #include <QPoint>
 #include <QSize>
@@ -10,8 +13,8 @@ namespace Ui {
 class VekFinder;
 }
 
-// Where the window's frame stands, and how large the compact window is in
-// the desktop's font.
+// Where the window's frame stands, where the full window fits on the screen,
+// and how large the compact window is in the desktop's font.
 //
 // On X11 a window placed while its native window is new, or while no event
 // has been handled since a flag change or a resize, can end up with its
@@ -38,6 +41,12 @@ public:
     // The native window's frame position follows both the window system's
     // reports and the requests made since; QWidget::pos() can lag behind them.
     QPoint framePos() const;
+    // The full window that opens from the compact one whose frame stands at
+    // compactPos: wanted, but wholly on the screen that holds the compact
+    // window, its frame as near compactPos as that allows (see fitOnScreen).
+    ScreenFit fitWhole(QPoint compactPos, QSize wanted, QSize minimum) const;
+    // Each screen's room for windows, without the desktop's panels.
+    static QList<QRect> availableAreas();
 
     // Grows "Take Screen" until its text fits and returns the compact size
     // that holds it, kept for compactSize().
@@ -53,6 +62,7 @@ private:
     bool pending = false;  // waits for the window system to report the placement
     QSize placedSize;      // the size the window had when it was placed
     int placements = 0;    // tells a stale correction from a current one
+    QMargins knownFrame;   // the last frame seen: a new native window has none yet
     QSize formCompactSize;
     int formTakeWidth;
     QSize fitted;  // formCompactSize, grown where the font needs it

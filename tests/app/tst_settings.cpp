@@ -79,13 +79,16 @@ private slots:
         QVERIFY(writeConfig("[USER-SETTINGS]\nwidth=1040\nheight=480\n"));
         auto w = makeWindow();
         VekFinderTestAccess::setCompactMode(*w, false);
-        QTRY_COMPARE(w->size(), QSize(1040, 480));
+        // As wide as the screen lets it be.
+        QTRY_COMPARE(w->height(), 480);
+        const QSize opened = w->size();
+        QCOMPARE(VekFinderTestAccess::savedSize(*w), opened);
         // As the platform reports it: past the widget's minimum.
         w->windowHandle()->resize(VekFinder::compactSize);
         QTRY_COMPARE(w->size(), VekFinder::compactSize);
-        QCOMPARE(VekFinderTestAccess::savedSize(*w), QSize(1040, 480));
-        w->windowHandle()->resize(QSize(1100, 500));  // a size the player gives it
-        QTRY_COMPARE(VekFinderTestAccess::savedSize(*w), QSize(1100, 500));
+        QCOMPARE(VekFinderTestAccess::savedSize(*w), opened);
+        w->windowHandle()->resize(opened + QSize(0, 20));  // a size the player gives it
+        QTRY_COMPARE(VekFinderTestAccess::savedSize(*w), opened + QSize(0, 20));
     }
 
     // The file is written from the members, first thing in the destructor.

@@ -107,7 +107,7 @@ private slots:
         QVERIFY(writeConfig("[USER-SETTINGS]\npos_x=300\npos_y=250\nwidth=640\nheight=500\n"));
         VERIFY_SHOWN(start());
         VekFinder &w = window->w;
-        const QPoint corner = dragged(w, QPoint(600, 400));
+        const QPoint corner = dragged(w, QPoint(340, 400));  // where the full window fits too
         QVERIFY(corner != QPoint(300, 250));
         const QRect compactFrame = w.frameGeometry();
         QCOMPARE(compactFrame.topLeft(), corner);

@@ -80,8 +80,9 @@ private slots:
             << group("pos_x=-2147483648\npos_y=-2147483648\n") << QPoint(20, 100) << QSize(660, 560) << false << 0;
         QTest::newRow("largest position")
             << group("pos_x=2147483647\npos_y=2147483647\n") << QPoint(20, 100) << QSize(660, 560) << false << 0;
+        // A window's memory grows with its size: no larger than the screen.
         QTest::newRow("largest size") << group("width=2147483647\nheight=2147483647\n") << QPoint(20, 100)
-                                      << QSize(2147483647, 2147483647) << false << 0;
+                                      << QGuiApplication::primaryScreen()->availableGeometry().size() << false << 0;
         QTest::newRow("very long line") << group("note=" + QByteArray(4 * 1024 * 1024, 'x') + "\npos_x=55\n")
                                         << QPoint(55, 100) << QSize(660, 560) << false << 4 * 1024 * 1024;
         QTest::newRow("very long number") << group("pos_x=" + QByteArray(1024 * 1024, '7') + "\npos_y=60\n")

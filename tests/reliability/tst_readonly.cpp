@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A working directory the user cannot write to: every command that writes
 // says so in one message, the finds still get their marks, preview and count,
-// and every file that was there is left exactly as it was.
+// and every file that was there is left exactly as it was. config.cfg, written
+// at exit, is found unwritable at the start, and said then.
 //
 // Permission bits bind only an unprivileged user: run as root, CTest starts
 // this program through as-user.sh.
@@ -11,8 +12,12 @@
 #include "sitescreen.h"
 
 #include "finders/footprints.h"
+#include "texts.h"
 
 #include <QtTest>
+
+#include <cstdio>
+#include <functional>
 
 #include <unistd.h>
 
@@ -27,6 +32,22 @@ QImage mapWithFinds()
     QImage image = siteScreen();
     plantFootprint(image, "Bell", 50, 40);
     return image;
+}
+
+// What run writes to standard error, which is a file of its own meanwhile.
+QByteArray standardErrorOf(const std::function<void()> &run)
+{
+    QTemporaryFile file(QDir::temp().filePath(QStringLiteral("stderr-XXXXXX")));
+    if (!file.open())
+        return "cannot catch standard error";
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    dup2(file.handle(), STDERR_FILENO);
+    run();
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    return fileBytes(file.fileName());
 }
 
 }  // namespace
@@ -73,10 +94,15 @@ private slots:
     void aWholeSession()
     {
         MessageCatcher messages;
+        QByteArray atExit;
         {
             TestWindow window(true);
             VekFinder &w = window.w;
             QCOMPARE(A::savedPos(w), QPoint(40, 50));  // reading works as ever
+            // The run's position and size will be lost, and the user hears why
+            // as soon as the window runs.
+            QTRY_VERIFY(!messages.texts.isEmpty());
+            expectOneMessageNaming(messages, {"config.cfg"});
             A::setCompactMode(w, false);
 
             A::ui(w)->debugloadButton->click();
@@ -113,10 +139,54 @@ private slots:
 
             A::ui(w)->resizeButton->click();
             QVERIFY(A::compactMode(w));
+            // No box from a window on its way out.
+            atExit = standardErrorOf([&] { window.owner.reset(); });
         }
-        // config.cfg at exit: the run's position and size are lost, and the user hears why.
-        expectOneMessageNaming(messages, {"config.cfg"});
+        QCOMPARE(messages.take(), QStringList());
+        QVERIFY2(atExit.contains(Texts::settingsNotWritten().toUtf8()), atExit.constData());
         QCOMPARE(snapshot(folder.path()), before);
+    }
+
+    // QSettings replaces config.cfg by a new file in its folder: either one
+    // read-only keeps it from being written.
+    void settingsWritableOrSaid_data()
+    {
+        QTest::addColumn<bool>("fileWritable");
+        QTest::addColumn<bool>("folderWritable");
+        QTest::newRow("read-only file") << false << true;
+        QTest::newRow("read-only folder") << true << false;
+        QTest::newRow("both writable") << true << true;
+    }
+
+    void settingsWritableOrSaid()
+    {
+        QFETCH(bool, fileWritable);
+        QFETCH(bool, folderWritable);
+        const bool writable = fileWritable && folderWritable;
+        WorkingFolder own;
+        QVERIFY(own.isValid());
+        const QByteArray config = "[USER-SETTINGS]\npos_x=40\npos_y=50\n";
+        QVERIFY(putBytes("config.cfg", config));
+        const auto readOnly = QFile::ReadOwner | QFile::ExeOwner;
+        if (!fileWritable)
+            QVERIFY(QFile::setPermissions("config.cfg", QFile::ReadOwner));
+        if (!folderWritable)
+            QVERIFY(QFile::setPermissions(own.path(), readOnly));
+        MessageCatcher messages;
+        QByteArray atExit;
+        {
+            TestWindow window;
+            QCoreApplication::processEvents();  // what the window says once it runs
+            QCOMPARE(messages.take(), writable ? QStringList() : QStringList{Texts::settingsNotWritten()});
+            A::savedPos(window.w) = QPoint(70, 80);
+            atExit = standardErrorOf([&] { window.owner.reset(); });
+        }
+        QCOMPARE(messages.take(), QStringList());
+        QCOMPARE(atExit.contains(Texts::settingsNotWritten().toUtf8()), !writable);
+        QCOMPARE(fileBytes("config.cfg").contains("pos_x=70"), writable);
+        if (!writable)
+            QCOMPARE(fileBytes("config.cfg"), config);
+        QVERIFY(QFile::setPermissions(own.path(), readOnly | QFile::WriteOwner));  // to be removed
     }
 };
 

@@ -4,6 +4,8 @@
 // Two RandR monitors over the one root window of the test's X server, so a
 // test sees a desktop of two screens.
 #include <QByteArray>
+#include <QList>
+#include <QRect>
 #include <QSize>
 
 #include <xcb/xcb.h>
@@ -23,15 +25,30 @@ inline QSize rootSize()
     return size;
 }
 
-// Splits the root window into a left and a right monitor; call it before Qt
-// reads the screens. Xvfb's one output is named "screen".
+struct Monitor {
+    QByteArray name;  // as QT_SCREEN_SCALE_FACTORS names it
+    QRect rect;       // in the root window
+};
+
+// Makes RandR monitors over parts of the root window (the first on Xvfb's one
+// output, named "screen"); call it before Qt reads the screens.
+inline bool setMonitors(const QList<Monitor> &monitors)
+{
+    for (int i = 0; i < monitors.size(); ++i) {
+        const QRect &r = monitors[i].rect;
+        const QByteArray command = "xrandr --setmonitor " + monitors[i].name + " " + QByteArray::number(r.width())
+                                   + "/300x" + QByteArray::number(r.height()) + "/300+" + QByteArray::number(r.x())
+                                   + "+" + QByteArray::number(r.y()) + (i == 0 ? " screen" : " none") + " >/dev/null";
+        if (std::system(command.constData()) != 0)
+            return false;
+    }
+    return true;
+}
+
+// Splits the root window into a left and a right monitor.
 inline bool splitIntoTwoMonitors(QSize root)
 {
     const int half = root.width() / 2;
-    const QByteArray left = "xrandr --setmonitor vek-left " + QByteArray::number(half) + "/300x"
-                            + QByteArray::number(root.height()) + "/300+0+0 screen >/dev/null";
-    const QByteArray right = "xrandr --setmonitor vek-right " + QByteArray::number(root.width() - half) + "/300x"
-                             + QByteArray::number(root.height()) + "/300+" + QByteArray::number(half)
-                             + "+0 none >/dev/null";
-    return std::system(left.constData()) == 0 && std::system(right.constData()) == 0;
+    return setMonitors({{"vek-left", QRect(0, 0, half, root.height())},
+                        {"vek-right", QRect(half, 0, root.width() - half, root.height())}});
 }

@@ -4,8 +4,10 @@
 // What the X server and the window manager say about a window, asked through
 // the standard X utilities or over a connection of the test's own, so the
 // tests see what the user sees.
+#include <QMargins>
 #include <QPoint>
 #include <QProcess>
+#include <QRect>
 #include <QRegularExpression>
 #include <QSize>
 #include <QString>
@@ -63,15 +65,24 @@ inline QSize clientSize(const QWidget &w)
     return QSize(field(info, "Width"), field(info, "Height"));
 }
 
-// Top-left corner of the frame the window manager put around the window.
-inline QPoint framePos(const QWidget &w)
+// The frame the window manager put around the window, on the root window.
+inline QRect frameRect(const QWidget &w)
 {
     const QString info = run(QStringLiteral("xwininfo"), {"-id", id(w)});
     const QString extents = run(QStringLiteral("xprop"), {"-id", id(w), "_NET_FRAME_EXTENTS"});
     const auto m = QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)")).match(extents);
-    const int left = m.hasMatch() ? m.captured(1).toInt() : 0;
-    const int top = m.hasMatch() ? m.captured(3).toInt() : 0;
-    return QPoint(field(info, "Absolute upper-left X") - left, field(info, "Absolute upper-left Y") - top);
+    QMargins frame;
+    if (m.hasMatch())
+        frame = QMargins(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(2).toInt(), m.captured(4).toInt());
+    const QRect client(field(info, "Absolute upper-left X"), field(info, "Absolute upper-left Y"), field(info, "Width"),
+                       field(info, "Height"));
+    return client.marginsAdded(frame);
+}
+
+// Top-left corner of the frame the window manager put around the window.
+inline QPoint framePos(const QWidget &w)
+{
+    return frameRect(w).topLeft();
 }
 
 // Moves or resizes the window from outside, as a user dragging it would.
