@@ -223,6 +223,10 @@
         <source>the file is larger than %1, the most that is read: this line and all after it are left unread</source>
         <translation>die Datei ist größer als %1, mehr wird nicht gelesen: diese Zeile und alle danach bleiben ungelesen</translation>
     </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>Zeile %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>FootprintLearner</name>
@@ -656,10 +660,6 @@ Siehe vekfinder(1).
     <message>
         <source>%1 switches the console on Linux and never reaches a program. Pick another key with Shortcut… in VekFinder&apos;s window.</source>
         <translation>%1 schaltet unter Linux die Konsole um und kommt nie bei einem Programm an. Such dir mit „Tastenkürzel…“ im Fenster von VekFinder eine andere Taste aus.</translation>
-    </message>
-    <message>
-        <source>line %1: %2</source>
-        <translation>Zeile %1: %2</translation>
     </message>
     <message>
         <source>To see the finds on the desktop, turn on &quot;VekFinder circles&quot; in the Extensions app. Just installed VekFinder? Log out and in once first: GNOME looks for new extensions only when you log in.</source>
