@@ -455,7 +455,10 @@ class Search
 public:
     Search(const Compiled &c, const ColorGrid &grid, Scratch &scratch, int cap, std::vector<PixelFind> &finds)
         : c(c),
-          grid(grid),
+          samples(c.samples.data()),
+          lut{c.lut[0].data(), c.lut[1].data(), c.lut[2].data()},
+          words(c.words),
+          cells(grid.row(0)),
           w(grid.width()),
           h(grid.height()),
           cap(cap),
@@ -496,7 +499,7 @@ private:
         int slack = f.slack;
         bool match = slack >= 0;
         for (int i = f.first; match && i < f.first + f.count; ++i) {
-            const CompiledSample &s = c.samples[size_t(i)];
+            const CompiledSample &s = samples[i];
             const bool in = sampleMatches(s, x + s.dx, y + s.dy);
             if (s.veto)
                 match = !in;
@@ -509,17 +512,23 @@ private:
     // Outside the image a sample never matches.
     bool sampleMatches(const CompiledSample &s, int sx, int sy) const
     {
-        if (sx < 0 || sx >= w || sy < 0 || sy >= h)
-            return false;
-        const quint32 cell = grid.cell(sx, sy);
-        const int words = c.words;
-        const uint64_t m = c.lut[0][((cell >> 16) & 0xFF) * words + s.word]
-                           & c.lut[1][((cell >> 8) & 0xFF) * words + s.word] & c.lut[2][(cell & 0xFF) * words + s.word];
-        return (m & s.bit) != 0;
+        bool in = false;
+        if (sx >= 0 && sx < w && sy >= 0 && sy < h) {
+            const quint32 cell = cells[size_t(sy) * size_t(w) + size_t(sx)];
+            const uint64_t m = lut[0][((cell >> 16) & 0xFF) * words + s.word]
+                               & lut[1][((cell >> 8) & 0xFF) * words + s.word] & lut[2][(cell & 0xFF) * words + s.word];
+            in = (m & s.bit) != 0;
+        }
+        return in;
     }
 
+    // The table's and the grid's arrays, read once per sample: held here as
+    // plain pointers, which the loops keep in registers.
     const Compiled &c;
-    const ColorGrid &grid;
+    const CompiledSample *const samples;
+    const uint64_t *const lut[3];
+    const int words;
+    const quint32 *const cells;  // the grid's, row by row
     const int w, h;
     const int cap;
     std::vector<int> &live;  // the entries still searched, in table order
