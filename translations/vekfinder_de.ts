@@ -223,6 +223,10 @@
         <source>the file is larger than %1, the most that is read: this line and all after it are left unread</source>
         <translation>die Datei ist größer als %1, mehr wird nicht gelesen: diese Zeile und alle danach bleiben ungelesen</translation>
     </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>Zeile %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>FootprintLearner</name>
@@ -658,12 +662,23 @@ Siehe vekfinder(1).
         <translation>%1 schaltet unter Linux die Konsole um und kommt nie bei einem Programm an. Such dir mit „Tastenkürzel…“ im Fenster von VekFinder eine andere Taste aus.</translation>
     </message>
     <message>
-        <source>line %1: %2</source>
-        <translation>Zeile %1: %2</translation>
-    </message>
-    <message>
         <source>To see the finds on the desktop, turn on &quot;VekFinder circles&quot; in the Extensions app. Just installed VekFinder? Log out and in once first: GNOME looks for new extensions only when you log in.</source>
         <translation>Um die Funde auf dem Desktop zu sehen, schalte „VekFinder circles“ in der App „Erweiterungen“ ein. Du hast VekFinder gerade erst installiert? Melde dich vorher einmal ab und wieder an: GNOME sucht nur bei der Anmeldung nach neuen Erweiterungen.</translation>
+    </message>
+    <message>
+        <source>The search stopped at %1 finds on this screenshot, more than any map shows. These items match too many places together; narrow their colour boxes in %2 or teach them again:</source>
+        <translation>Die Suche hat bei %1 Funden auf diesem Screenshot aufgehört, mehr als eine Karte je zeigt. Diese Items passen zusammen auf zu viele Stellen; mach ihre Farbbereiche in %2 enger oder lerne sie neu an:</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more items.</source>
+        <translation>
+            <numerusform>%n weiteres Item.</numerusform>
+            <numerusform>%n weitere Items.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The search stopped at %1 building sites on this screenshot, more than any map shows: the screenshot and the background differ nearly everywhere. Save a background of this map again.</source>
+        <translation>Die Suche hat bei %1 Baustellen auf diesem Screenshot aufgehört, mehr als eine Karte je zeigt: Screenshot und Hintergrund unterscheiden sich fast überall. Speichere den Hintergrund dieser Karte neu.</translation>
     </message>
 </context>
 <context>
@@ -947,6 +962,21 @@ so wie das Fenster von VekFinder sie in results.dat schreibt.</translation>
     <message>
         <source>an item of that name is already known</source>
         <translation>ein Item dieses Namens ist schon bekannt</translation>
+    </message>
+    <message>
+        <source>The search stopped at %1 building sites on this screenshot, more than any map shows: the screenshot and the background differ nearly everywhere.</source>
+        <translation>Die Suche hat bei %1 Baustellen auf diesem Screenshot aufgehört, mehr als eine Karte je zeigt: Screenshot und Hintergrund unterscheiden sich fast überall.</translation>
+    </message>
+    <message>
+        <source>The search stopped at %1 finds on this screenshot, more than any map shows. These items match too many places together; narrow their colour boxes in %2 or learn them again with --learn:</source>
+        <translation>Die Suche hat bei %1 Funden auf diesem Screenshot aufgehört, mehr als eine Karte je zeigt. Diese Items passen zusammen auf zu viele Stellen; mach ihre Farbbereiche in %2 enger oder lerne sie mit --learn neu:</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more items.</source>
+        <translation>
+            <numerusform>%n weiteres Item.</numerusform>
+            <numerusform>%n weitere Items.</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -48,6 +48,13 @@
             <numerusform>%n more items match too many places as well.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n more items.</source>
+        <translation>
+            <numerusform>%n more item.</numerusform>
+            <numerusform>%n more items.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>vekfind</name>
@@ -63,6 +70,13 @@
         <translation>
             <numerusform>%n more item matches too many places as well.</numerusform>
             <numerusform>%n more items match too many places as well.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more items.</source>
+        <translation>
+            <numerusform>%n more item.</numerusform>
+            <numerusform>%n more items.</numerusform>
         </translation>
     </message>
 </context>

@@ -17,7 +17,7 @@ namespace {
 
 // One message for every item whose search stopped at the cap: the first few
 // by name, then how many more.
-QString cappedMessage(const std::vector<Find> &found)
+QStringList cappedLines(const std::vector<Find> &found)
 {
     const std::vector<const char *> capped = cappedItems(found);
     QStringList lines;
@@ -25,7 +25,24 @@ QString cappedMessage(const std::vector<Find> &found)
         lines << Texts::tooLoose(quotedForMessage(capped[i]), pixelFindCap);
     if (capped.size() > size_t(footprintListedInMessage))
         lines << Texts::moreTooLoose(int(capped.size()) - footprintListedInMessage);
-    return lines.join(QLatin1Char('\n'));
+    return lines;
+}
+
+// A run that stopped at the cap of all its finds: the items that filled it,
+// the first few by name, then how many more.
+QStringList runCappedLines(FindMethod method, const std::vector<Find> &found)
+{
+    if (!reachedRunCap(found))
+        return {};
+    if (method == FindMethod::Site)
+        return {Texts::tooManySites(runFindCap)};
+    const std::vector<const char *> items = itemsByFinds(found);
+    QStringList lines{Texts::tooManyFinds(runFindCap)};
+    for (size_t i = 0; i < items.size() && i < size_t(footprintListedInMessage); ++i)
+        lines << quotedForMessage(items[i]);
+    if (items.size() > size_t(footprintListedInMessage))
+        lines << Texts::moreTooMany(int(items.size()) - footprintListedInMessage);
+    return lines;
 }
 
 }  // namespace
@@ -57,8 +74,8 @@ void VekFinder::on_findButton_clicked()
         ui->timelabel->setText(QStringLiteral("%1").arg(timer.elapsed()));
     overlayControl->show(findsOnDesktop());
     resultsFile.close();
-    if (const QString capped = cappedMessage(found); !capped.isEmpty())
-        showMessage(capped);
+    if (const QStringList capped = cappedLines(found) + runCappedLines(method, found); !capped.isEmpty())
+        showMessage(capped.join(QLatin1Char('\n')));
     reportUnwritten(divError);
 }
 

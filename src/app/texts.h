@@ -414,6 +414,29 @@ inline QString moreTooLoose(int more)
 {
     return QCoreApplication::translate("Texts", "%n more items match too many places as well.", nullptr, more);
 }
+// A search that stopped at its cap of finds, all items together: the first
+// line, then the items that filled it, one a line.
+inline QString tooManyFinds(int finds)
+{
+    return QCoreApplication::translate(
+               "Texts",
+               "The search stopped at %1 finds on this screenshot, more than any map shows. These items match too "
+               "many places together; narrow their colour boxes in %2 or teach them again:")
+        .arg(QString::number(finds), footprintFile);
+}
+inline QString moreTooMany(int more)
+{
+    return QCoreApplication::translate("Texts", "%n more items.", nullptr, more);
+}
+// The Building-Site-Finder stopped at its cap of finds.
+inline QString tooManySites(int finds)
+{
+    return QCoreApplication::translate(
+               "Texts",
+               "The search stopped at %1 building sites on this screenshot, more than any map shows: the screenshot "
+               "and the background differ nearly everywhere. Save a background of this map again.")
+        .arg(finds);
+}
 
 // Ctrl+Alt+F1 to F12 switch the console, before any program sees them.
 inline QString keySwitchesConsole(const QString &key)

@@ -38,9 +38,7 @@ QString VekFinder::refreshFootprints()
     QStringList faults;
     const int listed = std::min(int(table->errors.size()), footprintListedInMessage);
     for (int i = 0; i < listed; ++i)
-        faults << QCoreApplication::translate("Texts", "line %1: %2")
-                      .arg(table->errors[size_t(i)].line)
-                      .arg(table->errors[size_t(i)].reason);
+        faults << footprintFaultText(table->errors[size_t(i)]);
     if (const int more = int(table->errors.size()) - listed; more > 0)
         faults << Texts::moreBadFootprints(more);
     return faults.isEmpty() ? QString() : Texts::badFootprints(faults);

@@ -25,7 +25,8 @@
 namespace {
 
 // TooLoose: the search ran and its lines were written, but at least one item
-// matched so many places that its search stopped at pixelFindCap finds.
+// matched so many places that its search stopped at pixelFindCap finds, or
+// the whole search stopped at runFindCap.
 enum Exit { Ran = 0, BadInput = 1, Usage = 2, TooLoose = 3 };
 
 // What the command line asks for.
@@ -351,17 +352,46 @@ void tellCapped(const Request &request, const std::vector<const char *> &capped)
                                                             nullptr, int(more)));
 }
 
+// Says on standard error that the run stopped at its cap of finds, and names
+// the items that filled it, the first few one line each and the rest counted.
+void tellRunCapped(const Request &request, const std::vector<Find> &found)
+{
+    if (!reachedRunCap(found))
+        return;
+    if (request.method == FindMethod::Site) {
+        complain(request.image, QCoreApplication::translate(
+                                    "vekfind",
+                                    "The search stopped at %1 building sites on this screenshot, more than any map "
+                                    "shows: the screenshot and the background differ nearly everywhere.")
+                                    .arg(runFindCap));
+        return;
+    }
+    const QString file = request.footprints.value_or(QCoreApplication::translate("vekfind", "the footprint file"));
+    complain(request.image,
+             QCoreApplication::translate(
+                 "vekfind",
+                 "The search stopped at %1 finds on this screenshot, more than any map shows. These items match too "
+                 "many places together; narrow their colour boxes in %2 or learn them again with --learn:")
+                 .arg(QString::number(runFindCap), file));
+    const std::vector<const char *> items = itemsByFinds(found);
+    const size_t listed = std::min(items.size(), size_t(footprintListedInMessage));
+    for (size_t i = 0; i < listed; ++i)
+        complain(request.image, quotedForMessage(items[i]));
+    if (const size_t more = items.size() - listed; more > 0)
+        complain(request.image, QCoreApplication::translate("vekfind", "%n more items.", nullptr, int(more)));
+}
+
 // Runs the find, writes its lines and closes results; circles the finds on
 // work when a marked image is asked for. False when the lines could not all
-// be written. `capped` gets the items whose search stopped at the cap.
+// be written. `found` gets the finds.
 bool search(const Request &request, const std::vector<Footprint> &footprints, ResultsWriter &results, QImage &work,
-            const QImage &background, QImage &diff, std::vector<const char *> &capped)
+            const QImage &background, QImage &diff, std::vector<Find> &found)
 {
     QPainter painter;
     QPen pen;
     const bool marking = request.marked && beginMarking(painter, pen, work);
     FindTools tools{footprints, footprintMargin, nullptr, background, diff};
-    const std::vector<Find> found = runFind(request.method, work, tools);
+    found = runFind(request.method, work, tools);
     for (const Find &f : found) {
         results.write(f);
         if (marking)
@@ -369,7 +399,6 @@ bool search(const Request &request, const std::vector<Footprint> &footprints, Re
     }
     if (painter.isActive())
         painter.end();
-    capped = cappedItems(found);
 
     if (results.close())
         return true;
@@ -445,12 +474,14 @@ int main(int argc, char *argv[])
     if (!openResults(request, results))
         return BadInput;
     QImage diff;
-    std::vector<const char *> capped;
-    bool ok = search(request, footprints, results, work, background, diff, capped);
+    std::vector<Find> found;
+    bool ok = search(request, footprints, results, work, background, diff, found);
     if (request.marked)
         ok = writeImage(*request.marked, work) && ok;
     if (request.diff)
         ok = writeImage(*request.diff, diff) && ok;
+    const std::vector<const char *> capped = cappedItems(found);
     tellCapped(request, capped);
-    return !ok ? BadInput : capped.empty() ? Ran : TooLoose;
+    tellRunCapped(request, found);
+    return !ok ? BadInput : capped.empty() && !reachedRunCap(found) ? Ran : TooLoose;
 }

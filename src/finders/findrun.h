@@ -3,6 +3,7 @@
 
 #include "colorgrid.h"
 #include "footprints.h"
+#include "runfindcap.h"
 #include "sitefinder.h"
 
 #include <QColor>
@@ -34,6 +35,7 @@ struct FindTools {
     QImage &diff;
     int greenThreshold = siteGreenThreshold;
     int brightThreshold = siteBrightThreshold;
+    int cap = runFindCap;  // the most finds of the run (at least 1)
 };
 
 // The message for a background that does not have the screenshot's size.
@@ -48,3 +50,10 @@ std::vector<Find> runFind(FindMethod method, const QImage &work, FindTools &tool
 // The items of `finds` that reached pixelFindCap finds and so were searched
 // no further on that picture, each once, in the order they reached it.
 std::vector<const char *> cappedItems(const std::vector<Find> &finds);
+
+// Whether the run stopped at `cap` finds, all items together.
+bool reachedRunCap(const std::vector<Find> &finds, int cap = runFindCap);
+
+// The items of `finds`, each once, most finds first (of as many, the first
+// found first): those that filled a run that reached its cap.
+std::vector<const char *> itemsByFinds(const std::vector<Find> &finds);

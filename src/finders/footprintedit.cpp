@@ -4,24 +4,16 @@
 #include "finders/footprintfile.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QSaveFile>
 
 #include <optional>
 
-std::optional<QByteArray> readFootprintText(const QString &path, QString &error, bool mustExist)
+QString beyondReadLimit(const QByteArray &text)
 {
-    QFile file(path);
-    if (!mustExist && !file.exists())
-        return QByteArray();
-    QByteArray text;
-    if (file.open(QIODevice::ReadOnly))
-        text = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        error = file.errorString();
-        return std::nullopt;
-    }
-    return text;
+    if (text.size() <= footprintMaxFileBytes)
+        return QString();
+    // Past the limit reading always stops at a fault, the last one listed.
+    return footprintFaultText(readFootprintFile(text).errors.back());
 }
 
 namespace {
@@ -42,6 +34,8 @@ QString appendFootprintEntry(const QString &path, const QByteArray &entry)
     const std::optional<QByteArray> old = readFootprintText(path, error);
     if (!old)
         return error;
+    if (const QString beyond = beyondReadLimit(*old); !beyond.isEmpty())
+        return beyond;
     QByteArray text = *old;
     if (!text.isEmpty() && !text.endsWith('\n'))
         text += '\n';
@@ -72,6 +66,8 @@ QString removeFootprintEntry(const QString &path, const std::string &name)
     const std::optional<QByteArray> old = readFootprintText(path, error);
     if (!old)
         return error;
+    if (const QString beyond = beyondReadLimit(*old); !beyond.isEmpty())
+        return beyond;
     const std::optional<QByteArray> text = withoutFootprintEntry(*old, name);
     if (!text)
         return QCoreApplication::translate("FootprintFile", "there is no item named '%1' in it")

@@ -1,20 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "footprinttable.h"
+
 #include <QByteArray>
 #include <QString>
 
-#include <optional>
 #include <string>
 
 // Changes to the footprint file made from the window. Each reads the file as
-// it is now, changes only its own lines, and writes the whole text beside the
-// file before putting it in its place: a failure leaves the file as it was.
-// Each returns the reason it failed, empty when the file was written.
+// it is now, as a search reads it (readFootprintText), changes only its own
+// lines, and writes the whole text beside the file before putting it in its
+// place: a failure leaves the file as it was, and so does a file larger than
+// a search reads. Each returns the reason it failed, empty when the file was
+// written.
 
-// The file's text, empty when there is no file (unless `mustExist`); nothing
-// when it cannot be read, with the reason in `error`.
-std::optional<QByteArray> readFootprintText(const QString &path, QString &error, bool mustExist = false);
+// Why a change leaves `text` (as readFootprintText gives it) alone: the
+// search's own message for the line where it stops reading a text larger
+// than it reads; empty when the text fits.
+QString beyondReadLimit(const QByteArray &text);
 
 // Adds `entry` (one entry in the file's format) at the end of the file, made
 // if there is none. Refused when the file's own reading of the new text would

@@ -370,6 +370,11 @@ FootprintFileResult readFootprintFile(const QByteArray &text, const std::vector<
     return result;
 }
 
+QString footprintFaultText(const FootprintFileError &error)
+{
+    return QCoreApplication::translate("FootprintFile", "line %1: %2").arg(error.line).arg(error.reason);
+}
+
 QString quotedForMessage(const QByteArray &text)
 {
     constexpr int longest = 40;

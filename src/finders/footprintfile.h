@@ -78,6 +78,9 @@ struct FootprintFileResult {
 FootprintFileResult readFootprintFile(const QByteArray &text,
                                       const std::vector<Footprint> &existing = builtinFootprints());
 
+// A fault as a message lists it: "line N: reason".
+QString footprintFaultText(const FootprintFileError &error);
+
 // Text of the file as a message quotes it: at most 40 characters, control
 // characters shown as U+FFFD, so that a line of garbage cannot stretch a
 // message box.

@@ -6,13 +6,7 @@
 #include <optional>
 #include <utility>
 
-namespace {
-
-// The file's first footprintMaxFileBytes and one byte more, which tells the
-// reader that there is more it leaves unread: a file of any size costs no
-// more memory than that. Empty when there is no file (unless `mustExist`);
-// nothing when it cannot be read, with the reason in `error`.
-std::optional<QByteArray> readHead(const QString &path, QString &error, bool mustExist)
+std::optional<QByteArray> readFootprintText(const QString &path, QString &error, bool mustExist)
 {
     QFile file(path);
     if (!mustExist && !file.exists())
@@ -27,8 +21,6 @@ std::optional<QByteArray> readHead(const QString &path, QString &error, bool mus
     return text;
 }
 
-}  // namespace
-
 FootprintTable loadFootprintTable(const std::optional<QString> &path, MissingFootprintFile missing)
 {
     FootprintTable table;
@@ -37,7 +29,7 @@ FootprintTable loadFootprintTable(const std::optional<QString> &path, MissingFoo
     if (!path)
         return table;
     const std::optional<QByteArray> text =
-        readHead(*path, table.unreadable, missing == MissingFootprintFile::Unreadable);
+        readFootprintText(*path, table.unreadable, missing == MissingFootprintFile::Unreadable);
     if (!text)
         return table;
     FootprintFileResult read = readFootprintFile(*text, table.footprints);

@@ -4,6 +4,7 @@
 #include "footprintfile.h"
 #include "footprints.h"
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -21,6 +22,12 @@ struct FootprintTable {
 // one, while a file named on the command line must be there.
 enum class MissingFootprintFile { NoEntries, Unreadable };
 
-// Reads the file at `path` once, no more of it than footprintMaxFileBytes and
-// the byte that tells there is more; without a path, the built-ins alone.
+// The file's first footprintMaxFileBytes and one byte more, which tells the
+// reader that there is more it leaves unread: a file of any size costs no
+// more memory than that. Empty when there is no file (unless `mustExist`);
+// nothing when it cannot be read, with the reason in `error`.
+std::optional<QByteArray> readFootprintText(const QString &path, QString &error, bool mustExist = false);
+
+// Reads the file at `path` once through readFootprintText; without a path,
+// the built-ins alone.
 FootprintTable loadFootprintTable(const std::optional<QString> &path, MissingFootprintFile missing);

@@ -21,7 +21,7 @@
 // at the first matching veto or at the miss that leaves too few samples to
 // reach minHits, so a position a gate let through costs a footprint that
 // cannot be there one or two lookups. A footprint drops out of the full test
-// once it has pixelFindCap finds.
+// once it has pixelFindCap finds, and the search ends at its cap of finds.
 
 namespace {
 
@@ -65,7 +65,10 @@ struct Compiled {
     uint8_t slotLength[8][4] = {};
 };
 
-// Kept per thread so that repeated finds of one size allocate nothing.
+// Kept per thread, so that repeated finds of one size on one thread allocate
+// nothing. The window searches on Qt's global thread pool: each of its
+// threads keeps a scratch of its own while it lives, and one left idle long
+// enough to end takes its scratch with it, so a find there allocates anew.
 struct Scratch {
     Compiled table;
     std::vector<GateHit> hits;
@@ -74,7 +77,7 @@ struct Scratch {
     std::vector<uint32_t> sortCounts;
     std::vector<uint64_t> marks;  // dense candidates, a bit per position by column, then row
     std::vector<int> live;        // the entries still searched, in table order
-    std::vector<int> finds;       // per entry
+    std::vector<int> finds;       // found so far, per entry
 };
 
 // Everything of a table that the compiled form depends on, value by value.
@@ -437,10 +440,181 @@ void fillAndGate(const QImage &image, const Compiled &c, CpuLevel level, ColorGr
 #endif
 }
 
+// Where a footprint can be found: x0 <= x < x1, y0 <= y < y1, at least the
+// margin from each border.
+struct Positions {
+    int x0, x1, y0, y1;
+
+    bool contain(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+};
+
+// One search's state: the entries still searched, each one's finds so far,
+// and the finds in report order.
+class Search
+{
+public:
+    Search(const Compiled &c, const ColorGrid &grid, Scratch &scratch, int cap, std::vector<PixelFind> &finds)
+        : c(c),
+          samples(c.samples.data()),
+          lut{c.lut[0].data(), c.lut[1].data(), c.lut[2].data()},
+          words(c.words),
+          cells(grid.row(0)),
+          w(grid.width()),
+          h(grid.height()),
+          cap(cap),
+          live(scratch.live),
+          found(scratch.finds),
+          finds(finds)
+    {
+        live.resize(c.entries.size());
+        std::iota(live.begin(), live.end(), 0);
+        found.assign(c.entries.size(), 0);
+    }
+
+    // The full test of one candidate, every entry still searched in table
+    // order; false once the search is over: no entry left, or cap finds.
+    bool test(int x, int y)
+    {
+        for (size_t k = 0; k < live.size();) {
+            const int e = live[k];
+            if (matches(c.entries[size_t(e)], x, y)) {
+                finds.push_back({x, y, e});
+                if (finds.size() == size_t(cap))
+                    return false;
+                if (++found[size_t(e)] == pixelFindCap) {
+                    live.erase(live.begin() + std::ptrdiff_t(k));
+                    continue;
+                }
+            }
+            ++k;
+        }
+        return !live.empty();
+    }
+
+private:
+    // Stops at the first matching veto or at the miss that leaves too few
+    // samples to reach minHits.
+    bool matches(const CompiledFootprint &f, int x, int y) const
+    {
+        int slack = f.slack;
+        bool match = slack >= 0;
+        for (int i = f.first; match && i < f.first + f.count; ++i) {
+            const CompiledSample &s = samples[i];
+            const bool in = sampleMatches(s, x + s.dx, y + s.dy);
+            if (s.veto)
+                match = !in;
+            else if (!in)
+                match = --slack >= 0;
+        }
+        return match;
+    }
+
+    // Outside the image a sample never matches.
+    bool sampleMatches(const CompiledSample &s, int sx, int sy) const
+    {
+        bool in = false;
+        if (sx >= 0 && sx < w && sy >= 0 && sy < h) {
+            const quint32 cell = cells[size_t(sy) * size_t(w) + size_t(sx)];
+            const uint64_t m = lut[0][((cell >> 16) & 0xFF) * words + s.word]
+                               & lut[1][((cell >> 8) & 0xFF) * words + s.word] & lut[2][(cell & 0xFF) * words + s.word];
+            in = (m & s.bit) != 0;
+        }
+        return in;
+    }
+
+    // The table's and the grid's arrays, read once per sample: held here as
+    // plain pointers, which the loops keep in registers.
+    const Compiled &c;
+    const CompiledSample *const samples;
+    const uint64_t *const lut[3];
+    const int words;
+    const quint32 *const cells;  // the grid's, row by row
+    const int w, h;
+    const int cap;
+    std::vector<int> &live;  // the entries still searched, in table order
+    std::vector<int> &found;
+    std::vector<PixelFind> &finds;
+};
+
+// With a footprint that needs no match at all every position is a candidate.
+void testEveryPosition(const QImage &image, ColorGrid &grid, const Positions &at, Search &search)
+{
+    grid.fill(image);
+    for (int x = at.x0; x < at.x1; ++x)
+        for (int y = at.y0; y < at.y1; ++y)
+            if (!search.test(x, y))
+                return;
+}
+
+// Fills the grid and lists the pixels that match a gate sample, with the
+// narrowest gate type that holds the gate bits.
+void fillGridAndListGateHits(const QImage &image, const Compiled &c, CpuLevel level, ColorGrid &grid,
+                             std::vector<GateHit> &hits)
+{
+    hits.clear();
+    if (c.gateBits <= 16)
+        fillAndGate<uint16_t>(image, c, cpuUsable(level), grid, hits);
+    else
+        fillAndGate<uint64_t>(image, c, cpuUsable(level), grid, hits);
+}
+
+// Calls visit(x, y) for each candidate a hit points to: every gate offset it
+// matched, inside the positions searched. Candidates come unsorted, some twice.
+template<typename Visit>
+void visitCandidates(const std::vector<GateHit> &hits, const Compiled &c, const Positions &at, Visit visit)
+{
+    for (const GateHit &hit : hits) {
+        for (const GateOffset &o : c.gates) {
+            const int x = hit.x - o.dx, y = hit.y - o.dy;
+            if ((hit.gates & o.bits) && at.contain(x, y))
+                visit(x, y);
+        }
+    }
+}
+
+// Where hits are dense (a footprint that matches nearly everywhere), listing
+// and sorting their candidates would take up to 49 keys per position.
+bool candidatesDense(const std::vector<GateHit> &hits, const Compiled &c, int w, int h)
+{
+    return hits.size() * c.gates.size() > size_t(w) * size_t(h) / 16;
+}
+
+// Dense candidates as a bit per position, by column, then row: sorted and
+// once each.
+void testMarkedCandidates(const Compiled &c, const Positions &at, int w, int h, Scratch &scratch, Search &search)
+{
+    std::vector<uint64_t> &marks = scratch.marks;
+    marks.assign((size_t(w) * size_t(h) + 63) / 64, 0);
+    visitCandidates(scratch.hits, c, at, [&](int x, int y) {
+        const size_t bit = size_t(x) * size_t(h) + size_t(y);
+        marks[bit / 64] |= uint64_t(1) << (bit % 64);
+    });
+    for (size_t i = 0; i < marks.size(); ++i) {
+        for (uint64_t m = marks[i]; m != 0; m &= m - 1) {
+            const size_t bit = i * 64 + size_t(qCountTrailingZeroBits(m));
+            if (!search.test(int(bit / size_t(h)), int(bit % size_t(h))))
+                return;
+        }
+    }
+}
+
+// Sparse candidates as a sorted list of keys without repeats.
+void testListedCandidates(const Compiled &c, const Positions &at, int w, int h, Scratch &scratch, Search &search)
+{
+    std::vector<uint64_t> &candidates = scratch.candidates;
+    candidates.clear();
+    visitCandidates(scratch.hits, c, at, [&](int x, int y) { candidates.push_back(positionKey(x, y)); });
+    sortPositions(candidates, w, h, scratch.sortTmp, scratch.sortCounts);
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    for (uint64_t key : candidates)
+        if (!search.test(keyX(key), keyY(key)))
+            return;
+}
+
 }  // namespace
 
 std::vector<PixelFind> findPixels(const QImage &image, const std::vector<Footprint> &footprints, int margin,
-                                  ColorGrid &grid, CpuLevel level)
+                                  ColorGrid &grid, CpuLevel level, int cap)
 {
     std::vector<PixelFind> finds;
     const int w = image.width();
@@ -450,106 +624,16 @@ std::vector<PixelFind> findPixels(const QImage &image, const std::vector<Footpri
 
     static thread_local Scratch scratch;
     const Compiled &c = compiledFor(scratch, footprints);
-    std::vector<int> &live = scratch.live;
-    live.resize(c.entries.size());
-    std::iota(live.begin(), live.end(), 0);
-    std::vector<int> &found = scratch.finds;
-    found.assign(c.entries.size(), 0);
-
-    // The full test of one candidate, every entry still searched in table
-    // order; false once none is left.
-    const int words = c.words;
-    const auto test = [&](int x, int y) {
-        for (size_t k = 0; k < live.size();) {
-            const int e = live[k];
-            const CompiledFootprint &f = c.entries[size_t(e)];
-            int slack = f.slack;
-            bool match = slack >= 0;
-            for (int i = f.first; match && i < f.first + f.count; ++i) {
-                const CompiledSample &s = c.samples[size_t(i)];
-                const int sx = x + s.dx, sy = y + s.dy;
-                bool in = false;  // outside the image a sample never matches
-                if (sx >= 0 && sx < w && sy >= 0 && sy < h) {
-                    const quint32 cell = grid.cell(sx, sy);
-                    const uint64_t m = c.lut[0][((cell >> 16) & 0xFF) * words + s.word]
-                                       & c.lut[1][((cell >> 8) & 0xFF) * words + s.word]
-                                       & c.lut[2][(cell & 0xFF) * words + s.word];
-                    in = (m & s.bit) != 0;
-                }
-                if (s.veto)
-                    match = !in;
-                else if (!in)
-                    match = --slack >= 0;
-            }
-            if (match) {
-                finds.push_back({x, y, e});
-                if (++found[size_t(e)] == pixelFindCap) {
-                    live.erase(live.begin() + std::ptrdiff_t(k));
-                    continue;
-                }
-            }
-            ++k;
-        }
-        return !live.empty();
-    };
-
-    const int x0 = std::max(margin, 0), x1 = w - margin;  // positions x0 <= x < x1
-    const int y0 = std::max(margin, 0), y1 = h - margin;
+    Search search(c, grid, scratch, cap, finds);
+    const Positions at{std::max(margin, 0), w - margin, std::max(margin, 0), h - margin};
     if (c.gateAll) {
-        grid.fill(image);
-        for (int x = x0; x < x1; ++x)
-            for (int y = y0; y < y1; ++y)
-                if (!test(x, y))
-                    return finds;
+        testEveryPosition(image, grid, at, search);
         return finds;
     }
-    scratch.hits.clear();
-    if (c.gateBits <= 16)
-        fillAndGate<uint16_t>(image, c, cpuUsable(level), grid, scratch.hits);
+    fillGridAndListGateHits(image, c, level, grid, scratch.hits);
+    if (candidatesDense(scratch.hits, c, w, h))
+        testMarkedCandidates(c, at, w, h, scratch, search);
     else
-        fillAndGate<uint64_t>(image, c, cpuUsable(level), grid, scratch.hits);
-
-    // Each hit is a candidate at every gate offset it matched. Where hits are
-    // dense (a footprint that matches nearly everywhere), listing and sorting
-    // them would take up to 49 keys per position: a bit per position, by
-    // column, then row, gives them sorted and once each instead.
-    if (scratch.hits.size() * c.gates.size() > size_t(w) * size_t(h) / 16) {
-        std::vector<uint64_t> &marks = scratch.marks;
-        marks.assign((size_t(w) * size_t(h) + 63) / 64, 0);
-        for (const GateHit &hit : scratch.hits) {
-            for (const GateOffset &o : c.gates) {
-                const int x = hit.x - o.dx, y = hit.y - o.dy;
-                if ((hit.gates & o.bits) && x >= x0 && x < x1 && y >= y0 && y < y1) {
-                    const size_t bit = size_t(x) * size_t(h) + size_t(y);
-                    marks[bit / 64] |= uint64_t(1) << (bit % 64);
-                }
-            }
-        }
-        for (size_t i = 0; i < marks.size(); ++i) {
-            for (uint64_t m = marks[i]; m != 0; m &= m - 1) {
-                const size_t bit = i * 64 + size_t(qCountTrailingZeroBits(m));
-                if (!test(int(bit / size_t(h)), int(bit % size_t(h))))
-                    return finds;
-            }
-        }
-        return finds;
-    }
-
-    std::vector<uint64_t> &candidates = scratch.candidates;
-    candidates.clear();
-    for (const GateHit &hit : scratch.hits) {
-        for (const GateOffset &o : c.gates) {
-            if (!(hit.gates & o.bits))
-                continue;
-            const int x = hit.x - o.dx, y = hit.y - o.dy;
-            if (x >= x0 && x < x1 && y >= y0 && y < y1)
-                candidates.push_back(positionKey(x, y));
-        }
-    }
-    sortPositions(candidates, w, h, scratch.sortTmp, scratch.sortCounts);
-    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-    for (uint64_t key : candidates)
-        if (!test(keyX(key), keyY(key)))
-            break;
+        testListedCandidates(c, at, w, h, scratch, search);
     return finds;
 }

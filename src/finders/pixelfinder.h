@@ -4,6 +4,7 @@
 #include "colorgrid.h"
 #include "cpudispatch.h"
 #include "footprints.h"
+#include "runfindcap.h"
 
 #include <QImage>
 #include <vector>
@@ -27,9 +28,10 @@ constexpr int pixelFindCap = 10000;
 // `margin` pixels from each border against every footprint. Returns the finds
 // by column, then row, then table order. A footprint that reaches
 // pixelFindCap finds is not tested any further: it has exactly that many, the
-// first ones in that order. Sample offsets are expected to lie
+// first ones in that order; and the search ends at `cap` finds of all
+// footprints together (at least 1), the first ones. Sample offsets are expected to lie
 // within the margin; a sample that would fall outside the image never matches.
 // A grid of another size than the image is left alone and nothing is found.
 // Every CPU level gives the same result; `level` picks the loops (see cpudispatch.h).
 std::vector<PixelFind> findPixels(const QImage &image, const std::vector<Footprint> &footprints, int margin,
-                                  ColorGrid &grid, CpuLevel level = cpuLevel());
+                                  ColorGrid &grid, CpuLevel level = cpuLevel(), int cap = runFindCap);

@@ -193,7 +193,7 @@ void scanWindowRow(int top, const Mask *seeds, const Mask *sums, int lastX, int 
 }  // namespace
 
 std::vector<QPoint> findSites(const QImage &work, const QImage &background, QImage &diff, int greenThreshold,
-                              int brightThreshold, CpuLevel level)
+                              int brightThreshold, CpuLevel level, int cap)
 {
     std::vector<QPoint> marks;
     const int w = work.width();
@@ -239,6 +239,8 @@ std::vector<QPoint> findSites(const QImage &work, const QImage &background, QIma
     s.blockedUpTo.assign(size_t(h), -1);
     for (uint64_t key : s.candidates) {
         const int x = keyX(key), y = keyY(key);
+        if (marks.size() == size_t(cap))
+            break;
         if (s.blockedUpTo[size_t(y)] >= x)
             continue;
         marks.emplace_back(x + siteMarkOffset, y + siteMarkOffset);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cpudispatch.h"
+#include "runfindcap.h"
 
 #include <QImage>
 #include <QPoint>
@@ -21,11 +22,12 @@ constexpr int siteBlueLimit = 250;  // blue differences above it turn the pixel 
 
 // Compares `work` with `background` (same size) and finds the dense greenish
 // clusters of their difference. Returns where each find is reported, in scan
-// order (column, then row). `diff` becomes the difference image with a blue
-// square per find (Format_RGB32); its buffer is reused when it already has
-// that size and format, so repeated finds allocate nothing. When the sizes
-// differ (or the work image is empty) nothing is found and `diff` becomes null.
+// order (column, then row), the first `cap` (at least 1) of them. `diff`
+// becomes the difference image with a blue square per find returned
+// (Format_RGB32); its buffer is reused when it already has that size and
+// format, so repeated finds allocate nothing. When the sizes differ (or the
+// work image is empty) nothing is found and `diff` becomes null.
 // Every CPU level gives the same result; `level` picks the loops (see cpudispatch.h).
 std::vector<QPoint> findSites(const QImage &work, const QImage &background, QImage &diff,
                               int greenThreshold = siteGreenThreshold, int brightThreshold = siteBrightThreshold,
-                              CpuLevel level = cpuLevel());
+                              CpuLevel level = cpuLevel(), int cap = runFindCap);

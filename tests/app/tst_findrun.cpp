@@ -4,6 +4,7 @@
 #include "messageboxes.h"
 #include "plantfootprint.h"
 #include "sitescreen.h"
+#include "stripemap.h"
 #include "texts.h"
 #include "windowaccess.h"
 #include "workingfolder.h"
@@ -73,6 +74,7 @@ private slots:
     void footprintFile();
     void tooLooseItems_data();
     void tooLooseItems();
+    void tooManyFinds();
 
 private:
     std::optional<WorkingFolder> folder;
@@ -345,6 +347,35 @@ void TestFindRun::tooLooseItems()
         QVERIFY(lines.contains(prefix + "3 3"));
         QVERIFY(!lines.contains(prefix + "106 106"));
     }
+}
+
+// Many items of footprints.txt, each found far fewer times than its own cap,
+// that fill the run's cap together: results.dat holds the first runFindCap
+// finds in their order, and one message names the items that filled it.
+void TestFindRun::tooManyFinds()
+{
+    // 33 stripes of 18 x 494 = 8892 places: the cap falls in stripe 22.
+    const StripeMap map = stripeMap(33, 18, 500);
+    QVERIFY(writeFile(Texts::footprintFile, map.footprints));
+    MessageCatcher modals;
+    TestWindow window;
+    VekFinder &w = window.w;
+    A::setScreen(w, map.image);
+    A::setMethod(w, 0);
+    A::find(w);
+
+    QStringList expected{Texts::tooManyFinds(runFindCap)};
+    for (int i = 0; i < footprintListedInMessage; ++i)
+        expected << QStringLiteral("Stripe %1").arg(i);
+    expected << Texts::moreTooMany(23 - footprintListedInMessage);
+    QCOMPARE(modals.take(), QStringList{expected.join(QLatin1Char('\n'))});
+    const QList<QByteArray> lines = results().split('\n');
+    QCOMPARE(lines.size() - 1, runFindCap);
+    QCOMPARE(A::discovered(w), runFindCap);
+    // 22 stripes whole, then 4376 = 8 x 494 + 424 places of stripe 22.
+    QCOMPARE(lines[0], "Possible Stripe 0 found at 3 3");
+    QCOMPARE(lines[8892], "Possible Stripe 1 found at 21 3");
+    QCOMPARE(lines[runFindCap - 1], "Possible Stripe 22 found at 407 426");
 }
 
 QTEST_MAIN(TestFindRun)

@@ -10,6 +10,7 @@
 #include "workingfolder.h"
 
 #include "finders/footprintfile.h"
+#include "finders/footprinttable.h"
 #include "teach/teachdialog.h"
 #include "texts.h"
 
@@ -274,6 +275,10 @@ private slots:
                                             << "footprints.txt was not changed: more than 256 items";
         QTest::newRow("file at its size") << "large"
                                           << "footprints.txt was not changed: it is full";
+        // Beyond what the search reads: the search's own message for it.
+        QTest::newRow("file beyond its size")
+            << "larger"
+            << "footprints.txt was not changed: line 16385: the file is larger than 1 MiB, the most that is read";
     }
     void failuresChangeNothing()
     {
@@ -296,8 +301,9 @@ private slots:
                     "item Kept " + QByteArray::number(i) + "\nhits 1\nmark #ffffff solid\nsample 0 0 9 11 9 11 9 11\n";
             QVERIFY(writeFile(items));
         }
-        if (fault == "large")
-            QVERIFY(writeFile(QByteArray(footprintMaxFileBytes / 64, 'x').replace('x', QByteArray(63, '#') + '\n')));
+        if (fault == "large" || fault == "larger")
+            QVERIFY(writeFile(QByteArray(footprintMaxFileBytes / 64, 'x').replace('x', QByteArray(63, '#') + '\n')
+                              + (fault == "larger" ? "# one line more\n" : "")));
         const QByteArray before = fileText();
         MessageCatcher messages;
         pickAndLearn(w, points);
@@ -367,6 +373,21 @@ private slots:
         A::ui(w)->removeButton->click();
         QTRY_COMPARE(messages.texts.size(), 2);
         QVERIFY2(messages.texts[1].startsWith("footprints.txt could not be read"), qPrintable(messages.texts[1]));
+
+        // A file larger than the search reads is left as it is, with the
+        // search's own message, and no list to pick from.
+        QVERIFY(QDir().rmdir(Texts::footprintFile));
+        const QByteArray large =
+            egg + QByteArray(footprintMaxFileBytes / 64, 'x').replace('x', QByteArray(63, '#') + '\n');
+        QVERIFY(writeFile(large));
+        A::ui(w)->removeButton->click();
+        QTRY_COMPARE(messages.texts.size(), 3);
+        const std::vector<FootprintFileError> searched =
+            loadFootprintTable(Texts::footprintFile, MissingFootprintFile::NoEntries).errors;
+        QCOMPARE(searched.back().fault, FootprintFault::TooLarge);
+        QCOMPARE(messages.texts[2], Texts::notWritten(footprintFaultText(searched.back())));
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QCOMPARE(fileText(), large);
     }
 };
 

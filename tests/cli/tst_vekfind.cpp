@@ -4,6 +4,7 @@
 #include "itemmap.h"
 #include "plantfootprint.h"
 #include "sitescreen.h"
+#include "stripemap.h"
 #include "workingfolder.h"
 
 #include <QDir>
@@ -85,6 +86,7 @@ private slots:
     void manyFaults();
     void tooLooseItem_data();
     void tooLooseItem();
+    void tooManyFinds();
     void listFootprints_data();
     void listFootprints();
     void learn();
@@ -274,6 +276,34 @@ void TestVekfind::manyFaults()
     for (int i = 0; i < footprintListedInMessage; ++i)
         QVERIFY2(lines[i].startsWith("faults.txt:" + QByteArray::number(i + 1) + ": "), r.err.constData());
     QCOMPARE(lines.last(), "faults.txt: 5 more lines cannot be used and are not listed; their items are left out too.");
+}
+
+// Many items, each far under its own cap, that fill the run's cap together:
+// the first runFindCap finds among the lines, standard error names the
+// items that filled it, most found first, and the exit status is 3.
+void TestVekfind::tooManyFinds()
+{
+    // 33 stripes of 18 x 494 = 8892 places: the cap falls in stripe 22.
+    const StripeMap map = stripeMap(33, 18, 500);
+    QVERIFY(map.image.save("stripes.png"));
+    QFile file(QStringLiteral("stripes.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(map.footprints);
+    file.close();
+
+    const Run r = vekfind({"--footprints", "stripes.txt", "stripes.png"});
+    QCOMPARE(r.exitCode, 3);
+    QByteArray expected = "vekfind: stripes.png: The search stopped at " + QByteArray::number(runFindCap)
+                          + " finds on this screenshot, more than any map shows. These items match too many places "
+                            "together; narrow their colour boxes in stripes.txt or learn them again with --learn:\n";
+    for (int i = 0; i < footprintListedInMessage; ++i)
+        expected += "vekfind: stripes.png: Stripe " + QByteArray::number(i) + '\n';
+    expected += "vekfind: stripes.png: 13 more items.\n";
+    QCOMPARE(r.err, expected);
+    const QList<QByteArray> lines = r.out.split('\n');
+    QCOMPARE(lines.size() - 1, runFindCap);
+    QCOMPARE(lines[0], "Possible Stripe 0 found at 3 3");
+    QCOMPARE(lines[runFindCap - 1], "Possible Stripe 22 found at 407 426");
 }
 
 // An item that matches every place: its first pixelFindCap finds among the

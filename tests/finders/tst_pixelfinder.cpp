@@ -127,6 +127,8 @@ private slots:
     void largeImage();
     void looseFootprintCapped_data();
     void looseFootprintCapped();
+    void runCapped_data();
+    void runCapped();
 };
 
 void TestPixelFinder::builtinTable()
@@ -455,6 +457,66 @@ void TestPixelFinder::looseFootprintCapped()
     for (CpuLevel level : cpuLevels())
         QCOMPARE(QString(cpuLevelName(level)) + ": " + describe(find(image, table, footprintMargin, level)),
                  QString(cpuLevelName(level)) + ": " + describe(expected));
+}
+
+// Several footprints, each far under its own cap, that together reach the
+// run's cap: the first `cap` finds in report order, also where the cap falls
+// between two footprints found at one place, and all of them below it.
+void TestPixelFinder::runCapped_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("patch");  // where the stripes lie
+    QTest::addColumn<bool>("anyNeedsMatch");
+    QTest::addColumn<int>("cap");
+    // 60 x 60 leaves 54 x 54 = 2916 places, each found by two footprints.
+    const QSize small(60, 60);
+    const QRect all(0, 0, 60, 60);
+    QTest::newRow("the first find") << small << all << true << 1;
+    QTest::newRow("between two footprints at one place") << small << all << true << 2917;
+    QTest::newRow("at the last find") << small << all << true << 2 * 2916;
+    QTest::newRow("above every find") << small << all << true << runFindCap;
+    QTest::newRow("no match needed") << small << all << false << 2917;
+    // Few hits on a large picture: candidates listed and sorted, not marked.
+    QTest::newRow("a patch on a large picture") << QSize(2400, 1600) << QRect(600, 500, 60, 60) << true << 2917;
+}
+
+void TestPixelFinder::runCapped()
+{
+    QFETCH(QSize, size);
+    QFETCH(QRect, patch);
+    QFETCH(bool, anyNeedsMatch);
+    QFETCH(int, cap);
+    // Three stripes of colour, a footprint for each, and one for all three.
+    const QRgb stripes[] = {qRgb(250, 5, 250), qRgb(250, 5, 200), qRgb(250, 5, 150)};
+    std::vector<Footprint> table;
+    for (int i = 0; i < 3; ++i) {
+        Footprint f;
+        f.name = "Stripe " + std::to_string(i);
+        f.minHits = 1;
+        const int blue = qBlue(stripes[i]);
+        f.samples.push_back({240, 256, -1, 10, blue - 1, blue + 1, 0, 0});
+        table.push_back(f);
+    }
+    Footprint any;
+    any.name = "Any";
+    any.minHits = anyNeedsMatch ? 1 : 0;
+    any.samples.push_back({240, 256, -1, 10, 140, 256, 0, 0});
+    table.push_back(any);
+
+    QImage image = blank(size.width(), size.height());
+    for (int y = patch.top(); y <= patch.bottom(); ++y)
+        for (int x = patch.left(); x <= patch.right(); ++x)
+            image.setPixel(x, y, stripes[(x - patch.left()) * 3 / patch.width()]);
+    std::vector<PixelFind> expected = referencePixelFind(image, table, footprintMargin);
+    QVERIFY(expected.size() >= size_t(2 * 2916));
+    if (expected.size() > size_t(cap))
+        expected.resize(size_t(cap));
+    for (CpuLevel level : cpuLevels()) {
+        ColorGrid grid(image.width(), image.height());
+        QCOMPARE(
+            QString(cpuLevelName(level)) + ": " + describe(findPixels(image, table, footprintMargin, grid, level, cap)),
+            QString(cpuLevelName(level)) + ": " + describe(expected));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestPixelFinder)

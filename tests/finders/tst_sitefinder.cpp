@@ -152,6 +152,8 @@ private slots:
     void sizesDiffer();
     void matchesReference_data();
     void matchesReference();
+    void runCapped_data();
+    void runCapped();
 };
 
 void TestSiteFinder::colourTests_data()
@@ -387,6 +389,41 @@ void TestSiteFinder::matchesReference()
         QVERIFY2(expected.marks.size() >= 3, "fixture finds too little");
     if (QByteArray(QTest::currentDataTag()).startsWith("colour bounds"))
         QCOMPARE(int(expected.marks.size()), 6);  // one block per pair, none of the blue pair
+}
+
+// A difference greenish everywhere holds a site in every free square: the
+// first `cap` of them in scan order, and a blue square for each of those
+// only, at every vector level.
+void TestSiteFinder::runCapped_data()
+{
+    QTest::addColumn<int>("cap");
+    QTest::addColumn<int>("level");
+    for (int cap : {1, 5, runFindCap})
+        for (CpuLevel level : cpuLevels())
+            QTest::addRow("%d, %s", cap, cpuLevelName(level)) << cap << int(level);
+}
+
+void TestSiteFinder::runCapped()
+{
+    QFETCH(int, cap);
+    QFETCH(int, level);
+    QImage d = blackImage(90, 70);
+    fillBlock(d, 0, 0, 90, 70, qRgb(30, 100, 20));
+    const Pair p = fromDifference(d);
+    std::vector<QPoint> expected = referenceSiteFind(p.work, p.background).marks;
+    QVERIFY(expected.size() > 5);
+    if (expected.size() > size_t(cap))
+        expected.resize(size_t(cap));
+    QImage squares = d;
+    for (const QPoint &m : expected)
+        fillBlock(squares, m.x() - siteMarkOffset, m.y() - siteMarkOffset,
+                  std::min(siteSquare, 90 - m.x() + siteMarkOffset), std::min(siteSquare, 70 - m.y() + siteMarkOffset),
+                  siteSquareColor);
+    QImage diff;
+    QCOMPARE(
+        describe(findSites(p.work, p.background, diff, siteGreenThreshold, siteBrightThreshold, CpuLevel(level), cap)),
+        describe(expected));
+    QCOMPARE(diff, squares);
 }
 
 QTEST_MAIN(TestSiteFinder)

@@ -228,6 +228,10 @@ void ItemTeacher::remove()
         emit message(Texts::unreadableFootprints(error));
         return;
     }
+    if (const QString beyond = beyondReadLimit(*text); !beyond.isEmpty()) {
+        emit message(Texts::notWritten(beyond));
+        return;
+    }
     const std::vector<Footprint> entries = readFootprintFile(*text).footprints;
     if (entries.empty()) {
         emit message(Texts::nothingToRemove());
