@@ -101,6 +101,15 @@ void checkPixels(const QImage &image, int margin, const std::vector<Footprint> &
         if (findPixels(image, footprints, margin, levelGrid, level) != finds || !sameGrid(levelGrid, grid))
             broken("pixel finds or grid differ from the plain loops at level", int(level));
     }
+    // A run that stops at its cap keeps exactly the first finds of the whole run.
+    if (finds.size() > 1) {
+        const size_t cap = finds.size() / 2;
+        ColorGrid cappedGrid(image.width(), image.height());
+        const std::vector<PixelFind> capped =
+            findPixels(image, footprints, margin, cappedGrid, CpuLevel::Plain, int(cap));
+        if (!std::equal(capped.begin(), capped.end(), finds.begin(), finds.begin() + cap) || capped.size() != cap)
+            broken("pixel finds at a cap are not the first of the whole run", int(capped.size()));
+    }
     std::vector<int> perFootprint(footprints.size(), 0);
     for (size_t i = 0; i < finds.size(); ++i) {
         const PixelFind &f = finds[i];
@@ -130,6 +139,14 @@ void checkSites(const QImage &work, const QImage &background)
         if (findSites(work, background, levelDiff, siteGreenThreshold, siteBrightThreshold, level) != marks
             || levelDiff != diff)
             broken("site finds or difference image differ from the plain loops at level", int(level));
+    }
+    if (marks.size() > 1) {
+        const size_t cap = marks.size() / 2;
+        QImage cappedDiff;
+        const std::vector<QPoint> capped =
+            findSites(work, background, cappedDiff, siteGreenThreshold, siteBrightThreshold, CpuLevel::Plain, int(cap));
+        if (capped.size() != cap || !std::equal(capped.begin(), capped.end(), marks.begin()))
+            broken("site finds at a cap are not the first of the whole run", int(capped.size()));
     }
     if (work.size() != background.size() || work.isNull()) {
         if (!marks.empty() || !diff.isNull())
