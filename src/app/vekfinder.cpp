@@ -14,7 +14,14 @@
 #include <cstring>
 
 VekFinder::VekFinder(int argc, char **argv, QWidget *parent)
-    : QMainWindow(parent, Qt::WindowFlags()), ui(new Ui::VekFinder)
+    : VekFinder(argc, argv, probeSession(layerShellOffered), makeScreenCapture, parent)
+{
+}
+
+VekFinder::VekFinder(int argc, char **argv, const Session &session, const CaptureMaker &makeCapture, QWidget *parent)
+    : QMainWindow(parent, Qt::WindowFlags()),
+      ui(new Ui::VekFinder),
+      screenTaker(makeCapture(captureWayOf(session), session))
 {
     setWindowFlags(normalFlags);
     onTopActive = false;
@@ -36,8 +43,8 @@ VekFinder::VekFinder(int argc, char **argv, QWidget *parent)
     connect(teacher, &ItemTeacher::message, this, &VekFinder::showMessage);
     connect(teacher, &ItemTeacher::fileChanged, this, &VekFinder::updateFootprints);
 
-    // The way is the session's, chosen once; the choice comes with the settings.
-    const OverlayWay overlayWay = overlayWayOfSession();
+    // The ways are the session's, chosen once; the overlay's choice comes with the settings.
+    const OverlayWay overlayWay = overlayWayOf(session);
     overlayControl = new OverlayControl(ui->overlaycheckbox, overlayWay, makeDesktopOverlay, this);
     connect(overlayControl, &OverlayControl::message, this, &VekFinder::showMessage);
     if (overlayWay == OverlayWay::GnomeShell) {
@@ -47,7 +54,7 @@ VekFinder::VekFinder(int argc, char **argv, QWidget *parent)
         connect(extension, &ShellExtensionWatch::presenceChanged, overlayControl, &OverlayControl::setAvailable);
     }
 
-    requests = new RequestRunner(requestSteps(), globalKeyWayOfSession(), makeGlobalKey, this);
+    requests = new RequestRunner(requestSteps(), globalKeyWayOf(session), makeGlobalKey, this);
 
     debugMode = argc > 1 && std::strcmp(argv[1], "-d") == 0;
 
@@ -55,7 +62,6 @@ VekFinder::VekFinder(int argc, char **argv, QWidget *parent)
     gridHeight = 0;
     backgroundValid = false;
     initFootprints();
-    screenTaker.way() = makeCaptureWay();
     loadSettings();
     // The stored on-top choice ticks the box and takes effect at the first
     // full mode. Its slot stays quiet here: it would show the window at the

@@ -26,11 +26,6 @@ const QString requestInterface = QStringLiteral("org.freedesktop.portal.Request"
 
 constexpr int loopDone = 1;  // any other exit code comes from the application quitting
 
-bool isGnome()
-{
-    return sessionDesktopIs("GNOME");
-}
-
 // Receives the Request's Response signal. Anyone on the bus may send a signal
 // on the Request's path: only the answer of the portal that took the call
 // counts, and which one that is shows only once the call's reply is in.
@@ -123,7 +118,7 @@ QString requestPath(const QDBusConnection &bus, const QString &token)
     return QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token);
 }
 
-QString callFailure(const QDBusError &error)
+QString callFailure(const QDBusError &error, bool gnome)
 {
     switch (error.type()) {
     case QDBusError::ServiceUnknown:
@@ -132,7 +127,7 @@ QString callFailure(const QDBusError &error)
     case QDBusError::UnknownMethod:
         return CaptureTexts::noPortal();
     case QDBusError::AccessDenied:
-        return CaptureTexts::refused(isGnome());
+        return CaptureTexts::refused(gnome);
     default:
         return CaptureTexts::portalFailed(error.message());
     }
@@ -222,14 +217,14 @@ CaptureResult PortalCapture::take(const CaptureTiming &timing)
     if (!asked.finished)
         return {};
     if (asked.callError.isValid())
-        return {QPixmap(), callFailure(asked.callError)};
+        return {QPixmap(), callFailure(asked.callError, gnome)};
     if (!asked.answered)
         return {QPixmap(), CaptureTexts::noAnswer(answerMillis / 1000.0)};
     if (asked.response == cancelledResponse)
-        return {QPixmap(), CaptureTexts::cancelled(tries, isGnome())};
+        return {QPixmap(), CaptureTexts::cancelled(tries, gnome)};
     // GNOME answers "other" when its player, now or before, said no.
     if (asked.response != 0)
-        return {QPixmap(), isGnome() ? CaptureTexts::refused(true) : CaptureTexts::portalFailed(QString())};
+        return {QPixmap(), gnome ? CaptureTexts::refused(true) : CaptureTexts::portalFailed(QString())};
 
     const QUrl uri(asked.results.value(QStringLiteral("uri")).toString());
     if (!uri.isLocalFile())

@@ -86,6 +86,15 @@ private:
     }
 };
 
+// The portal way, in the words of the desktop the session names (GNOME's own
+// on GNOME), whatever the platform.
+CaptureMaker portalWay(int answerMillis = PortalCapture::defaultAnswerMillis)
+{
+    return [answerMillis](CaptureWay, const Session &session) {
+        return std::make_unique<PortalCapture>(session.desktop == SessionDesktop::Gnome, answerMillis);
+    };
+}
+
 class TestPortalCapture : public QObject
 {
     Q_OBJECT
@@ -147,7 +156,7 @@ private slots:
             QVERIFY(noiseImage(desktop.size(), 4).save(portal->forgedFile));
         }
         MessageCatcher messages;
-        TestWindow window;
+        TestWindow window(sessionOfKind(SessionKind::Offscreen), portalWay());
         VekFinder &w = window.w;
 
         takeScreen(w);
@@ -183,7 +192,7 @@ private slots:
         portal->pictureFile = folder.filePath("shot.png");
         QVERIFY(desktop.save(portal->pictureFile));
         MessageCatcher messages;
-        TestWindow window;
+        TestWindow window(sessionOfKind(SessionKind::Offscreen), portalWay());
         VekFinder &w = window.w;
         QList<bool> compactAtCalls;
         QList<qint64> calledAt;
@@ -249,7 +258,8 @@ private slots:
         portal->answer = FakePortal::Answer(answer);
         portal->answerDelayMillis = delayMillis;
         qputenv("XDG_CURRENT_DESKTOP", desktop);
-        WindowWithScreen s(9);
+        const int answerMillis = portal->answer == FakePortal::Never ? 2000 : delayMillis + 2000;
+        WindowWithScreen s(9, sessionOfKind(SessionKind::Offscreen), portalWay(answerMillis));
         QVERIFY(s.folder.isValid());
         portal->pictureFile = s.folder.filePath("shot.png");
         if (portal->answer == FakePortal::Picture) {
@@ -257,9 +267,6 @@ private slots:
             QVERIFY(junk.open(QIODevice::WriteOnly));
             QVERIFY(junk.write("not a picture") > 0);
         }
-        A::captureWay(s.w) = std::make_unique<PortalCapture>(delayMillis + 2000);
-        if (portal->answer == FakePortal::Never)
-            A::captureWay(s.w) = std::make_unique<PortalCapture>(2000);
 
         takeScreen(s.w);
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "overlay/desktopoverlay.h"
 
-#include "capture/captureway.h"
 #include "finders/marks.h"
 #include "overlay/gnomeshelloverlay.h"
 #include "overlay/layershelloverlay.h"
@@ -44,13 +43,26 @@ QRect paintMarks(QImage &image, const QRect &place, const std::vector<FindEntry>
     return touched & image.rect();
 }
 
-OverlayWay overlayWayOfSession()
+OverlayWay overlayWayOf(const Session &session)
 {
-    if (!isWaylandSession())
+    switch (session.kind) {
+    case SessionKind::X11:
         return OverlayWay::X11;
-    if (LayerShellOverlay::offered())
-        return OverlayWay::LayerShell;
-    return sessionDesktopIs("GNOME") ? OverlayWay::GnomeShell : OverlayWay::None;
+    case SessionKind::Wayland:
+        if (session.layerShell)
+            return OverlayWay::LayerShell;
+        return session.desktop == SessionDesktop::Gnome ? OverlayWay::GnomeShell : OverlayWay::None;
+    case SessionKind::Windows:
+    case SessionKind::Offscreen:
+    case SessionKind::Other:
+        break;
+    }
+    return OverlayWay::None;
+}
+
+bool layerShellOffered()
+{
+    return LayerShellOverlay::offered();
 }
 
 std::unique_ptr<DesktopOverlay> makeDesktopOverlay(OverlayWay way)

@@ -1,25 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shortcut/globalkey.h"
 
-#include "capture/captureway.h"
 #include "shortcut/portalglobalkey.h"
 #include "shortcut/x11globalkey.h"
 
-#include <QGuiApplication>
-
-GlobalKeyWay globalKeyWayOfSession()
+GlobalKeyWay globalKeyWayOf(const Session &session)
 {
-    const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
-        return GlobalKeyWay::None;
-    if (!isWaylandSession())
+    switch (session.kind) {
+    case SessionKind::X11:
         return GlobalKeyWay::X11;
-    if (sessionDesktopIs("KDE"))
+    case SessionKind::Wayland:
+        break;
+    case SessionKind::Windows:
+    case SessionKind::Offscreen:
+    case SessionKind::Other:
+        return GlobalKeyWay::None;
+    }
+    switch (session.desktop) {
+    case SessionDesktop::Kde:
         return GlobalKeyWay::Portal;
-    if (sessionDesktopIs("GNOME"))
+    case SessionDesktop::Gnome:
         return GlobalKeyWay::GnomeCommand;
-    if (sessionDesktopIs("sway") || qEnvironmentVariableIsSet("SWAYSOCK"))
+    case SessionDesktop::Sway:
         return GlobalKeyWay::SwayCommand;
+    case SessionDesktop::Other:
+        break;
+    }
     return GlobalKeyWay::OtherCommand;
 }
 
