@@ -5,8 +5,6 @@
 
 #include "backgroundsearch.h"
 #include "instance/comeforward.h"
-#include "overlay/gnomeshelloverlay.h"
-#include "overlay/shellextensionwatch.h"
 #include "texts.h"
 
 #include <QSignalBlocker>
@@ -44,15 +42,8 @@ VekFinder::VekFinder(int argc, char **argv, const Session &session, const Captur
     connect(teacher, &ItemTeacher::fileChanged, this, &VekFinder::updateFootprints);
 
     // The ways are the session's, chosen once; the overlay's choice comes with the settings.
-    const OverlayWay overlayWay = overlayWayOf(session);
-    overlayControl = new OverlayControl(ui->overlaycheckbox, overlayWay, makeDesktopOverlay, this);
+    overlayControl = new OverlayControl(ui->overlaycheckbox, overlayWayOf(session), makeDesktopOverlay, this);
     connect(overlayControl, &OverlayControl::message, this, &VekFinder::showMessage);
-    if (overlayWay == OverlayWay::GnomeShell) {
-        // The shell's extension may be off now and turned on later.
-        auto *extension = new ShellExtensionWatch(GnomeShellOverlay::service, QDBusConnection::sessionBus(), this);
-        overlayControl->setAvailable(extension->present());
-        connect(extension, &ShellExtensionWatch::presenceChanged, overlayControl, &OverlayControl::setAvailable);
-    }
 
     requests = new RequestRunner(requestSteps(), globalKeyWayOf(session), makeGlobalKey, this);
 

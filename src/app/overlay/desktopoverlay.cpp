@@ -4,6 +4,7 @@
 #include "finders/marks.h"
 #include "overlay/gnomeshelloverlay.h"
 #include "overlay/layershelloverlay.h"
+#include "overlay/shellextensionwatch.h"
 #include "overlay/x11overlay.h"
 
 #include <QPainter>
@@ -58,6 +59,16 @@ OverlayWay overlayWayOf(const Session &session)
         break;
     }
     return OverlayWay::None;
+}
+
+QObject *watchOverlayAvailability(OverlayWay way, const std::function<void(bool)> &available, QObject *parent)
+{
+    if (way != OverlayWay::GnomeShell)
+        return nullptr;
+    auto *extension = new ShellExtensionWatch(GnomeShellOverlay::service, QDBusConnection::sessionBus(), parent);
+    available(extension->present());
+    QObject::connect(extension, &ShellExtensionWatch::presenceChanged, parent, available);
+    return extension;
 }
 
 bool layerShellOffered()

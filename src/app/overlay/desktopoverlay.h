@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -50,6 +51,11 @@ enum class OverlayWay {
                  // clicks), or a platform nobody wrote a way for
 };
 OverlayWay overlayWayOf(const Session &session);
+// What draws the marks of way may come and go while the program runs (GNOME's
+// shell extension: the player turns it on or off, the screen lock turns it
+// off): a watch, owned by parent, that calls available with whether it is
+// there now and again on every change. Null for the ways that stay.
+QObject *watchOverlayAvailability(OverlayWay way, const std::function<void(bool)> &available, QObject *parent);
 // Whether the session's Wayland compositor offers the layer shell; asked at
 // start, for the session.
 bool layerShellOffered();
