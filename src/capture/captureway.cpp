@@ -2,7 +2,9 @@
 #include "captureway.h"
 #include "capturetexts.h"
 #include "directcapture.h"
+#ifdef VEKFINDER_DBUS
 #include "portalcapture.h"
+#endif
 
 namespace {
 
@@ -20,9 +22,9 @@ CaptureWay captureWayOf(const Session &session)
 {
     switch (session.kind) {
     case SessionKind::X11:
-        return CaptureWay::Direct;
+        return builtWithX11 ? CaptureWay::Direct : CaptureWay::None;
     case SessionKind::Wayland:
-        return CaptureWay::Portal;
+        return builtWithDBus ? CaptureWay::Portal : CaptureWay::None;
     case SessionKind::Windows:
     case SessionKind::Offscreen:
     case SessionKind::Other:
@@ -37,7 +39,12 @@ std::unique_ptr<ScreenCapture> makeScreenCapture(CaptureWay way, const Session &
     case CaptureWay::Direct:
         return std::make_unique<DirectCapture>();
     case CaptureWay::Portal:
+#ifdef VEKFINDER_DBUS
         return std::make_unique<PortalCapture>(session.desktop == SessionDesktop::Gnome);
+#else
+        Q_UNUSED(session)
+        break;
+#endif
     case CaptureWay::None:
         break;
     }

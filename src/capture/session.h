@@ -16,6 +16,25 @@ enum class SessionKind {
     Other,      // a platform nobody wrote a way for
 };
 
+// The parts of the desktops this build has ways for (CMake's VEKFINDER_X11,
+// VEKFINDER_WAYLAND and VEKFINDER_DBUS); a way left out of the build is
+// never chosen.
+#ifdef VEKFINDER_X11
+constexpr bool builtWithX11 = true;
+#else
+constexpr bool builtWithX11 = false;
+#endif
+#ifdef VEKFINDER_WAYLAND
+constexpr bool builtWithWayland = true;
+#else
+constexpr bool builtWithWayland = false;
+#endif
+#ifdef VEKFINDER_DBUS
+constexpr bool builtWithDBus = true;
+#else
+constexpr bool builtWithDBus = false;
+#endif
+
 // The Linux desktop, for the ways that differ between them.
 enum class SessionDesktop { Gnome, Kde, Sway, Other };
 

@@ -86,17 +86,24 @@ private slots:
         using C = CaptureWay;
         using O = OverlayWay;
         using G = GlobalKeyWay;
-        QTest::newRow("X11") << K::X11 << D::Other << false << C::Direct << O::X11 << G::X11;
-        QTest::newRow("GNOME on X11") << K::X11 << D::Gnome << false << C::Direct << O::X11 << G::X11;
-        QTest::newRow("KDE on X11") << K::X11 << D::Kde << false << C::Direct << O::X11 << G::X11;
-        QTest::newRow("GNOME on Wayland")
-            << K::Wayland << D::Gnome << false << C::Portal << O::GnomeShell << G::GnomeCommand;
-        QTest::newRow("KDE on Wayland") << K::Wayland << D::Kde << true << C::Portal << O::LayerShell << G::Portal;
-        QTest::newRow("sway") << K::Wayland << D::Sway << true << C::Portal << O::LayerShell << G::SwayCommand;
+        // A way left out of the build is never chosen.
+        const C direct = builtWithX11 ? C::Direct : C::None;
+        const O x11Overlay = builtWithX11 ? O::X11 : O::None;
+        const G x11Key = builtWithX11 ? G::X11 : G::None;
+        const C portal = builtWithDBus ? C::Portal : C::None;
+        const O layerShell = builtWithWayland ? O::LayerShell : O::None;
+        const O gnomeShell = builtWithDBus ? O::GnomeShell : O::None;
+        const G portalKey = builtWithDBus ? G::Portal : G::OtherCommand;
+        QTest::newRow("X11") << K::X11 << D::Other << false << direct << x11Overlay << x11Key;
+        QTest::newRow("GNOME on X11") << K::X11 << D::Gnome << false << direct << x11Overlay << x11Key;
+        QTest::newRow("KDE on X11") << K::X11 << D::Kde << false << direct << x11Overlay << x11Key;
+        QTest::newRow("GNOME on Wayland") << K::Wayland << D::Gnome << false << portal << gnomeShell << G::GnomeCommand;
+        QTest::newRow("KDE on Wayland") << K::Wayland << D::Kde << true << portal << layerShell << portalKey;
+        QTest::newRow("sway") << K::Wayland << D::Sway << true << portal << layerShell << G::SwayCommand;
         QTest::newRow("another Wayland desktop with a layer shell")
-            << K::Wayland << D::Other << true << C::Portal << O::LayerShell << G::OtherCommand;
+            << K::Wayland << D::Other << true << portal << layerShell << G::OtherCommand;
         QTest::newRow("another Wayland desktop without one")
-            << K::Wayland << D::Other << false << C::Portal << O::None << G::OtherCommand;
+            << K::Wayland << D::Other << false << portal << O::None << G::OtherCommand;
         QTest::newRow("Windows") << K::Windows << D::Other << false << C::None << O::None << G::None;
         QTest::newRow("offscreen") << K::Offscreen << D::Gnome << false << C::None << O::None << G::None;
         QTest::newRow("another platform") << K::Other << D::Kde << true << C::None << O::None << G::None;

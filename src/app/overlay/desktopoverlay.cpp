@@ -2,10 +2,16 @@
 #include "overlay/desktopoverlay.h"
 
 #include "finders/marks.h"
+#ifdef VEKFINDER_DBUS
 #include "overlay/gnomeshelloverlay.h"
-#include "overlay/layershelloverlay.h"
 #include "overlay/shellextensionwatch.h"
+#endif
+#ifdef VEKFINDER_WAYLAND
+#include "overlay/layershelloverlay.h"
+#endif
+#ifdef VEKFINDER_X11
 #include "overlay/x11overlay.h"
+#endif
 
 #include <QPainter>
 
@@ -48,11 +54,13 @@ OverlayWay overlayWayOf(const Session &session)
 {
     switch (session.kind) {
     case SessionKind::X11:
-        return OverlayWay::X11;
+        return builtWithX11 ? OverlayWay::X11 : OverlayWay::None;
     case SessionKind::Wayland:
-        if (session.layerShell)
+        if (session.layerShell && builtWithWayland)
             return OverlayWay::LayerShell;
-        return session.desktop == SessionDesktop::Gnome ? OverlayWay::GnomeShell : OverlayWay::None;
+        if (session.desktop == SessionDesktop::Gnome && builtWithDBus)
+            return OverlayWay::GnomeShell;
+        return OverlayWay::None;
     case SessionKind::Windows:
     case SessionKind::Offscreen:
     case SessionKind::Other:
@@ -63,28 +71,51 @@ OverlayWay overlayWayOf(const Session &session)
 
 QObject *watchOverlayAvailability(OverlayWay way, const std::function<void(bool)> &available, QObject *parent)
 {
-    if (way != OverlayWay::GnomeShell)
-        return nullptr;
-    auto *extension = new ShellExtensionWatch(GnomeShellOverlay::service, QDBusConnection::sessionBus(), parent);
-    available(extension->present());
-    QObject::connect(extension, &ShellExtensionWatch::presenceChanged, parent, available);
-    return extension;
+#ifdef VEKFINDER_DBUS
+    if (way == OverlayWay::GnomeShell) {
+        auto *extension = new ShellExtensionWatch(GnomeShellOverlay::service, QDBusConnection::sessionBus(), parent);
+        available(extension->present());
+        QObject::connect(extension, &ShellExtensionWatch::presenceChanged, parent, available);
+        return extension;
+    }
+#else
+    Q_UNUSED(way)
+    Q_UNUSED(available)
+    Q_UNUSED(parent)
+#endif
+    return nullptr;
 }
 
 bool layerShellOffered()
 {
+#ifdef VEKFINDER_WAYLAND
     return LayerShellOverlay::offered();
+#else
+    return false;
+#endif
 }
 
 std::unique_ptr<DesktopOverlay> makeDesktopOverlay(OverlayWay way)
 {
     switch (way) {
     case OverlayWay::X11:
+#ifdef VEKFINDER_X11
         return std::make_unique<X11Overlay>();
+#else
+        break;
+#endif
     case OverlayWay::LayerShell:
+#ifdef VEKFINDER_WAYLAND
         return std::make_unique<LayerShellOverlay>();
+#else
+        break;
+#endif
     case OverlayWay::GnomeShell:
+#ifdef VEKFINDER_DBUS
         return std::make_unique<GnomeShellOverlay>();
+#else
+        break;
+#endif
     case OverlayWay::None:
         break;
     }

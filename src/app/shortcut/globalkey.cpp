@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shortcut/globalkey.h"
 
+#ifdef VEKFINDER_DBUS
 #include "shortcut/portalglobalkey.h"
+#endif
+#ifdef VEKFINDER_X11
 #include "shortcut/x11globalkey.h"
+#endif
 
 GlobalKeyWay globalKeyWayOf(const Session &session)
 {
     switch (session.kind) {
     case SessionKind::X11:
-        return GlobalKeyWay::X11;
+        return builtWithX11 ? GlobalKeyWay::X11 : GlobalKeyWay::None;
     case SessionKind::Wayland:
         break;
     case SessionKind::Windows:
@@ -18,7 +22,9 @@ GlobalKeyWay globalKeyWayOf(const Session &session)
     }
     switch (session.desktop) {
     case SessionDesktop::Kde:
-        return GlobalKeyWay::Portal;
+        if (builtWithDBus)
+            return GlobalKeyWay::Portal;
+        break;
     case SessionDesktop::Gnome:
         return GlobalKeyWay::GnomeCommand;
     case SessionDesktop::Sway:
@@ -33,9 +39,17 @@ std::unique_ptr<GlobalKey> makeGlobalKey(GlobalKeyWay way)
 {
     switch (way) {
     case GlobalKeyWay::X11:
+#ifdef VEKFINDER_X11
         return std::make_unique<X11GlobalKey>();
+#else
+        break;
+#endif
     case GlobalKeyWay::Portal:
+#ifdef VEKFINDER_DBUS
         return std::make_unique<PortalGlobalKey>();
+#else
+        break;
+#endif
     case GlobalKeyWay::GnomeCommand:
     case GlobalKeyWay::SwayCommand:
     case GlobalKeyWay::OtherCommand:
