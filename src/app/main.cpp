@@ -1,18 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vekfinder.h"
-#include "instance/instancelink.h"
+#include "instance/folderlink.h"
 #include "instance/launchoptions.h"
 #include "l10n/translations.h"
 #include "ownfolder.h"
 #include "texts.h"
+#include "x11display.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QStringList>
 #include <QTimer>
-
-#include <xcb/xcb.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -67,10 +66,7 @@ bool xDisplayUnreachable(const QByteArray &platform)
 {
     if (!platform.isEmpty() && !platform.startsWith("xcb"))
         return false;
-    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
-    const bool failed = xcb_connection_has_error(connection) != 0;
-    xcb_disconnect(connection);
-    return failed;
+    return !x11DisplayOpens();
 }
 
 // While the application object connects to the display, Qt's messages are held
@@ -123,32 +119,32 @@ void printLine(const QString &text)
 // Hands the request to the folder's running VekFinder. Returns the exit
 // status when it did (or could not), or -1 when this start is to run the
 // window itself.
-int handOver(InstanceLink &link, const LaunchOptions &options, const QVariantMap &platform)
+int handOver(FolderLink &link, const LaunchOptions &options, const QVariantMap &platform)
 {
     // The one running may end between the claim and the question: then the
     // name is free again.
     for (int attempt = 0; attempt < 5; ++attempt) {
         switch (link.claim()) {
-        case InstanceLink::Claim::Owned:
+        case FolderLink::Claim::Owned:
             return -1;
-        case InstanceLink::Claim::NoBus:
+        case FolderLink::Claim::NoBus:
             if (options.asked)
                 printLine(Texts::noSessionBus());
             return -1;
-        case InstanceLink::Claim::Taken:
+        case FolderLink::Claim::Taken:
             break;
         }
-        const InstanceLink::Answer answer = link.ask(options.request, platform);
+        const FolderLink::Answer answer = link.ask(options.request, platform);
         switch (answer.kind) {
-        case InstanceLink::Answer::Accepted:
+        case FolderLink::Answer::Accepted:
             return 0;
-        case InstanceLink::Answer::Refused:
+        case FolderLink::Answer::Refused:
             printLine(answer.why);
             return 1;
-        case InstanceLink::Answer::Silent:
+        case FolderLink::Answer::Silent:
             printLine(Texts::requestNotAnswered());
             return 1;
-        case InstanceLink::Answer::Gone:
+        case FolderLink::Answer::Gone:
             break;
         }
     }
@@ -194,7 +190,7 @@ int main(int argc, char *argv[])
     heldMessages.clear();
     loadTranslations();
 
-    InstanceLink link(QDir::currentPath());
+    FolderLink link(QDir::currentPath());
     const int handedOver = handOver(link, options, launcher);
     if (handedOver >= 0)
         return handedOver;

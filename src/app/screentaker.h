@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 // One Take Screen around the session's capture way: the window gets out of
 // the way, the picture is taken once the desktop shows what is under the
@@ -16,6 +17,9 @@
 class ScreenTaker
 {
 public:
+    // way: the session's way of reading the desktop.
+    explicit ScreenTaker(std::unique_ptr<ScreenCapture> way) : captureWay(std::move(way)) {}
+
     // The picture is taken no sooner than 300 ms after the window went
     // compact, once the window manager has had time to shrink the window out
     // of the picture and the windows under it have redrawn. A window manager
@@ -40,10 +44,7 @@ public:
     QString take(const Steps &steps, QElapsedTimer &timer);
     bool isCapturing() const { return capturing; }
 
-    // The session's way of reading the desktop.
-    std::unique_ptr<CaptureWay> &way() { return captureWay; }
-
 private:
-    std::unique_ptr<CaptureWay> captureWay;
+    std::unique_ptr<ScreenCapture> captureWay;
     bool capturing = false;
 };

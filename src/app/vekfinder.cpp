@@ -5,8 +5,6 @@
 
 #include "backgroundsearch.h"
 #include "instance/comeforward.h"
-#include "overlay/gnomeshelloverlay.h"
-#include "overlay/shellextensionwatch.h"
 #include "texts.h"
 
 #include <QSignalBlocker>
@@ -14,7 +12,14 @@
 #include <cstring>
 
 VekFinder::VekFinder(int argc, char **argv, QWidget *parent)
-    : QMainWindow(parent, Qt::WindowFlags()), ui(new Ui::VekFinder)
+    : VekFinder(argc, argv, probeSession(layerShellOffered), makeScreenCapture, parent)
+{
+}
+
+VekFinder::VekFinder(int argc, char **argv, const Session &session, const CaptureMaker &makeCapture, QWidget *parent)
+    : QMainWindow(parent, Qt::WindowFlags()),
+      ui(new Ui::VekFinder),
+      screenTaker(makeCapture(captureWayOf(session), session))
 {
     setWindowFlags(normalFlags);
     onTopActive = false;
@@ -36,18 +41,11 @@ VekFinder::VekFinder(int argc, char **argv, QWidget *parent)
     connect(teacher, &ItemTeacher::message, this, &VekFinder::showMessage);
     connect(teacher, &ItemTeacher::fileChanged, this, &VekFinder::updateFootprints);
 
-    // The way is the session's, chosen once; the choice comes with the settings.
-    const OverlayWay overlayWay = overlayWayOfSession();
-    overlayControl = new OverlayControl(ui->overlaycheckbox, overlayWay, makeDesktopOverlay, this);
+    // The ways are the session's, chosen once; the overlay's choice comes with the settings.
+    overlayControl = new OverlayControl(ui->overlaycheckbox, overlayWayOf(session), makeDesktopOverlay, this);
     connect(overlayControl, &OverlayControl::message, this, &VekFinder::showMessage);
-    if (overlayWay == OverlayWay::GnomeShell) {
-        // The shell's extension may be off now and turned on later.
-        auto *extension = new ShellExtensionWatch(GnomeShellOverlay::service, QDBusConnection::sessionBus(), this);
-        overlayControl->setAvailable(extension->present());
-        connect(extension, &ShellExtensionWatch::presenceChanged, overlayControl, &OverlayControl::setAvailable);
-    }
 
-    requests = new RequestRunner(requestSteps(), globalKeyWayOfSession(), makeGlobalKey, this);
+    requests = new RequestRunner(requestSteps(), globalKeyWayOf(session), makeGlobalKey, this);
 
     debugMode = argc > 1 && std::strcmp(argv[1], "-d") == 0;
 
@@ -55,7 +53,6 @@ VekFinder::VekFinder(int argc, char **argv, QWidget *parent)
     gridHeight = 0;
     backgroundValid = false;
     initFootprints();
-    screenTaker.way() = makeCaptureWay();
     loadSettings();
     // The stored on-top choice ticks the box and takes effect at the first
     // full mode. Its slot stays quiet here: it would show the window at the

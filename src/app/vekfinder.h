@@ -39,7 +39,11 @@ class VekFinder : public QMainWindow
     Q_OBJECT
 
 public:
+    // On this session, probed once here, with its own ways.
     explicit VekFinder(int argc, char **argv, QWidget *parent = nullptr);
+    // On the session given; makeCapture makes its way of reading the desktop.
+    VekFinder(int argc, char **argv, const Session &session, const CaptureMaker &makeCapture = makeScreenCapture,
+              QWidget *parent = nullptr);
     ~VekFinder() override;
 
     // The two window flag sets: the customised frame, and stay-on-top alone.

@@ -1,26 +1,52 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "captureway.h"
+#include "capturetexts.h"
 #include "directcapture.h"
+#ifdef VEKFINDER_DBUS
 #include "portalcapture.h"
+#endif
 
-#include <QGuiApplication>
+namespace {
 
-bool isWaylandSession()
+// Gives no picture, and says so, as the direct way does where the window
+// system gives none.
+class NoCapture : public ScreenCapture
 {
-    return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-           || QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+public:
+    CaptureResult take(const CaptureTiming &) override { return {QPixmap(), CaptureTexts::noImageFromWindowSystem()}; }
+};
+
+}  // namespace
+
+CaptureWay captureWayOf(const Session &session)
+{
+    switch (session.kind) {
+    case SessionKind::X11:
+        return builtWithX11 ? CaptureWay::Direct : CaptureWay::None;
+    case SessionKind::Wayland:
+        return builtWithDBus ? CaptureWay::Portal : CaptureWay::None;
+    case SessionKind::Windows:
+    case SessionKind::Offscreen:
+    case SessionKind::Other:
+        break;
+    }
+    return CaptureWay::None;
 }
 
-bool sessionDesktopIs(const char *name)
+std::unique_ptr<ScreenCapture> makeScreenCapture(CaptureWay way, const Session &session)
 {
-    return qEnvironmentVariable("XDG_CURRENT_DESKTOP")
-        .split(QLatin1Char(':'))
-        .contains(QLatin1String(name), Qt::CaseInsensitive);
-}
-
-std::unique_ptr<CaptureWay> makeCaptureWay()
-{
-    if (isWaylandSession())
-        return std::make_unique<PortalCapture>();
-    return std::make_unique<DirectCapture>();
+    switch (way) {
+    case CaptureWay::Direct:
+        return std::make_unique<DirectCapture>();
+    case CaptureWay::Portal:
+#ifdef VEKFINDER_DBUS
+        return std::make_unique<PortalCapture>(session.desktop == SessionDesktop::Gnome);
+#else
+        Q_UNUSED(session)
+        break;
+#endif
+    case CaptureWay::None:
+        break;
+    }
+    return std::make_unique<NoCapture>();
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "session.h"
+
 #include <QElapsedTimer>
 #include <QPixmap>
 #include <QString>
@@ -26,19 +28,22 @@ struct CaptureResult {
 
 // One way of reading the desktop. take() returns once the picture is there or
 // will not come; some ways wait for an answer and run the event loop meanwhile.
-class CaptureWay
+// One way per kind of session, chosen once at start (captureWayOf).
+class ScreenCapture
 {
 public:
-    virtual ~CaptureWay() = default;
+    virtual ~ScreenCapture() = default;
     virtual CaptureResult take(const CaptureTiming &timing) = 0;
 };
 
-// The way this session allows: the screenshot portal on a Wayland session
-// (where a direct grab gives nothing or, through XWayland, a black picture),
-// the screens themselves elsewhere.
-std::unique_ptr<CaptureWay> makeCaptureWay();
-// Whether the program runs in a Wayland session, natively or through XWayland.
-bool isWaylandSession();
-// Whether the session's desktop is the one named: XDG_CURRENT_DESKTOP lists
-// the desktop's names, most specific first ("ubuntu:GNOME").
-bool sessionDesktopIs(const char *name);
+// How this session lets the desktop be read.
+enum class CaptureWay {
+    Direct,  // every screen read at once (X11)
+    Portal,  // the desktop's screenshot portal (Wayland, where a direct grab
+             // gives nothing or, through XWayland, a black picture)
+    None,    // nobody wrote a way for this platform: no picture, and why
+};
+CaptureWay captureWayOf(const Session &session);
+// The session tells the way whose words to use (GNOME's own where it is GNOME).
+std::unique_ptr<ScreenCapture> makeScreenCapture(CaptureWay way, const Session &session);
+using CaptureMaker = std::function<std::unique_ptr<ScreenCapture>(CaptureWay, const Session &)>;

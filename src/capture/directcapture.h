@@ -5,7 +5,7 @@
 
 // Reads every screen directly, as X11 allows: once, when the window is out of
 // the way, without handling an event in between.
-class DirectCapture : public CaptureWay
+class DirectCapture : public ScreenCapture
 {
 public:
     CaptureResult take(const CaptureTiming &timing) override;

@@ -18,10 +18,6 @@ namespace {
 
 constexpr int loopDone = 1;  // any other exit code comes from the application quitting
 
-bool isGnome()
-{
-    return sessionDesktopIs("GNOME");
-}
 
 // Runs the event loop until the window is out of the way: the compositor
 // redraws the desktop under it only while the program answers its events.
@@ -51,12 +47,12 @@ bool pause(int millis)
     return loop.exec() == loopDone;
 }
 
-QString callFailure(const QDBusError &error)
+QString callFailure(const QDBusError &error, bool gnome)
 {
     if (PortalRequest::noPortal(error))
         return CaptureTexts::noPortal();
     if (error.type() == QDBusError::AccessDenied)
-        return CaptureTexts::refused(isGnome());
+        return CaptureTexts::refused(gnome);
     return CaptureTexts::portalFailed(error.message());
 }
 
@@ -129,14 +125,14 @@ CaptureResult PortalCapture::take(const CaptureTiming &timing)
     if (!asked.finished)
         return {};
     if (asked.callError.isValid())
-        return {QPixmap(), callFailure(asked.callError)};
+        return {QPixmap(), callFailure(asked.callError, gnome)};
     if (!asked.answered)
         return {QPixmap(), CaptureTexts::noAnswer(answerMillis / 1000.0)};
     if (asked.response == PortalRequest::cancelled)
-        return {QPixmap(), CaptureTexts::cancelled(tries, isGnome())};
+        return {QPixmap(), CaptureTexts::cancelled(tries, gnome)};
     // GNOME answers "other" when its player, now or before, said no.
     if (asked.response != PortalRequest::succeeded)
-        return {QPixmap(), isGnome() ? CaptureTexts::refused(true) : CaptureTexts::portalFailed(QString())};
+        return {QPixmap(), gnome ? CaptureTexts::refused(true) : CaptureTexts::portalFailed(QString())};
 
     const QUrl uri(asked.results.value(QStringLiteral("uri")).toString());
     if (!uri.isLocalFile())

@@ -7,7 +7,7 @@
 // the session bus) for a non-interactive screenshot, the one way a Wayland
 // session lets a program read the desktop. The answer comes later, as a
 // signal; the event loop runs while it is awaited.
-class PortalCapture : public CaptureWay
+class PortalCapture : public ScreenCapture
 {
 public:
     // A first screenshot on GNOME waits for the player to answer a permission
@@ -21,9 +21,14 @@ public:
     static constexpr int cancelTries = 6;
     static constexpr int retryPauseMillis = 300;
 
-    explicit PortalCapture(int answerMillis = defaultAnswerMillis) : answerMillis(answerMillis) {}
+    // gnome: the desktop is GNOME, whose own words the failures use.
+    explicit PortalCapture(bool gnome, int answerMillis = defaultAnswerMillis)
+        : gnome(gnome), answerMillis(answerMillis)
+    {
+    }
     CaptureResult take(const CaptureTiming &timing) override;
 
 private:
+    bool gnome;
     int answerMillis;
 };

@@ -12,4 +12,12 @@ class QWindow;
 // with a round trip, so it holds even while no event is handled: Qt's own
 // idea of the geometry waits for the server's events. True where there is no
 // X server to ask, or no native window.
+// Always true without X11 in the build.
+#ifdef VEKFINDER_X11
 bool shownAtSizeOnServer(const QWindow *window, QSize size);
+#else
+inline bool shownAtSizeOnServer(const QWindow *, QSize)
+{
+    return true;
+}
+#endif

@@ -204,7 +204,9 @@ private slots:
         QTest::addColumn<bool>("noPlugins");
         QTest::addColumn<QString>("said");  // empty: the one line about the display
         QTest::newRow("DISPLAY not set") << QString() << QString() << false << QString();
-        QTest::newRow("DISPLAY unreachable") << QStringLiteral(":987") << QString() << false << QString();
+        // Only a build with X11 asks the X display why Qt could not start.
+        if (builtWithX11)
+            QTest::newRow("DISPLAY unreachable") << QStringLiteral(":987") << QString() << false << QString();
         QTest::newRow("unknown platform") << QStringLiteral(":987") << QStringLiteral("nosuchplatform") << false
                                           << QStringLiteral("\"nosuchplatform\"");
         QTest::newRow("no plugin folder")

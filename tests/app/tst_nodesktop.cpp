@@ -2,6 +2,7 @@
 // Take Screen where the window system gives no desktop image: the user is
 // told, the window still returns to the full mode, and the last screen image,
 // its grid and its preview stay.
+#include "capture/directcapture.h"
 #include "capture/screengrab.h"
 #include "windowwithscreen.h"
 
@@ -22,7 +23,8 @@ private slots:
 
     void captureWithoutADesktopImage()
     {
-        WindowWithScreen s(51);
+        WindowWithScreen s(51, sessionOfKind(SessionKind::Offscreen),
+                           [](CaptureWay, const Session &) { return std::make_unique<DirectCapture>(); });
         QVERIFY(s.folder.isValid());
 
         QVERIFY(s.takeScreen() >= 300);

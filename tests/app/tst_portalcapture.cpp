@@ -73,6 +73,15 @@ private:
     FakePortal &fake;
 };
 
+// The portal way, in the words of the desktop the session names (GNOME's own
+// on GNOME), whatever the platform.
+CaptureMaker portalWay(int answerMillis = PortalCapture::defaultAnswerMillis)
+{
+    return [answerMillis](CaptureWay, const Session &session) {
+        return std::make_unique<PortalCapture>(session.desktop == SessionDesktop::Gnome, answerMillis);
+    };
+}
+
 class TestPortalCapture : public QObject
 {
     Q_OBJECT
@@ -144,10 +153,9 @@ private slots:
             fake.forged = ScreenshotPortal::pictureAnswer(forgedFile);
         }
         MessageCatcher messages;
-        TestWindow window;
-        VekFinder &w = window.w;
         // A wait that cannot end with a picture ends in its message soon.
-        A::captureWay(w) = std::make_unique<PortalCapture>(5000);
+        TestWindow window(sessionOfKind(SessionKind::Offscreen), portalWay(5000));
+        VekFinder &w = window.w;
 
         takeScreen(w);
 
@@ -182,7 +190,7 @@ private slots:
         portal->pictureFile = folder.filePath("shot.png");
         QVERIFY(desktop.save(portal->pictureFile));
         MessageCatcher messages;
-        TestWindow window;
+        TestWindow window(sessionOfKind(SessionKind::Offscreen), portalWay());
         VekFinder &w = window.w;
         QList<bool> compactAtCalls;
         QList<qint64> calledAt;
@@ -254,7 +262,8 @@ private slots:
         portal->answer = ScreenshotPortal::Answer(answer);
         fake.answerDelayMillis = delayMillis;
         qputenv("XDG_CURRENT_DESKTOP", desktop);
-        WindowWithScreen s(9);
+        const int answerMillis = portal->answer == ScreenshotPortal::Never ? 2000 : delayMillis + 2000;
+        WindowWithScreen s(9, sessionOfKind(SessionKind::Offscreen), portalWay(answerMillis));
         QVERIFY(s.folder.isValid());
         portal->pictureFile = s.folder.filePath("shot.png");
         if (portal->answer == ScreenshotPortal::Picture) {
@@ -266,9 +275,6 @@ private slots:
             portal->restartedFile = s.folder.filePath("new.png");
             QVERIFY(noiseImage(QSize(64, 48), 6).save(portal->restartedFile));
         }
-        A::captureWay(s.w) = std::make_unique<PortalCapture>(delayMillis + 2000);
-        if (portal->answer == ScreenshotPortal::Never)
-            A::captureWay(s.w) = std::make_unique<PortalCapture>(2000);
 
         takeScreen(s.w);
 

@@ -8,13 +8,14 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
 
 // A capture way that notes when it is called and what it is given, and
 // answers as told.
-struct FakeWay : CaptureWay {
+struct FakeWay : ScreenCapture {
     QStringList *log = nullptr;
     CaptureResult answer;
     CaptureTiming seen;
@@ -39,7 +40,7 @@ class TestScreenTaker : public QObject
 
 private:
     QStringList log;
-    ScreenTaker taker;
+    std::optional<ScreenTaker> taker;
     FakeWay *way = nullptr;
     QElapsedTimer timer;
     QPixmap used;
@@ -73,7 +74,7 @@ private slots:
         auto fake = std::make_unique<FakeWay>();
         fake->log = &log;
         way = fake.get();
-        taker.way() = std::move(fake);
+        taker.emplace(std::move(fake));
     }
 
     // The timer starts once the window is out of the way, and the way waits
@@ -83,7 +84,7 @@ private slots:
         QPixmap shot(4, 3);
         shot.fill(Qt::red);
         way->answer.picture = shot;
-        QCOMPARE(taker.take(steps(), timer), QString());
+        QCOMPARE(taker->take(steps(), timer), QString());
         QCOMPARE(log, QStringList({"away", "capture", "use", "back"}));
         QVERIFY(!timerRunningWhileAway);
         QVERIFY(way->timerRunning);
@@ -93,7 +94,7 @@ private slots:
         QVERIFY(way->seen.windowReady && way->seen.windowReady());
         QCOMPARE(log.last(), QStringLiteral("ready?"));
         QCOMPARE(used.toImage(), shot.toImage());
-        QVERIFY(!taker.isCapturing());
+        QVERIFY(!taker->isCapturing());
     }
 
     // No picture leaves the last one alone; the window comes back either way,
@@ -109,10 +110,10 @@ private slots:
     {
         QFETCH(QString, failure);
         way->answer.failure = failure;
-        QCOMPARE(taker.take(steps(), timer), failure);
+        QCOMPARE(taker->take(steps(), timer), failure);
         QCOMPARE(log, QStringList({"away", "capture", "back"}));
         QVERIFY(used.isNull());
-        QVERIFY(!taker.isCapturing());
+        QVERIFY(!taker->isCapturing());
     }
 
     // A failure that comes with a picture anyway is not shown.
@@ -121,7 +122,7 @@ private slots:
         QPixmap shot(2, 2);
         shot.fill(Qt::blue);
         way->answer = {shot, QStringLiteral("partly failed")};
-        QCOMPARE(taker.take(steps(), timer), QString());
+        QCOMPARE(taker->take(steps(), timer), QString());
         QCOMPARE(log, QStringList({"away", "capture", "use", "back"}));
     }
 
@@ -132,23 +133,23 @@ private slots:
         way->answer.failure = QStringLiteral("gone");
         QString inner = QStringLiteral("not called");
         way->during = [&] {
-            QVERIFY(taker.isCapturing());
-            inner = taker.take(steps(), timer);
+            QVERIFY(taker->isCapturing());
+            inner = taker->take(steps(), timer);
         };
         ScreenTaker::Steps outer = steps();
         const auto comeBack = outer.comeBack;
         outer.comeBack = [&] {
             comeBack();
-            QVERIFY(taker.isCapturing());
-            QCOMPARE(taker.take(steps(), timer), QString());
+            QVERIFY(taker->isCapturing());
+            QCOMPARE(taker->take(steps(), timer), QString());
         };
-        QCOMPARE(taker.take(outer, timer), QStringLiteral("gone"));
+        QCOMPARE(taker->take(outer, timer), QStringLiteral("gone"));
         QCOMPARE(inner, QString());
         QCOMPARE(log, QStringList({"away", "capture", "back"}));
         // Over now: the next click captures again.
         way->during = nullptr;
         log.clear();
-        QCOMPARE(taker.take(steps(), timer), QStringLiteral("gone"));
+        QCOMPARE(taker->take(steps(), timer), QStringLiteral("gone"));
         QCOMPARE(log, QStringList({"away", "capture", "back"}));
     }
 };

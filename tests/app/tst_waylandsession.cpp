@@ -20,7 +20,7 @@ private slots:
 
     void takeScreenWithoutThePortal()
     {
-        WindowWithScreen s(7);
+        WindowWithScreen s(7, sessionOfKind(SessionKind::Wayland));
         QVERIFY(s.folder.isValid());
 
         QVERIFY(s.takeScreen() >= 300);
@@ -38,7 +38,7 @@ private slots:
         QVERIFY(folder.isValid());
         QVERIFY(writeConfig("[USER-SETTINGS]\noverlay=true\n"));
         {
-            TestWindow window;
+            TestWindow window(sessionOfKind(SessionKind::Wayland));
             const QCheckBox *box = A::ui(window.w)->overlaycheckbox;
             QVERIFY(!box->isEnabled());
             QVERIFY(!box->isChecked());

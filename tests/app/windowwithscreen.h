@@ -11,10 +11,12 @@
 // A window in a fresh working folder, holding a known screen image and its
 // colour grid, whose message boxes are caught and closed.
 struct WindowWithScreen {
-    explicit WindowWithScreen(quint32 seed) : before(noiseImage(QSize(30, 20), seed))
+    explicit WindowWithScreen(quint32 seed) : before(noiseImage(QSize(30, 20), seed)) { holdScreen(); }
+    // The window on the session given, reading the desktop the way makeCapture makes.
+    WindowWithScreen(quint32 seed, const Session &session, const CaptureMaker &makeCapture = makeScreenCapture)
+        : window(session, makeCapture), before(noiseImage(QSize(30, 20), seed))
     {
-        VekFinderTestAccess::setScreen(w, before);
-        grid = VekFinderTestAccess::colorGrid(w);
+        holdScreen();
     }
 
     // Clicks Take Screen; the milliseconds until the click returned.
@@ -32,6 +34,12 @@ struct WindowWithScreen {
         QVERIFY(!VekFinderTestAccess::compactMode(w));
         QCOMPARE(VekFinderTestAccess::screenPixmap(w).toImage(), before);
         QCOMPARE(VekFinderTestAccess::colorGrid(w), grid);
+    }
+
+    void holdScreen()
+    {
+        VekFinderTestAccess::setScreen(w, before);
+        grid = VekFinderTestAccess::colorGrid(w);
     }
 
     WorkingFolder folder;

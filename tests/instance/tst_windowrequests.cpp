@@ -20,7 +20,7 @@ using A = VekFinderTestAccess;
 namespace {
 
 // Hands out one picture per capture and counts the captures.
-struct PictureWay : CaptureWay {
+struct PictureWay : ScreenCapture {
     QImage picture;
     int *captures;
     PictureWay(QImage picture, int *captures) : picture(std::move(picture)), captures(captures) {}
@@ -52,10 +52,12 @@ private slots:
     void init()
     {
         QVERIFY(folder.emplace().isValid());
-        w = newWindow();
         captures = 0;
         const ItemMap map = makeItemMap(QSize(400, 300), 7, 0, 0, 12);
-        A::captureWay(*w) = std::make_unique<PictureWay>(map.image, &captures);
+        w = newWindowOn(sessionOfKind(SessionKind::Offscreen),
+                        [this, picture = map.image](CaptureWay, const Session &) {
+                            return std::make_unique<PictureWay>(picture, &captures);
+                        });
     }
     void cleanup()
     {

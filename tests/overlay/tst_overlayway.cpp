@@ -178,7 +178,7 @@ class TestOverlayWay : public QObject
     // find on a screen image.
     static std::unique_ptr<VekFinder> findWithTheBoxTicked()
     {
-        auto w = newWindow();
+        auto w = newWindowOn(sessionOfKind(SessionKind::Wayland));
         A::setCompactMode(*w, false);
         A::screenPixmap(*w) = QPixmap(640, 480);
         A::screenPixmap(*w).fill(Qt::darkGreen);

@@ -4,7 +4,9 @@
 // desktop's words for the modifiers before xkb's name. A key a way does not
 // know gets 0 or nothing from it, and the joined names then are empty too.
 #include "shortcut/keytable.h"
+#ifdef VEKFINDER_DBUS
 #include "shortcut/portalglobalkey.h"
+#endif
 #include "shortcut/shortcutcontrol.h"
 
 #include <QtTest>
@@ -127,7 +129,9 @@ private slots:
         QCOMPARE(uint(keysymOf(combination)), keysym);
         QCOMPARE(xkbKeyName(combination), name);
         // With no modifier words, the joined names are xkb's name alone.
+#ifdef VEKFINDER_DBUS
         QCOMPARE(portalTrigger(QKeySequence(combination)), name);
+#endif
         QCOMPARE(swayKeyName(QKeySequence(combination)), name);
     }
 
@@ -175,7 +179,11 @@ private slots:
         QFETCH(QString, sway);
         if (!key.isEmpty())
             QCOMPARE(uint(keysymOf(key[0])), keysym);
+#ifdef VEKFINDER_DBUS
         QCOMPARE(portalTrigger(key), trigger);
+#else
+        Q_UNUSED(trigger)
+#endif
         QCOMPARE(swayKeyName(key), sway);
     }
 };

@@ -34,7 +34,6 @@ struct VekFinderTestAccess {
     static QPoint savedPos(const VekFinder &w) { return w.savedPos; }
     static QSize &savedSize(VekFinder &w) { return w.savedSize; }
     static QSize savedSize(const VekFinder &w) { return w.savedSize; }
-    static std::unique_ptr<CaptureWay> &captureWay(VekFinder &w) { return w.screenTaker.way(); }
     static ItemTeacher &teacher(VekFinder &w) { return *w.teacher; }
     static ShortcutControl &shortcut(VekFinder &w) { return w.requests->shortcut(); }
     static const std::vector<FindEntry> &finds(const VekFinder &w) { return w.findsView->finds(); }

@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "overlay/desktopoverlay.h"
 
-#include "capture/captureway.h"
 #include "finders/marks.h"
+#ifdef VEKFINDER_DBUS
 #include "overlay/gnomeshelloverlay.h"
+#include "overlay/shellextensionwatch.h"
+#endif
+#ifdef VEKFINDER_WAYLAND
 #include "overlay/layershelloverlay.h"
+#endif
+#ifdef VEKFINDER_X11
 #include "overlay/x11overlay.h"
+#endif
 
 #include <QPainter>
 
@@ -44,24 +50,72 @@ QRect paintMarks(QImage &image, const QRect &place, const std::vector<FindEntry>
     return touched & image.rect();
 }
 
-OverlayWay overlayWayOfSession()
+OverlayWay overlayWayOf(const Session &session)
 {
-    if (!isWaylandSession())
-        return OverlayWay::X11;
-    if (LayerShellOverlay::offered())
-        return OverlayWay::LayerShell;
-    return sessionDesktopIs("GNOME") ? OverlayWay::GnomeShell : OverlayWay::None;
+    switch (session.kind) {
+    case SessionKind::X11:
+        return builtWithX11 ? OverlayWay::X11 : OverlayWay::None;
+    case SessionKind::Wayland:
+        if (session.layerShell && builtWithWayland)
+            return OverlayWay::LayerShell;
+        if (session.desktop == SessionDesktop::Gnome && builtWithDBus)
+            return OverlayWay::GnomeShell;
+        return OverlayWay::None;
+    case SessionKind::Windows:
+    case SessionKind::Offscreen:
+    case SessionKind::Other:
+        break;
+    }
+    return OverlayWay::None;
+}
+
+QObject *watchOverlayAvailability(OverlayWay way, const std::function<void(bool)> &available, QObject *parent)
+{
+#ifdef VEKFINDER_DBUS
+    if (way == OverlayWay::GnomeShell) {
+        auto *extension = new ShellExtensionWatch(GnomeShellOverlay::service, QDBusConnection::sessionBus(), parent);
+        available(extension->present());
+        QObject::connect(extension, &ShellExtensionWatch::presenceChanged, parent, available);
+        return extension;
+    }
+#else
+    Q_UNUSED(way)
+    Q_UNUSED(available)
+    Q_UNUSED(parent)
+#endif
+    return nullptr;
+}
+
+bool layerShellOffered()
+{
+#ifdef VEKFINDER_WAYLAND
+    return LayerShellOverlay::offered();
+#else
+    return false;
+#endif
 }
 
 std::unique_ptr<DesktopOverlay> makeDesktopOverlay(OverlayWay way)
 {
     switch (way) {
     case OverlayWay::X11:
+#ifdef VEKFINDER_X11
         return std::make_unique<X11Overlay>();
+#else
+        break;
+#endif
     case OverlayWay::LayerShell:
+#ifdef VEKFINDER_WAYLAND
         return std::make_unique<LayerShellOverlay>();
+#else
+        break;
+#endif
     case OverlayWay::GnomeShell:
+#ifdef VEKFINDER_DBUS
         return std::make_unique<GnomeShellOverlay>();
+#else
+        break;
+#endif
     case OverlayWay::None:
         break;
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "capture/session.h"
 #include "preview/findentry.h"
 
 #include <QImage>
@@ -9,12 +10,13 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 // The marks of the last find over the desktop itself, above every window,
 // taking no focus and letting every click through. One way per kind of
-// session, chosen once at start (makeDesktopOverlay).
+// session, chosen once at start (overlayWayOf).
 class DesktopOverlay : public QObject
 {
     Q_OBJECT
@@ -45,9 +47,18 @@ enum class OverlayWay {
     X11,         // shaped, click-through X windows
     LayerShell,  // the Wayland compositor's overlay layer, with an empty input region
     GnomeShell,  // GNOME on Wayland: drawn by the shell extension VekFinder ships, while it is on
-    None,        // another Wayland session without a layer shell: XWayland windows would catch clicks
+    None,        // another Wayland session without a layer shell (XWayland windows would catch
+                 // clicks), or a platform nobody wrote a way for
 };
-OverlayWay overlayWayOfSession();
+OverlayWay overlayWayOf(const Session &session);
+// What draws the marks of way may come and go while the program runs (GNOME's
+// shell extension: the player turns it on or off, the screen lock turns it
+// off): a watch, owned by parent, that calls available with whether it is
+// there now and again on every change. Null for the ways that stay.
+QObject *watchOverlayAvailability(OverlayWay way, const std::function<void(bool)> &available, QObject *parent);
+// Whether the session's Wayland compositor offers the layer shell; asked at
+// start, for the session.
+bool layerShellOffered();
 std::unique_ptr<DesktopOverlay> makeDesktopOverlay(OverlayWay way);
 
 // The screenshot pixels a mark may cover, with the highlighted pen too.

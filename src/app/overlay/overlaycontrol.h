@@ -27,9 +27,9 @@ struct FindsOnDesktop {
 // finds over the desktop, and that overlay from its first need to its end.
 // The window tells it what happens (a screenshot came in, a find ran, another
 // find was picked, the window went compact) and it decides what the overlay
-// does. When the overlay breaks for good, the box is turned off and disabled
-// for the rest of the run and message() says why once; the stored choice
-// stays for the next start.
+// does. Where what draws the marks may come and go (GNOME's shell
+// extension), it watches that itself (watchOverlayAvailability). When the overlay breaks for good, the box is turned
+// off and disabled for the rest of the run and message() says why once; the stored choice stays for the next start.
 class OverlayControl : public QObject
 {
     Q_OBJECT

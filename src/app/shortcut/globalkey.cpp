@@ -1,25 +1,37 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shortcut/globalkey.h"
 
-#include "capture/captureway.h"
+#ifdef VEKFINDER_DBUS
 #include "shortcut/portalglobalkey.h"
+#endif
+#ifdef VEKFINDER_X11
 #include "shortcut/x11globalkey.h"
+#endif
 
-#include <QGuiApplication>
-
-GlobalKeyWay globalKeyWayOfSession()
+GlobalKeyWay globalKeyWayOf(const Session &session)
 {
-    const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+    switch (session.kind) {
+    case SessionKind::X11:
+        return builtWithX11 ? GlobalKeyWay::X11 : GlobalKeyWay::None;
+    case SessionKind::Wayland:
+        break;
+    case SessionKind::Windows:
+    case SessionKind::Offscreen:
+    case SessionKind::Other:
         return GlobalKeyWay::None;
-    if (!isWaylandSession())
-        return GlobalKeyWay::X11;
-    if (sessionDesktopIs("KDE"))
-        return GlobalKeyWay::Portal;
-    if (sessionDesktopIs("GNOME"))
+    }
+    switch (session.desktop) {
+    case SessionDesktop::Kde:
+        if (builtWithDBus)
+            return GlobalKeyWay::Portal;
+        break;
+    case SessionDesktop::Gnome:
         return GlobalKeyWay::GnomeCommand;
-    if (sessionDesktopIs("sway") || qEnvironmentVariableIsSet("SWAYSOCK"))
+    case SessionDesktop::Sway:
         return GlobalKeyWay::SwayCommand;
+    case SessionDesktop::Other:
+        break;
+    }
     return GlobalKeyWay::OtherCommand;
 }
 
@@ -27,9 +39,17 @@ std::unique_ptr<GlobalKey> makeGlobalKey(GlobalKeyWay way)
 {
     switch (way) {
     case GlobalKeyWay::X11:
+#ifdef VEKFINDER_X11
         return std::make_unique<X11GlobalKey>();
+#else
+        break;
+#endif
     case GlobalKeyWay::Portal:
+#ifdef VEKFINDER_DBUS
         return std::make_unique<PortalGlobalKey>();
+#else
+        break;
+#endif
     case GlobalKeyWay::GnomeCommand:
     case GlobalKeyWay::SwayCommand:
     case GlobalKeyWay::OtherCommand:

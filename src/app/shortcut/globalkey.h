@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "capture/session.h"
+
 #include <QKeySequence>
 #include <QObject>
 #include <QString>
@@ -9,7 +11,7 @@
 
 // A key that reaches VekFinder while another program (the game's browser)
 // has the keyboard. One way per kind of session, chosen once at start
-// (globalKeyWayOfSession).
+// (globalKeyWayOf).
 class GlobalKey : public QObject
 {
     Q_OBJECT
@@ -37,8 +39,8 @@ enum class GlobalKeyWay {
     GnomeCommand,  // GNOME on Wayland: the player binds the command in GNOME's settings
     SwayCommand,   // sway: the player binds the command with a bindsym line
     OtherCommand,  // another Wayland desktop: the player binds the command there
-    None,          // no desktop at all (Qt's offscreen platform)
+    None,          // no desktop at all (Qt's offscreen platform), or a platform nobody wrote a way for
 };
-GlobalKeyWay globalKeyWayOfSession();
+GlobalKeyWay globalKeyWayOf(const Session &session);
 // Null for the ways where the desktop runs the command itself.
 std::unique_ptr<GlobalKey> makeGlobalKey(GlobalKeyWay way);
