@@ -31,6 +31,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QtMath>
 #include <QtTest>
 
 #include <optional>
@@ -138,7 +139,7 @@ class TestGnomeOverlay : public QObject
     Q_OBJECT
 
     QTemporaryDir scratch;
-    int topbar = 0;
+    int topbar = 0;  // the top bar's height in screenshot pixels
     std::vector<FindEntry> marks;
     int picked = -1;
 
@@ -177,7 +178,10 @@ private slots:
     void initTestCase()
     {
         QVERIFY(scratch.isValid());
-        topbar = qEnvironmentVariableIntValue("VEK_SESSION_TOPBAR");
+        // The session gives the top bar's height in the desktop's pixels; in
+        // the pictures it covers more rows where they have more pixels. Its
+        // clock changes there each minute, so none of its rows is compared.
+        topbar = qCeil(qEnvironmentVariableIntValue("VEK_SESSION_TOPBAR") * shotScale);
         QVERIFY(topbar > 0);
         QVERIFY2(QTest::qWaitFor(extensionOn, 20000), "the circles extension is not on the bus");
         const QVariantList size =
