@@ -41,10 +41,11 @@ call() {
   gdbus call --session -d io.github.vekfinder.Circles -o /io/github/vekfinder/Circles \
     -m "io.github.vekfinder.Circles1.$1" "${@:2}"
 }
-# hold MARKS: a client of its own shows MARKS and keeps them; its pid in holders.
+# hold MARKS: a client of its own shows MARKS and keeps them; its pid in holders
+# (bash unsets HOLDER_PID once it has seen the client end).
 hold() {
   coproc HOLDER { exec /usr/bin/python3 "$here/circlescheck.py" hold "$1"; }
-  holders+=("$HOLDER_PID")
+  holders+=("$!")
   holder_in=${HOLDER[1]}
   local line
   read -r -t 20 line <&"${HOLDER[0]}" && [ "$line" = shown ] || fail "the client could not show $1"
@@ -84,8 +85,8 @@ wait "${holders[0]}"
 moved="[(800.0, 600.0, 20.0, 0x0000ff, 'solid', false), (1100.0, 300.0, 20.0, 0xff0000, 'dash', true)]"
 hold "$moved"
 await_shows "$moved" "the second client's marks"
-kill -KILL "$HOLDER_PID"
-wait "$HOLDER_PID" 2>/dev/null
+kill -KILL "${holders[-1]}"
+wait "${holders[-1]}" 2>/dev/null
 await_shows "[]" "after the client was killed"
 
 # Disabled, the extension takes its marks and its name away; enabled again,
