@@ -6,7 +6,7 @@
 # in a row under "ctest -j2" while two CPU hogs keep both cores busy, and
 # prints "N runs, K failures". Not part of the default test run: it is the
 # proof that the X tests hold on a machine that answers slowly. The output of
-# every failed run, and the end-to-end road's screenshot and files, are kept
+# every failed run, and the end-to-end roads' screenshots and files, are kept
 # in BUILD_DIR/stress/. Arguments after the selection go to ctest. Run under
 # "taskset -c 0,1" it meets the tests as a 2-core machine does: the hogs and
 # every test inherit the two cores.
@@ -63,9 +63,11 @@ for i in $(seq "$runs"); do
     rm -f "$logs/run-$i.log"
   else
     failures=$((failures + 1))
-    # The end-to-end road's screenshot and files of the failure, before the
-    # next run clears them.
-    [ -d "$build/tests/e2e/artifacts" ] && cp -r "$build/tests/e2e/artifacts" "$logs/run-$i-artifacts"
+    # The end-to-end roads' screenshots and files of the failure, on X and
+    # on the Wayland desktops, before the next run clears them.
+    for road in e2e wayland; do
+      [ -d "$build/tests/$road/artifacts" ] && cp -r "$build/tests/$road/artifacts" "$logs/run-$i-$road-artifacts"
+    done
     echo "run $i: FAILED ($((SECONDS - start)) s), output in $logs/run-$i.log"
     grep -E '^FAIL|FAIL!|Failed' "$logs/run-$i.log" | head -5 | sed 's/^/    /'
   fi
