@@ -17,6 +17,7 @@
 #include "windowaccess.h"
 
 #include "finders/footprints.h"
+#include "messageboxes.h"
 #include "noiseimage.h"
 #include "overlay/gnomeshelloverlay.h"
 #include "overlaycheck.h"
@@ -355,8 +356,13 @@ private slots:
 
         QString why;
         QImage firstShot;
+        // A Take Screen that fails says why in a box, which would wait for a
+        // click until the test's time is up.
+        MessageCatcher messages;
         const auto takeAndFind = [&] {
             A::ui(*w)->takeButton->click();
+            const QStringList boxes = messages.take();
+            QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('\n')));
             QVERIFY(!A::compactMode(*w));
             QCOMPARE(A::screenPixmap(*w).size(), (firstMonitor | secondMonitor).size());
             QVERIFY(A::screenPixmap(*w).save(file("shot.png")));
