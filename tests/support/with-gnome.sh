@@ -14,8 +14,8 @@
 #
 # COMMAND gets WAYLAND_DISPLAY, DISPLAY and XAUTHORITY (XWayland),
 # DBUS_SESSION_BUS_ADDRESS, XDG_RUNTIME_DIR, HOME (the session's, where GNOME
-# saves every screenshot), VEK_SESSION_TOPBAR (the top bar's height) and
-# VEK_SESSION_SHELL_PID (gnome-shell's process).
+# saves every screenshot), VEK_SESSION_TOPBAR (the top bar's height in the
+# desktop's pixels) and VEK_SESSION_SHELL_PID (gnome-shell's process).
 #
 # The session's own extension also serves tests on the session bus, as
 # io.github.vekfinder.TestSession at /io/github/vekfinder/TestSession: a

@@ -33,6 +33,12 @@ done
 session_need_tools sway swaybg Xwayland dbus-daemon pipewire setpriv swaymsg xhost xprop \
   /usr/libexec/xdg-desktop-portal /usr/libexec/xdg-desktop-portal-wlr /usr/libexec/xdg-desktop-portal-gtk
 [ "$(id -u)" -eq 0 ] || session_fail "needs root, to run sway as another user"
+# xdg-desktop-portal-wlr writes every screenshot to the one file /tmp/out.png,
+# so two sway sessions on one machine (two test runs at once) read each
+# other's pictures half written: the sessions take turns. The lock goes with
+# the last process of the session.
+exec {turn}>/tmp/vek-sway.lock
+flock -w 240 "$turn" || session_fail "another sway session has held /tmp/vek-sway.lock for 4 minutes"
 session_begin
 chown 65534:65534 "$run" "$tmp/home"
 # sway's exec line writes the session's names into its own runtime folder:

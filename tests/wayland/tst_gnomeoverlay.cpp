@@ -17,6 +17,7 @@
 #include "windowaccess.h"
 
 #include "finders/footprints.h"
+#include "messageboxes.h"
 #include "noiseimage.h"
 #include "overlay/gnomeshelloverlay.h"
 #include "overlaycheck.h"
@@ -31,6 +32,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QtMath>
 #include <QtTest>
 
 #include <optional>
@@ -138,7 +140,7 @@ class TestGnomeOverlay : public QObject
     Q_OBJECT
 
     QTemporaryDir scratch;
-    int topbar = 0;
+    int topbar = 0;  // the top bar's height in screenshot pixels
     std::vector<FindEntry> marks;
     int picked = -1;
 
@@ -177,7 +179,10 @@ private slots:
     void initTestCase()
     {
         QVERIFY(scratch.isValid());
-        topbar = qEnvironmentVariableIntValue("VEK_SESSION_TOPBAR");
+        // The session gives the top bar's height in the desktop's pixels; in
+        // the pictures it covers more rows where they have more pixels. Its
+        // clock changes there each minute, so none of its rows is compared.
+        topbar = qCeil(qEnvironmentVariableIntValue("VEK_SESSION_TOPBAR") * shotScale);
         QVERIFY(topbar > 0);
         QVERIFY2(QTest::qWaitFor(extensionOn, 20000), "the circles extension is not on the bus");
         const QVariantList size =
@@ -347,8 +352,13 @@ private slots:
 
         QString why;
         QImage firstShot;
+        // A Take Screen that fails says why in a box, which would wait for a
+        // click until the test's time is up.
+        MessageCatcher messages;
         const auto takeAndFind = [&] {
             A::ui(*w)->takeButton->click();
+            const QStringList boxes = messages.take();
+            QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('\n')));
             QVERIFY(!A::compactMode(*w));
             QCOMPARE(A::screenPixmap(*w).size(), (firstMonitor | secondMonitor).size());
             QVERIFY(A::screenPixmap(*w).save(file("shot.png")));

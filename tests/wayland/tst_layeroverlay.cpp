@@ -12,6 +12,7 @@
 #include "windowaccess.h"
 
 #include "finders/footprints.h"
+#include "messageboxes.h"
 #include "noiseimage.h"
 #include "overlay/layershelloverlay.h"
 #include "overlaycheck.h"
@@ -482,8 +483,13 @@ private slots:
                 }
             return QString();
         };
+        // A Take Screen that fails says why in a box, which would wait for a
+        // click until the test's time is up.
+        MessageCatcher messages;
         const auto takeAndFind = [&] {
             A::ui(*w)->takeButton->click();
+            const QStringList boxes = messages.take();
+            QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('\n')));
             QVERIFY(!A::compactMode(*w));
             QCOMPARE(A::screenPixmap(*w).size(), layoutSize * shotScale);
             A::ui(*w)->findButton->click();
