@@ -18,7 +18,6 @@ namespace {
 
 constexpr int loopDone = 1;  // any other exit code comes from the application quitting
 
-
 // Runs the event loop until the window is out of the way: the compositor
 // redraws the desktop under it only while the program answers its events.
 bool waitToSettle(const CaptureTiming &timing)
