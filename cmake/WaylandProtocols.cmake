@@ -8,7 +8,11 @@ pkg_get_variable(WAYLAND_SCANNER wayland-scanner wayland_scanner)
 if(NOT WAYLAND_PROTOCOLS_DIR OR NOT WAYLAND_SCANNER)
   message(FATAL_ERROR "wayland-protocols and wayland-scanner are needed (scripts/packages.sh installs them)")
 endif()
-# vek_wayland_protocol(TARGET XML): the client header and the code of one protocol.
+# vek_wayland_protocol(TARGET XML): the client header and the code of one
+# protocol. They hold nothing for moc, so AUTOMOC leaves them alone: it would
+# otherwise look for the header before the scanner has written it. One
+# protocol belongs to one target: two targets that generate the same files
+# race in a parallel build.
 function(vek_wayland_protocol target xml)
   get_filename_component(name ${xml} NAME_WE)
   set(header ${CMAKE_CURRENT_BINARY_DIR}/protocols/${name}-client-protocol.h)
@@ -18,6 +22,7 @@ function(vek_wayland_protocol target xml)
     COMMAND ${WAYLAND_SCANNER} client-header ${xml} ${header}
     COMMAND ${WAYLAND_SCANNER} private-code ${xml} ${code}
     DEPENDS ${xml} VERBATIM)
+  set_source_files_properties(${header} ${code} PROPERTIES SKIP_AUTOGEN ON)
   target_sources(${target} PRIVATE ${header} ${code})
 endfunction()
 enable_language(C)
