@@ -88,7 +88,7 @@ private slots:
         using G = GlobalKeyWay;
         // A way left out of the build is never chosen.
         const C direct = builtWithX11 ? C::Direct : C::None;
-        const O x11Overlay = builtWithX11 ? O::X11 : O::None;
+        const O x11Overlay = builtWithX11 ? O::TopLevel : O::None;
         const G x11Key = builtWithX11 ? G::X11 : G::None;
         const C portal = builtWithDBus ? C::Portal : C::None;
         const O layerShell = builtWithWayland ? O::LayerShell : O::None;
@@ -104,7 +104,7 @@ private slots:
             << K::Wayland << D::Other << true << portal << layerShell << G::OtherCommand;
         QTest::newRow("another Wayland desktop without one")
             << K::Wayland << D::Other << false << portal << O::None << G::OtherCommand;
-        QTest::newRow("Windows") << K::Windows << D::Other << false << C::None << O::None << G::None;
+        QTest::newRow("Windows") << K::Windows << D::Other << false << C::None << O::TopLevel << G::None;
         QTest::newRow("offscreen") << K::Offscreen << D::Gnome << false << C::None << O::None << G::None;
         QTest::newRow("another platform") << K::Other << D::Kde << true << C::None << O::None << G::None;
     }

@@ -9,9 +9,7 @@
 #ifdef VEKFINDER_WAYLAND
 #include "overlay/layershelloverlay.h"
 #endif
-#ifdef VEKFINDER_X11
-#include "overlay/x11overlay.h"
-#endif
+#include "overlay/topleveloverlay.h"
 
 #include <QPainter>
 
@@ -54,7 +52,7 @@ OverlayWay overlayWayOf(const Session &session)
 {
     switch (session.kind) {
     case SessionKind::X11:
-        return builtWithX11 ? OverlayWay::X11 : OverlayWay::None;
+        return builtWithX11 ? OverlayWay::TopLevel : OverlayWay::None;
     case SessionKind::Wayland:
         if (session.layerShell && builtWithWayland)
             return OverlayWay::LayerShell;
@@ -62,6 +60,7 @@ OverlayWay overlayWayOf(const Session &session)
             return OverlayWay::GnomeShell;
         return OverlayWay::None;
     case SessionKind::Windows:
+        return OverlayWay::TopLevel;
     case SessionKind::Offscreen:
     case SessionKind::Other:
         break;
@@ -98,12 +97,8 @@ bool layerShellOffered()
 std::unique_ptr<DesktopOverlay> makeDesktopOverlay(OverlayWay way)
 {
     switch (way) {
-    case OverlayWay::X11:
-#ifdef VEKFINDER_X11
-        return std::make_unique<X11Overlay>();
-#else
-        break;
-#endif
+    case OverlayWay::TopLevel:
+        return std::make_unique<TopLevelOverlay>();
     case OverlayWay::LayerShell:
 #ifdef VEKFINDER_WAYLAND
         return std::make_unique<LayerShellOverlay>();

@@ -44,7 +44,7 @@ signals:
 
 // How this session lets the marks stand over the desktop.
 enum class OverlayWay {
-    X11,         // shaped, click-through X windows
+    TopLevel,    // shaped, click-through top-level windows (X11, Windows)
     LayerShell,  // the Wayland compositor's overlay layer, with an empty input region
     GnomeShell,  // GNOME on Wayland: drawn by the shell extension VekFinder ships, while it is on
     None,        // another Wayland session without a layer shell (XWayland windows would catch
