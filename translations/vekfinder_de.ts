@@ -680,6 +680,10 @@ Siehe vekfinder(1).
         <source>The search stopped at %1 building sites on this screenshot, more than any map shows: the screenshot and the background differ nearly everywhere. Save a background of this map again.</source>
         <translation>Die Suche hat bei %1 Baustellen auf diesem Screenshot aufgehört, mehr als eine Karte je zeigt: Screenshot und Hintergrund unterscheiden sich fast überall. Speichere den Hintergrund dieser Karte neu.</translation>
     </message>
+    <message>
+        <source>Windows refused the key %1 (error %2), so VekFinder cannot take it. Pick another key with Shortcut… in VekFinder&apos;s window.</source>
+        <translation>Windows hat die Taste %1 verweigert (Fehler %2), deshalb kann VekFinder sie nicht nehmen. Such dir mit „Tastenkürzel…“ im Fenster von VekFinder eine andere Taste aus.</translation>
+    </message>
 </context>
 <context>
     <name>VekFinder</name>

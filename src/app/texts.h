@@ -296,6 +296,14 @@ inline QString keyRefused(const QString &key, int error)
         .arg(key)
         .arg(error);
 }
+inline QString keyRefusedByWindows(const QString &key, int error)
+{
+    return QCoreApplication::translate("Texts",
+                                       "Windows refused the key %1 (error %2), so VekFinder cannot take it. "
+                                       "Pick another key with Shortcut… in VekFinder's window.")
+        .arg(key)
+        .arg(error);
+}
 inline QString keyNeedsX11(const QString &key)
 {
     return QCoreApplication::translate("Texts",
