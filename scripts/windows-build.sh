@@ -19,7 +19,7 @@ jobs=${VEK_WINDOWS_JOBS:-$(nproc)}
 [ "$jobs" -le 6 ] || jobs=6
 
 start=$SECONDS
-"$qt/bin/qt-cmake" -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+"$qt/bin/qt-cmake" -S "$here" -B "$build" -G Ninja --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release \
   -DVEKFINDER_X11=OFF -DVEKFINDER_WAYLAND=OFF -DVEKFINDER_DBUS=OFF \
   -DVEKFINDER_BUILD_TESTS=OFF -DVEKFINDER_BUILD_BENCH=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 nice cmake --build "$build" --parallel "$jobs"
