@@ -4,14 +4,16 @@
 # that the shell scripts pass shellcheck and the Python scripts pyflakes,
 # that every file of our own names its licence and that the docs' links and
 # manual pages hold, then
-# builds and runs the whole test suite three ways:
+# builds and runs the whole test suite three ways, and once for Windows:
 #   build/       the release build;
 #   build-asan/  the same tests built with AddressSanitizer and
 #                UndefinedBehaviorSanitizer and with assertions on, where any
 #                report or failed assertion fails its test;
 #   build-fuzz/  the libFuzzer targets over the finders and over the footprint
 #                file's reader (clang), each run for VEK_FUZZ_SECONDS (default
-#                60) from its seeds in fuzz/corpus and fuzz/footprints.
+#                60) from its seeds in fuzz/corpus and fuzz/footprints;
+#   build-windows/ both programs cross-built for Windows, and vekfind.exe run
+#                under wine against the release build's vekfind.
 # Arguments go to both ctest runs (e.g. -R tst_hostile).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -125,4 +127,16 @@ for target in finders_fuzz:corpus footprintfile_fuzz:footprints; do
     | grep -Ev '^#[0-9]+[[:space:]]+(NEW|REDUCE|pulse)|NEW_FUNC'
   echo "$fuzzer finished without a report"
 done
+stage_done
+
+stage windows
+# Both programs for Windows, against a static Qt built once from Debian's
+# source and cached in ~/.cache/vekfinder-windows/ (scripts/windows-qt.sh;
+# about 12 minutes on 2 cores the first time), then vekfind.exe under wine
+# against the release build's vekfind on the end-to-end maps.
+ensure_packages "${WINDOWS_PACKAGES[@]}"
+bash "$here/scripts/windows-qt.sh" >/dev/null
+bash "$here/scripts/windows-build.sh"
+bash "$here/tests/windows/vekfind-maps.sh" "$here/build/src/cli/vekfind" "$here/build/tests/e2e/e2ekit" \
+  "$here/build-windows/out/vekfind.exe" "$here/build-windows/vekfind-maps"
 stage_done
