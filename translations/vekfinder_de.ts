@@ -680,6 +680,10 @@ Siehe vekfinder(1).
         <source>The search stopped at %1 building sites on this screenshot, more than any map shows: the screenshot and the background differ nearly everywhere. Save a background of this map again.</source>
         <translation>Die Suche hat bei %1 Baustellen auf diesem Screenshot aufgehört, mehr als eine Karte je zeigt: Screenshot und Hintergrund unterscheiden sich fast überall. Speichere den Hintergrund dieser Karte neu.</translation>
     </message>
+    <message>
+        <source>Not available on this desktop: VekFinder cannot show marks over it. The finds are in the preview and in results.dat.</source>
+        <translation>Auf diesem Desktop nicht verfügbar: VekFinder kann keine Markierungen darüber zeigen. Die Funde stehen in der Vorschau und in results.dat.</translation>
+    </message>
 </context>
 <context>
     <name>VekFinder</name>
