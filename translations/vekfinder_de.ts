@@ -684,6 +684,10 @@ Siehe vekfinder(1).
         <source>Windows refused the key %1 (error %2), so VekFinder cannot take it. Pick another key with Shortcut… in VekFinder&apos;s window.</source>
         <translation>Windows hat die Taste %1 verweigert (Fehler %2), deshalb kann VekFinder sie nicht nehmen. Such dir mit „Tastenkürzel…“ im Fenster von VekFinder eine andere Taste aus.</translation>
     </message>
+    <message>
+        <source>Not available on this desktop: VekFinder cannot show marks over it. The finds are in the preview and in results.dat.</source>
+        <translation>Auf diesem Desktop nicht verfügbar: VekFinder kann keine Markierungen darüber zeigen. Die Funde stehen in der Vorschau und in results.dat.</translation>
+    </message>
 </context>
 <context>
     <name>VekFinder</name>

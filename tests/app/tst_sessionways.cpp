@@ -123,6 +123,27 @@ private slots:
         QCOMPARE(globalKeyWayOf(session), key);
     }
 
+    // The box's tip where there is no way: Wayland's own reason on Wayland
+    // (log into X11), and no word of Wayland or X11 anywhere else.
+    void noOverlayTip_data()
+    {
+        QTest::addColumn<SessionKind>("kind");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("Wayland") << SessionKind::Wayland << Texts::overlayUnavailableTip();
+        QTest::newRow("X11 without its part") << SessionKind::X11 << Texts::overlayNoWayTip();
+        QTest::newRow("Windows") << SessionKind::Windows << Texts::overlayNoWayTip();
+        QTest::newRow("offscreen") << SessionKind::Offscreen << Texts::overlayNoWayTip();
+        QTest::newRow("another platform") << SessionKind::Other << Texts::overlayNoWayTip();
+    }
+    void noOverlayTip()
+    {
+        QFETCH(SessionKind, kind);
+        QFETCH(QString, tip);
+        QCOMPARE(overlayNoWayTipOf(Session{kind, SessionDesktop::Other, false}), tip);
+        if (kind != SessionKind::Wayland)
+            QVERIFY(!tip.contains(QLatin1String("Wayland")) && !tip.contains(QLatin1String("X11")));
+    }
+
     // The null capture way answers at once with why there is no picture.
     void noCaptureSaysWhy()
     {
@@ -153,7 +174,7 @@ private slots:
             const QCheckBox *box = A::ui(w)->overlaycheckbox;
             QVERIFY(!box->isEnabled());
             QVERIFY(!box->isChecked());
-            QCOMPARE(box->toolTip(), Texts::overlayUnavailableTip());
+            QCOMPARE(box->toolTip(), Texts::overlayNoWayTip());
             QCOMPARE(A::shortcut(w).way(), GlobalKeyWay::None);
             QCoreApplication::processEvents();
             QCOMPARE(messages.take(), QStringList());

@@ -67,7 +67,7 @@ class TestOverlayControl : public QObject
     {
         log = std::make_shared<CallLog>();
         box = std::make_unique<QCheckBox>();
-        control = std::make_unique<OverlayControl>(box.get(), way, [this](OverlayWay) {
+        control = std::make_unique<OverlayControl>(box.get(), way, Texts::overlayNoWayTip(), [this](OverlayWay) {
             ++log->made;
             auto overlay = std::make_unique<StandInOverlay>(log);
             made = overlay.get();
@@ -171,7 +171,7 @@ private slots:
         start(OverlayWay::None, true);
         QVERIFY(!box->isChecked());
         QVERIFY(!box->isEnabled());
-        QCOMPARE(box->toolTip(), Texts::overlayUnavailableTip());
+        QCOMPARE(box->toolTip(), Texts::overlayNoWayTip());
         takeScreen();
         find();
         QCOMPARE(log->made, 0);

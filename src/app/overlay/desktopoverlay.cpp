@@ -2,6 +2,7 @@
 #include "overlay/desktopoverlay.h"
 
 #include "finders/marks.h"
+#include "texts.h"
 #ifdef VEKFINDER_DBUS
 #include "overlay/gnomeshelloverlay.h"
 #include "overlay/shellextensionwatch.h"
@@ -66,6 +67,11 @@ OverlayWay overlayWayOf(const Session &session)
         break;
     }
     return OverlayWay::None;
+}
+
+QString overlayNoWayTipOf(const Session &session)
+{
+    return session.kind == SessionKind::Wayland ? Texts::overlayUnavailableTip() : Texts::overlayNoWayTip();
 }
 
 QObject *watchOverlayAvailability(OverlayWay way, const std::function<void(bool)> &available, QObject *parent)

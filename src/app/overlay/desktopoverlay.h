@@ -51,6 +51,9 @@ enum class OverlayWay {
                  // clicks), or a platform nobody wrote a way for
 };
 OverlayWay overlayWayOf(const Session &session);
+// Why "Show on desktop" is off where overlayWayOf() gives no way: on
+// Wayland, the compositor's lack; anywhere else, that there is none here.
+QString overlayNoWayTipOf(const Session &session);
 // What draws the marks of way may come and go while the program runs (GNOME's
 // shell extension: the player turns it on or off, the screen lock turns it
 // off): a watch, owned by parent, that calls available with whether it is
