@@ -9,8 +9,7 @@
 OverlayControl::OverlayControl(QCheckBox *box, OverlayWay way, Maker make, QObject *parent)
     : QObject(parent), box(box), way(way), make(std::move(make))
 {
-    watchOverlayAvailability(
-        way, [this](bool on) { setAvailable(on); }, this);
+    watchOverlayAvailability(way, [this](bool on) { setAvailable(on); }, this);
 }
 
 OverlayControl::~OverlayControl() = default;
