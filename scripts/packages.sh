@@ -63,6 +63,9 @@ TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils x11-xserver-utils feh
   # with shellcheck, the links of the docs with python3, and the Python
   # scripts with pyflakes3 (names used but never defined, imports never used).
   "$CLANG_FORMAT" shellcheck python3 pyflakes3
+  # The links' check lists the Markdown files git tracks; a clone made
+  # elsewhere and copied in brings no git along.
+  git
   # scripts/readme-pictures.sh packs the pictures of docs/ with optipng,
   # losslessly and at its best, as the test kit writes its own pictures
   # lightly compressed for speed.
