@@ -2,6 +2,9 @@
 # shown.py PID: the name of every accessible object in the windows that
 # process shows, one "ROLE<TAB>NAME" a line (buttons, labels, tabs, list
 # headers), read over AT-SPI (the process runs with Qt's accessibility on).
+# ROLE is the role's short name in AT-SPI's enumeration ("push-button",
+# "label"): its readable name changes between versions (AT-SPI 2.56, in
+# Debian 13, calls a push button "button" where 2.46 says "push button").
 # Exits 1 when the process shows no window.
 import sys
 
@@ -18,7 +21,7 @@ def walk(node, lines):
             continue
         name = child.get_name()
         if name:
-            lines.append(f"{child.get_role_name()}\t{name}")
+            lines.append(f"{child.get_role().value_nick}\t{name}")
         walk(child, lines)
 
 
