@@ -104,7 +104,7 @@ private slots:
             << K::Wayland << D::Other << true << portal << layerShell << G::OtherCommand;
         QTest::newRow("another Wayland desktop without one")
             << K::Wayland << D::Other << false << portal << O::None << G::OtherCommand;
-        QTest::newRow("Windows") << K::Windows << D::Other << false << C::None << O::TopLevel
+        QTest::newRow("Windows") << K::Windows << D::Other << false << C::Direct << O::TopLevel
                                  << (builtForWindows ? G::Windows : G::None);
         QTest::newRow("offscreen") << K::Offscreen << D::Gnome << false << C::None << O::None << G::None;
         QTest::newRow("another platform") << K::Other << D::Kde << true << C::None << O::None << G::None;
