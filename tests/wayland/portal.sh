@@ -525,7 +525,8 @@ request() {
 # preview and the files as they were.
 refused() {
   local out
-  # The preview is read through X: a native window's only in the files.
+  # The preview is grabbed through X: for a native window the files and
+  # screen.png tell.
   [ "$native" = 0 ] && preview_shot "$work/preview-before.png"
   rm -rf "$work/before" && cp -a . "$work/before" || fail "cannot keep the files"
   click take
