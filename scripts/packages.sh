@@ -111,7 +111,11 @@ TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils x11-xserver-utils feh
   kwin-wayland kwin-style-breeze xdg-desktop-portal-kde "${KDE_PORTAL_PACKAGES[@]}" dbus-bin
   # The Wayland tests read the program's message boxes over AT-SPI, and put
   # GTK windows that log the pointer under the marks.
-  at-spi2-core gir1.2-atspi-2.0 python3-gi gir1.2-gtk-3.0)
+  at-spi2-core gir1.2-atspi-2.0 python3-gi gir1.2-gtk-3.0
+  # Qt's Wayland platform, which Debian 13's libqt6gui6 recommends (so apt
+  # brings it to players there): the Wayland tests run the program as a
+  # native Wayland client too. A player without it gets XWayland.
+  qt6-wayland)
 
 # ensure_packages PKG...: installs what is missing. As root it runs apt-get;
 # otherwise it prints the one command to run and fails.
