@@ -71,11 +71,11 @@ int race(const QString &folder, const QString &go, int count)
         int seen = 0;
         link.setHandler([&](Request, const QVariantMap &) {
             if (++seen == count - 1)
-                QTimer::singleShot(500, qApp, &QCoreApplication::quit);
+                QTimer::singleShot(500, QCoreApplication::instance(), &QCoreApplication::quit);
             return QString();
         });
         // Not forever, should a start have gone elsewhere.
-        QTimer::singleShot(30000, qApp, &QCoreApplication::quit);
+        QTimer::singleShot(30000, QCoreApplication::instance(), &QCoreApplication::quit);
         QCoreApplication::exec();
         std::printf("owned %d\n", seen);
         return 0;
