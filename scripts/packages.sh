@@ -22,6 +22,17 @@ DEBIAN13_ROOT_PACKAGES=(debootstrap)
 # and CPack picks the binaries out with file.
 PACKAGE_PACKAGES=(dpkg-dev file)
 RUN_PACKAGES=(qt6-qpa-plugins libwayland-client0)
+# The Windows build (scripts/windows-qt.sh, scripts/windows-build.sh) and its
+# test under wine: Debian's mingw-w64 with posix threads (std::thread), 64-bit
+# wine and its fonts, and NSIS for the installer. Qt for Windows is built from
+# Debian's qt6-base source: apt-get source needs dpkg-source (dpkg-dev) and the
+# archive's keyring for its deb-src line; Ninja builds it. The host's Qt tools
+# (qt6-base-dev-tools: moc, rcc, uic) and lrelease serve the cross build, and
+# qt6-translations-l10n holds Qt's own German that travels with the programs.
+# icotool (icoutils) packs the icon's sizes into the .ico of vekfinder.exe.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 fonts-wine nsis
+  dpkg-dev debian-archive-keyring ninja-build icoutils
+  qt6-base-dev qt6-base-dev-tools qt6-l10n-tools qt6-tools-dev qt6-translations-l10n)
 # Tests drive real windows on a virtual X server with a window manager.
 TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils x11-xserver-utils feh
   # The fuzz target over the finders: clang with libFuzzer and the sanitizer runtimes.

@@ -4,15 +4,19 @@
 # that the shell scripts pass shellcheck and the Python scripts pyflakes,
 # that every file of our own names its licence and that the docs' links and
 # manual pages hold, then
-# builds and runs the whole test suite three ways:
+# builds and runs the test suite four ways, and once for Windows:
 #   build/       the release build;
-#   build-asan/  the same tests built with AddressSanitizer and
+#   build-bare/  the release build without the X11, Wayland and D-Bus parts,
+#                its offscreen tests only;
+#   build-asan/  the release build's tests built with AddressSanitizer and
 #                UndefinedBehaviorSanitizer and with assertions on, where any
 #                report or failed assertion fails its test;
 #   build-fuzz/  the libFuzzer targets over the finders and over the footprint
 #                file's reader (clang), each run for VEK_FUZZ_SECONDS (default
-#                60) from its seeds in fuzz/corpus and fuzz/footprints.
-# Arguments go to both ctest runs (e.g. -R tst_hostile).
+#                60) from its seeds in fuzz/corpus and fuzz/footprints;
+#   build-windows/ both programs cross-built for Windows, and vekfind.exe run
+#                under wine against the release build's vekfind.
+# Arguments go to every ctest run (e.g. -R tst_hostile).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # shellcheck source=packages.sh
@@ -92,6 +96,15 @@ cmake --build "$here/build" --parallel "$jobs"
 (cd "$here/build" && ctest --output-on-failure --parallel "$jobs" "$@")
 stage_done
 
+stage bare
+# A build without the desktops' parts (X11, Wayland, D-Bus), as on a platform
+# that has none of them: it must build, and its offscreen tests pass.
+cmake -S "$here" -B "$here/build-bare" -DCMAKE_BUILD_TYPE=Release -DVEKFINDER_X11=OFF -DVEKFINDER_WAYLAND=OFF \
+  -DVEKFINDER_DBUS=OFF -DVEKFINDER_BUILD_BENCH=OFF >/dev/null
+cmake --build "$here/build-bare" --parallel "$jobs"
+(cd "$here/build-bare" && ctest --output-on-failure --parallel "$jobs" -LE '^(xvfb|wayland|e2e|package)$' "$@")
+stage_done
+
 stage sanitizers
 # A sanitizer report ends the process with exit status 23, which fails its
 # test. Leaks are checked too, except the few that system libraries keep until
@@ -125,4 +138,16 @@ for target in finders_fuzz:corpus footprintfile_fuzz:footprints; do
     | grep -Ev '^#[0-9]+[[:space:]]+(NEW|REDUCE|pulse)|NEW_FUNC'
   echo "$fuzzer finished without a report"
 done
+stage_done
+
+stage windows
+# Both programs for Windows, against a static Qt built once from Debian's
+# source and cached in ~/.cache/vekfinder-windows/ (scripts/windows-qt.sh;
+# about 12 minutes on 2 cores the first time), then vekfind.exe under wine
+# against the release build's vekfind on the end-to-end maps.
+ensure_packages "${WINDOWS_PACKAGES[@]}"
+bash "$here/scripts/windows-qt.sh" >/dev/null
+bash "$here/scripts/windows-build.sh"
+bash "$here/tests/windows/vekfind-maps.sh" "$here/build/src/cli/vekfind" "$here/build/tests/e2e/e2ekit" \
+  "$here/build-windows/out/vekfind.exe" "$here/build-windows/vekfind-maps"
 stage_done

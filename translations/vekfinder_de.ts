@@ -680,6 +680,14 @@ Siehe vekfinder(1).
         <source>This VekFinder cannot see whether one already runs in this folder, so it starts a window of its own.</source>
         <translation>Dieser VekFinder kann nicht sehen, ob in diesem Ordner schon einer läuft; deshalb öffnet er ein eigenes Fenster.</translation>
     </message>
+    <message>
+        <source>Windows refused the key %1 (error %2), so VekFinder cannot take it. Pick another key with Shortcut… in VekFinder&apos;s window.</source>
+        <translation>Windows hat die Taste %1 verweigert (Fehler %2), deshalb kann VekFinder sie nicht nehmen. Such dir mit „Tastenkürzel…“ im Fenster von VekFinder eine andere Taste aus.</translation>
+    </message>
+    <message>
+        <source>Not available on this desktop: VekFinder cannot show marks over it. The finds are in the preview and in results.dat.</source>
+        <translation>Auf diesem Desktop nicht verfügbar: VekFinder kann keine Markierungen darüber zeigen. Die Funde stehen in der Vorschau und in results.dat.</translation>
+    </message>
 </context>
 <context>
     <name>VekFinder</name>

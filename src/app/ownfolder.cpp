@@ -3,11 +3,24 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+QString ownFolderIn(FolderRule rule, const QString &dataLocation)
+{
+    return dataLocation + (rule == FolderRule::Windows ? QStringLiteral("/VekFinder") : QStringLiteral("/vekfinder"));
+}
+
+bool keepsOwnFolder(FolderRule rule, bool asked, const QString &programFolder)
+{
+    return asked
+           || (rule == FolderRule::Windows && !programFolder.isEmpty()
+               && QFileInfo::exists(programFolder + QLatin1Char('/') + QLatin1String(installedMarker)));
+}
 
 bool enterOwnFolderIfAsked(int &argc, char **argv)
 {
@@ -21,11 +34,15 @@ bool enterOwnFolderIfAsked(int &argc, char **argv)
     }
     argc = kept;
     argv[argc] = nullptr;
-    if (!asked)
-        return true;
 
+    // Only Windows looks at the program's folder (and needs the application
+    // object for it).
+    const QString programFolder =
+        systemFolderRule == FolderRule::Windows ? QCoreApplication::applicationDirPath() : QString();
+    if (!keepsOwnFolder(systemFolderRule, asked, programFolder))
+        return true;
     const QString folder =
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/vekfinder");
+        ownFolderIn(systemFolderRule, QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     if (QDir().mkpath(folder) && QDir::setCurrent(folder))
         return true;
     const QString why = QString::fromLocal8Bit(std::strerror(errno));

@@ -134,6 +134,15 @@ inline QString overlayUnavailableTip()
         "the game. Log into an X11 session to see the finds on the desktop.");
 }
 
+// "Show on desktop" on a platform VekFinder has no way to draw over (neither
+// Wayland nor X11, or a build without that desktop's part).
+inline QString overlayNoWayTip()
+{
+    return QCoreApplication::translate("Texts",
+                                       "Not available on this desktop: VekFinder cannot show marks over it. The finds "
+                                       "are in the preview and in results.dat.");
+}
+
 // "Show on desktop" on GNOME on Wayland while VekFinder's shell extension is
 // off or not yet known to the shell, which looks for extensions at login.
 inline QString overlayExtensionOffTip()
@@ -291,6 +300,14 @@ inline QString keyRefused(const QString &key, int error)
 {
     return QCoreApplication::translate("Texts",
                                        "The X server refused the key %1 (error %2), so VekFinder cannot take it. "
+                                       "Pick another key with Shortcut… in VekFinder's window.")
+        .arg(key)
+        .arg(error);
+}
+inline QString keyRefusedByWindows(const QString &key, int error)
+{
+    return QCoreApplication::translate("Texts",
+                                       "Windows refused the key %1 (error %2), so VekFinder cannot take it. "
                                        "Pick another key with Shortcut… in VekFinder's window.")
         .arg(key)
         .arg(error);

@@ -42,7 +42,8 @@ VekFinder::VekFinder(int argc, char **argv, const Session &session, const Captur
     connect(teacher, &ItemTeacher::fileChanged, this, &VekFinder::updateFootprints);
 
     // The ways are the session's, chosen once; the overlay's choice comes with the settings.
-    overlayControl = new OverlayControl(ui->overlaycheckbox, overlayWayOf(session), makeDesktopOverlay, this);
+    overlayControl = new OverlayControl(ui->overlaycheckbox, overlayWayOf(session), overlayNoWayTipOf(session),
+                                        makeDesktopOverlay, this);
     connect(overlayControl, &OverlayControl::message, this, &VekFinder::showMessage);
 
     requests = new RequestRunner(requestSteps(), globalKeyWayOf(session), makeGlobalKey, this);

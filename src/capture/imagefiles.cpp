@@ -11,9 +11,13 @@
 #include <cerrno>
 #include <cstring>
 
+#ifdef Q_OS_WIN
+#include <QFile>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 QString writeImageFile(const QString &fileName, const QImage &image)
 {
@@ -60,6 +64,17 @@ namespace {
 // opens as a plain file.
 QString unopenableReason(const QString &fileName)
 {
+#ifdef Q_OS_WIN
+    // Windows opens no folder as a file: it is asked first, and a file that
+    // will not open gets the system's own reason.
+    const QFileInfo info(fileName);
+    if (!info.exists())
+        return {};
+    if (info.isDir())
+        return QString::fromLocal8Bit(std::strerror(EISDIR));
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? QString() : file.errorString();
+#else
     const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT ? QString() : QString::fromLocal8Bit(std::strerror(errno));
@@ -67,6 +82,7 @@ QString unopenableReason(const QString &fileName)
     const bool folder = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
     ::close(fd);
     return folder ? QString::fromLocal8Bit(std::strerror(EISDIR)) : QString();
+#endif
 }
 
 }  // namespace

@@ -29,6 +29,11 @@ constexpr bool builtWithWayland = true;
 #else
 constexpr bool builtWithWayland = false;
 #endif
+#ifdef Q_OS_WIN
+constexpr bool builtForWindows = true;
+#else
+constexpr bool builtForWindows = false;
+#endif
 #ifdef VEKFINDER_DBUS
 constexpr bool builtWithDBus = true;
 #else

@@ -22,6 +22,11 @@
 #include <optional>
 #include <utility>
 
+#ifdef Q_OS_WIN
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 namespace {
 
 // TooLoose: the search ran and its lines were written, but at least one item
@@ -447,6 +452,11 @@ int learnItem(const Request &request, const std::vector<Footprint> &footprints)
 
 int main(int argc, char *argv[])
 {
+#ifdef Q_OS_WIN
+    // The result lines and footprint entries are the same bytes on every
+    // system: no CR before each LF on standard output.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     // Images only: no display, no platform plugin.
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("vekfind"));

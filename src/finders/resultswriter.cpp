@@ -16,6 +16,8 @@ bool ResultsWriter::open(const QString &path)
     close();
     firstError = 0;
     errno = 0;
+    // Text mode: on Windows the C library ends each line with CR LF, as the
+    // player's editor there expects; elsewhere text and binary are one.
     out = std::fopen(QFile::encodeName(path).constData(), "w");
     owned = out != nullptr;
     note(!out);

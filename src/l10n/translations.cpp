@@ -8,12 +8,12 @@
 
 namespace {
 
-bool messagesInC()
+bool messagesInC(const QProcessEnvironment &environment)
 {
     for (const char *variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const QByteArray value = qgetenv(variable);
+        const QString value = environment.value(QLatin1String(variable));
         if (!value.isEmpty())
-            return value == "C" || value == "POSIX";
+            return value == QLatin1String("C") || value == QLatin1String("POSIX");
     }
     return true;
 }
@@ -26,9 +26,17 @@ QTranslator *newTranslator()
 
 }  // namespace
 
+QStringList playerLanguagesOf(LanguageRule rule, const QStringList &uiLanguages, const QProcessEnvironment &environment)
+{
+    if (rule == LanguageRule::LocaleVariables && messagesInC(environment))
+        return {};
+    return uiLanguages;
+}
+
 QStringList playerLanguages()
 {
-    return messagesInC() ? QStringList() : QLocale::system().uiLanguages();
+    return playerLanguagesOf(systemLanguageRule, QLocale::system().uiLanguages(),
+                             QProcessEnvironment::systemEnvironment());
 }
 
 QString translationsFolder()

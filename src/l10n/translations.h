@@ -1,12 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 
-// The languages of the player's desktop, first choice first, as Qt reads
-// LANGUAGE, LC_ALL, LC_MESSAGES and LANG; empty where the messages locale is
-// C or POSIX, where gettext programs ignore LANGUAGE and speak English (Qt
-// alone would still take LANGUAGE).
+// Where the player's language comes from.
+enum class LanguageRule {
+    // Linux and the other Unix systems: LANGUAGE, LC_ALL, LC_MESSAGES and LANG
+    // as Qt reads them, except where the messages locale is C or POSIX (or no
+    // variable is set), where gettext programs ignore LANGUAGE and speak
+    // English (Qt alone would still take LANGUAGE).
+    LocaleVariables,
+    // Windows: its display language, which sets none of those variables.
+    DisplayLanguage,
+};
+
+#ifdef Q_OS_WIN
+constexpr LanguageRule systemLanguageRule = LanguageRule::DisplayLanguage;
+#else
+constexpr LanguageRule systemLanguageRule = LanguageRule::LocaleVariables;
+#endif
+
+// The languages of the player, first choice first, by `rule`, from Qt's
+// uiLanguages() of the system locale and the environment.
+QStringList playerLanguagesOf(LanguageRule rule, const QStringList &uiLanguages,
+                              const QProcessEnvironment &environment);
+
+// The languages of the player's desktop: playerLanguagesOf() this system's
+// rule, locale and environment.
 QStringList playerLanguages();
 
 // The folder of the program's .qm files: share/vekfinder/translations beside

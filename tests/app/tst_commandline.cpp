@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <cstring>
 
+Q_DECLARE_METATYPE(FolderRule)
+
 namespace {
 const char childFlag[] = "--as-vekfinder";
 
@@ -123,6 +125,43 @@ private slots:
         // The window's settings, written as it closes, land there too.
         QVERIFY(QFile::exists(expected + QStringLiteral("/config.cfg")));
         QCOMPARE(QFile::exists(QStringLiteral("config.cfg")), folder.isEmpty());
+    }
+
+    // Where each system keeps the files: Linux in its own folder when asked,
+    // Windows also when the installer's marker stands beside the program
+    // (the portable zip has none). The marker's name is the installer's too.
+    void filesFolder_data()
+    {
+        QTest::addColumn<FolderRule>("rule");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("marker");
+        QTest::addColumn<QString>("folder");  // below the data location; empty: where it started
+        const FolderRule linux = FolderRule::Linux;
+        const FolderRule windows = FolderRule::Windows;
+        QTest::newRow("Linux, from a folder") << linux << false << false << "";
+        QTest::newRow("Linux, a marker means nothing") << linux << false << true << "";
+        QTest::newRow("Linux, from the menu") << linux << true << false << "vekfinder";
+        QTest::newRow("Windows, the portable zip") << windows << false << false << "";
+        QTest::newRow("Windows, installed") << windows << false << true << "VekFinder";
+        QTest::newRow("Windows, asked") << windows << true << false << "VekFinder";
+        QTest::newRow("Windows, installed and asked") << windows << true << true << "VekFinder";
+    }
+    void filesFolder()
+    {
+        QFETCH(FolderRule, rule);
+        QFETCH(bool, asked);
+        QFETCH(bool, marker);
+        QFETCH(QString, folder);
+        QTemporaryDir program;
+        QVERIFY(program.isValid());
+        if (marker) {
+            QFile file(program.filePath(QStringLiteral("installed.txt")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        const QString data = QStringLiteral("/home/player/.data");
+        QCOMPARE(keepsOwnFolder(rule, asked, program.path()), !folder.isEmpty());
+        if (!folder.isEmpty())
+            QCOMPARE(ownFolderIn(rule, data), data + QLatin1Char('/') + folder);
     }
 
     // The requests and --help come out of the command line wherever they

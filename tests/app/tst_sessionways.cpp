@@ -88,7 +88,7 @@ private slots:
         using G = GlobalKeyWay;
         // A way left out of the build is never chosen.
         const C direct = builtWithX11 ? C::Direct : C::None;
-        const O x11Overlay = builtWithX11 ? O::X11 : O::None;
+        const O x11Overlay = builtWithX11 ? O::TopLevel : O::None;
         const G x11Key = builtWithX11 ? G::X11 : G::None;
         const C portal = builtWithDBus ? C::Portal : C::None;
         const O layerShell = builtWithWayland ? O::LayerShell : O::None;
@@ -104,7 +104,8 @@ private slots:
             << K::Wayland << D::Other << true << portal << layerShell << G::OtherCommand;
         QTest::newRow("another Wayland desktop without one")
             << K::Wayland << D::Other << false << portal << O::None << G::OtherCommand;
-        QTest::newRow("Windows") << K::Windows << D::Other << false << C::None << O::None << G::None;
+        QTest::newRow("Windows") << K::Windows << D::Other << false << C::None << O::TopLevel
+                                 << (builtForWindows ? G::Windows : G::None);
         QTest::newRow("offscreen") << K::Offscreen << D::Gnome << false << C::None << O::None << G::None;
         QTest::newRow("another platform") << K::Other << D::Kde << true << C::None << O::None << G::None;
     }
@@ -120,6 +121,27 @@ private slots:
         QCOMPARE(captureWayOf(session), capture);
         QCOMPARE(overlayWayOf(session), overlay);
         QCOMPARE(globalKeyWayOf(session), key);
+    }
+
+    // The box's tip where there is no way: Wayland's own reason on Wayland
+    // (log into X11), and no word of Wayland or X11 anywhere else.
+    void noOverlayTip_data()
+    {
+        QTest::addColumn<SessionKind>("kind");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("Wayland") << SessionKind::Wayland << Texts::overlayUnavailableTip();
+        QTest::newRow("X11 without its part") << SessionKind::X11 << Texts::overlayNoWayTip();
+        QTest::newRow("Windows") << SessionKind::Windows << Texts::overlayNoWayTip();
+        QTest::newRow("offscreen") << SessionKind::Offscreen << Texts::overlayNoWayTip();
+        QTest::newRow("another platform") << SessionKind::Other << Texts::overlayNoWayTip();
+    }
+    void noOverlayTip()
+    {
+        QFETCH(SessionKind, kind);
+        QFETCH(QString, tip);
+        QCOMPARE(overlayNoWayTipOf(Session{kind, SessionDesktop::Other, false}), tip);
+        if (kind != SessionKind::Wayland)
+            QVERIFY(!tip.contains(QLatin1String("Wayland")) && !tip.contains(QLatin1String("X11")));
     }
 
     // The null capture way answers at once with why there is no picture.
@@ -152,7 +174,7 @@ private slots:
             const QCheckBox *box = A::ui(w)->overlaycheckbox;
             QVERIFY(!box->isEnabled());
             QVERIFY(!box->isChecked());
-            QCOMPARE(box->toolTip(), Texts::overlayUnavailableTip());
+            QCOMPARE(box->toolTip(), Texts::overlayNoWayTip());
             QCOMPARE(A::shortcut(w).way(), GlobalKeyWay::None);
             QCoreApplication::processEvents();
             QCOMPARE(messages.take(), QStringList());

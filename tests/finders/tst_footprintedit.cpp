@@ -31,6 +31,7 @@ class TestFootprintEdit : public QObject
 private slots:
     void sizeLimit_data();
     void sizeLimit();
+    void windowsLineEnds();
 };
 
 // Teach Item and Remove Item read the file as the search does: a file the
@@ -80,6 +81,39 @@ void TestFootprintEdit::sizeLimit()
     QCOMPARE(searched.errors.back().fault, FootprintFault::TooLarge);
     QCOMPARE(error, footprintFaultText(searched.errors.back()));
     QCOMPARE(after, text);
+}
+
+// A file a Windows editor saved, its lines ending in CR LF, reads whole and
+// takes the window's changes: the new entry reads too, and the player's own
+// lines stay as they were.
+void TestFootprintEdit::windowsLineEnds()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("footprints.txt"));
+    const auto crlf = [](QByteArray text) { return text.replace("\n", "\r\n"); };
+    const QByteArray saved = crlf("# mine\n" + entry("Lantern") + entry("Lamp"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(saved), saved.size());
+    file.close();
+    const auto namesRead = [&path] {
+        const FootprintTable table = loadFootprintTable(path, MissingFootprintFile::Unreadable);
+        QStringList names;
+        for (const FootprintFileError &e : table.errors)
+            names << footprintFaultText(e);
+        for (size_t i = size_t(table.builtinCount); i < table.footprints.size(); ++i)
+            names << QString::fromStdString(table.footprints[i].name);
+        return names;
+    };
+    QCOMPARE(namesRead(), (QStringList{"Lantern", "Lamp"}));
+
+    QCOMPARE(appendFootprintEntry(path, entry("Cup")), QString());
+    QCOMPARE(namesRead(), (QStringList{"Lantern", "Lamp", "Cup"}));
+    QCOMPARE(removeFootprintEntry(path, "Lamp"), QString());
+    QCOMPARE(namesRead(), (QStringList{"Lantern", "Cup"}));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), crlf("# mine\n" + entry("Lantern")) + entry("Cup"));
 }
 
 QTEST_APPLESS_MAIN(TestFootprintEdit)

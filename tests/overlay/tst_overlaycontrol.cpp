@@ -67,7 +67,7 @@ class TestOverlayControl : public QObject
     {
         log = std::make_shared<CallLog>();
         box = std::make_unique<QCheckBox>();
-        control = std::make_unique<OverlayControl>(box.get(), way, [this](OverlayWay) {
+        control = std::make_unique<OverlayControl>(box.get(), way, Texts::overlayNoWayTip(), [this](OverlayWay) {
             ++log->made;
             auto overlay = std::make_unique<StandInOverlay>(log);
             made = overlay.get();
@@ -104,7 +104,7 @@ private slots:
     void settingTicksTheBox()
     {
         QFETCH(bool, setting);
-        start(OverlayWay::X11, setting);
+        start(OverlayWay::TopLevel, setting);
         QCOMPARE(box->isChecked(), setting);
         QVERIFY(box->isEnabled());
         QCOMPARE(log->made, 0);
@@ -117,7 +117,7 @@ private slots:
     // unticked.
     void followsTheBoxAndTheMode()
     {
-        start(OverlayWay::X11, true);
+        start(OverlayWay::TopLevel, true);
         find();  // compact still: the window has not shown a screenshot
         QCOMPARE(log->take(), QStringList());
 
@@ -155,7 +155,7 @@ private slots:
     // Unticked from the start: no overlay at all, whatever the window does.
     void untickedMakesNone()
     {
-        start(OverlayWay::X11, false);
+        start(OverlayWay::TopLevel, false);
         takeScreen();
         find(0);
         control->pickedChanged({twoFinds, QPixmap(), 1});
@@ -171,7 +171,7 @@ private slots:
         start(OverlayWay::None, true);
         QVERIFY(!box->isChecked());
         QVERIFY(!box->isEnabled());
-        QCOMPARE(box->toolTip(), Texts::overlayUnavailableTip());
+        QCOMPARE(box->toolTip(), Texts::overlayNoWayTip());
         takeScreen();
         find();
         QCOMPARE(log->made, 0);

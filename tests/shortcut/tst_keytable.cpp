@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every key as the ways of binding it name it: the X keysym the grab takes,
 // xkb's name, and the portal's trigger and sway's bindsym line, which put the
-// desktop's words for the modifiers before xkb's name. A key a way does not
-// know gets 0 or nothing from it, and the joined names then are empty too.
+// desktop's words for the modifiers before xkb's name, and Windows' virtual
+// key. A key a way does not know gets 0 or nothing from it, and the joined
+// names then are empty too.
 #include "shortcut/keytable.h"
 #ifdef VEKFINDER_DBUS
 #include "shortcut/portalglobalkey.h"
@@ -133,6 +134,46 @@ private slots:
         QCOMPARE(portalTrigger(QKeySequence(combination)), name);
 #endif
         QCOMPARE(swayKeyName(QKeySequence(combination)), name);
+    }
+
+    // Windows' virtual keys: the codes its headers define, and 0 where the
+    // code depends on the layout or Windows has none.
+    void windowsKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("keypad");
+        QTest::addColumn<int>("virtualKey");
+        QTest::newRow("F (A to Z are their capitals)") << int(Qt::Key_F) << false << 0x46;
+        QTest::newRow("A") << int(Qt::Key_A) << false << 0x41;
+        QTest::newRow("Z") << int(Qt::Key_Z) << false << 0x5a;
+        QTest::newRow("0") << int(Qt::Key_0) << false << 0x30;
+        QTest::newRow("9") << int(Qt::Key_9) << false << 0x39;
+        QTest::newRow("keypad 0") << int(Qt::Key_0) << true << 0x60;
+        QTest::newRow("keypad 9") << int(Qt::Key_9) << true << 0x69;
+        QTest::newRow("keypad *") << int(Qt::Key_Asterisk) << true << 0x6a;
+        QTest::newRow("keypad /") << int(Qt::Key_Slash) << true << 0x6f;
+        QTest::newRow("F1") << int(Qt::Key_F1) << false << 0x70;
+        QTest::newRow("F9") << int(Qt::Key_F9) << false << 0x78;
+        QTest::newRow("F24") << int(Qt::Key_F24) << false << 0x87;
+        QTest::newRow("F25: none") << int(Qt::Key_F25) << false << 0;
+        QTest::newRow("Pause") << int(Qt::Key_Pause) << false << 0x13;
+        QTest::newRow("Print") << int(Qt::Key_Print) << false << 0x2c;
+        QTest::newRow("Page Up") << int(Qt::Key_PageUp) << false << 0x21;
+        QTest::newRow("Space") << int(Qt::Key_Space) << false << 0x20;
+        QTest::newRow("keypad Enter: Return's") << int(Qt::Key_Enter) << false << 0x0d;
+        QTest::newRow("comma: by layout") << int(Qt::Key_Comma) << false << 0;
+        QTest::newRow("a: the letter key is A's") << int('a') << false << 0;
+        QTest::newRow("ä: by layout") << 0xe4 << false << 0;
+        QTest::newRow("Caps Lock: none") << int(Qt::Key_CapsLock) << false << 0;
+    }
+
+    void windowsKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, keypad);
+        QFETCH(int, virtualKey);
+        const QKeyCombination combination(keypad ? Qt::KeypadModifier : Qt::NoModifier, Qt::Key(key));
+        QCOMPARE(int(windowsKeyOf(combination)), virtualKey);
     }
 
     void modifiersJoined_data()

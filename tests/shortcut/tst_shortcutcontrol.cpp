@@ -6,6 +6,7 @@
 // folder in use, and copies it.
 #include "shortcut/keydialog.h"
 #include "shortcut/shortcutcontrol.h"
+#include "texts.h"
 #include "workingfolder.h"
 
 #include <QApplication>
@@ -55,7 +56,7 @@ struct Fixture {
         control = std::make_unique<ShortcutControl>(
             way,
             [this](GlobalKeyWay w) -> std::unique_ptr<GlobalKey> {
-                if (w != GlobalKeyWay::X11 && w != GlobalKeyWay::Portal)
+                if (w != GlobalKeyWay::X11 && w != GlobalKeyWay::Windows && w != GlobalKeyWay::Portal)
                     return nullptr;  // the desktop binds the key
                 auto made = std::make_unique<FakeKey>();
                 key = made.get();
@@ -160,14 +161,25 @@ private slots:
         QTRY_COMPARE(stored.messages.size(), 1);
     }
 
-    // The edit takes one key combination and asks for it at once.
+    // Where the program takes the key itself, the dialog says so and shows no
+    // command; the edit takes one key combination and asks for it at once.
+    void dialogPicksOneKey_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::newRow("X11") << int(GlobalKeyWay::X11);
+        QTest::newRow("Windows") << int(GlobalKeyWay::Windows);
+        QTest::newRow("portal") << int(GlobalKeyWay::Portal);
+    }
+
     void dialogPicksOneKey()
     {
-        Fixture f(GlobalKeyWay::X11);
+        QFETCH(int, way);
+        Fixture f{GlobalKeyWay(way)};
         f.control->start();
         f.control->openDialog();
         auto *dialog = f.window.findChild<KeyDialog *>();
-        QVERIFY(!dialog->findChild<QLineEdit *>("commandLine"));  // the program takes the key itself
+        QCOMPARE(dialog->findChild<QLabel *>("aboutLabel")->text(), Texts::keyAboutGrab());
+        QVERIFY(!dialog->findChild<QLineEdit *>("commandLine"));
         auto *edit = dialog->findChild<QKeySequenceEdit *>("keyEdit");
         QCOMPARE(edit->keySequence(), ShortcutControl::defaultKey);
         edit->setKeySequence(QKeySequence(QStringLiteral("Ctrl+F8, Ctrl+F9")));

@@ -13,7 +13,9 @@
 //     auto w = newWindow();
 //     VERIFY_SHOWN(showAndPlace(*w));
 #include "capture/serverwindow.h"
+#ifdef VEKFINDER_X11
 #include "xwindow.h"
+#endif
 
 #include <QGuiApplication>
 #include <QLayout>
@@ -21,9 +23,11 @@
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
 
+#ifdef VEKFINDER_X11
+#include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
+#endif
 
 #include <cstdlib>
 #include <memory>
@@ -40,6 +44,7 @@ namespace shownwindow {
 // Long enough for a window manager on a machine busy with other work.
 constexpr int timeoutMillis = 15000;
 
+#ifdef VEKFINDER_X11
 inline xcb_connection_t *xConnection()
 {
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -82,6 +87,43 @@ inline bool managed(const QWidget &w)
     return false;
 }
 
+// The frame stands where Qt thinks it is; nothing to compare off X.
+inline bool frameWhereQtSays(const QWidget &w)
+{
+    return !xConnection() || xwindow::framePos(w) == w.windowHandle()->framePosition();
+}
+
+// What the X server says of the window, for a failure's message.
+inline QString xView(const QWidget &w)
+{
+    if (!xConnection())
+        return {};
+    const QPoint frame = xwindow::framePos(w);
+    const QSize client = xwindow::clientSize(w);
+    return QStringLiteral("; X has its frame at %1,%2 and the client at %3x%4%5")
+        .arg(frame.x())
+        .arg(frame.y())
+        .arg(client.width())
+        .arg(client.height())
+        .arg(managed(w) ? QString() : QStringLiteral(", not yet managed by the window manager"));
+}
+#else
+// A build without X11 has no X server to ask: its windows are shown on
+// platforms with no window manager in between.
+inline bool managed(const QWidget &)
+{
+    return true;
+}
+inline bool frameWhereQtSays(const QWidget &)
+{
+    return true;
+}
+inline QString xView(const QWidget &)
+{
+    return {};
+}
+#endif
+
 // Empty once the window stands as described above at size (by default the
 // size the widget has when asked), else what it is short of.
 [[nodiscard]] inline QString waitPlaced(QWidget &w, QSize size = {})
@@ -89,34 +131,23 @@ inline bool managed(const QWidget &w)
     if (!QTest::qWaitForWindowExposed(&w, timeoutMillis))
         return QStringLiteral("the window \"%1\" (%2) was never shown")
             .arg(w.windowTitle(), QString::fromLatin1(w.metaObject()->className()));
-    const bool onX = xConnection() != nullptr;
     const auto placed = [&] {
         const QSize want = size.isValid() ? size : w.size();
         const QWindow *handle = w.windowHandle();
         return handle && w.size() == want && handle->geometry().size() == want && handle->isExposed() && managed(w)
-               && shownAtSizeOnServer(handle, want) && (!onX || xwindow::framePos(w) == handle->framePosition());
+               && shownAtSizeOnServer(handle, want) && frameWhereQtSays(w);
     };
     if (QTest::qWaitFor(placed, timeoutMillis))
         return {};
     const QSize want = size.isValid() ? size : w.size();
-    QString why = QStringLiteral("the window stands at %1,%2 %3x%4 in Qt's view, asked %5x%6")
-                      .arg(w.windowHandle() ? w.windowHandle()->framePosition().x() : w.x())
-                      .arg(w.windowHandle() ? w.windowHandle()->framePosition().y() : w.y())
-                      .arg(w.width())
-                      .arg(w.height())
-                      .arg(want.width())
-                      .arg(want.height());
-    if (onX) {
-        const QPoint frame = xwindow::framePos(w);
-        const QSize client = xwindow::clientSize(w);
-        why += QStringLiteral("; X has its frame at %1,%2 and the client at %3x%4%5")
-                   .arg(frame.x())
-                   .arg(frame.y())
-                   .arg(client.width())
-                   .arg(client.height())
-                   .arg(managed(w) ? QString() : QStringLiteral(", not yet managed by the window manager"));
-    }
-    return why;
+    const QString why = QStringLiteral("the window stands at %1,%2 %3x%4 in Qt's view, asked %5x%6")
+                            .arg(w.windowHandle() ? w.windowHandle()->framePosition().x() : w.x())
+                            .arg(w.windowHandle() ? w.windowHandle()->framePosition().y() : w.y())
+                            .arg(w.width())
+                            .arg(w.height())
+                            .arg(want.width())
+                            .arg(want.height());
+    return why + xView(w);
 }
 
 // Shows w and waits as waitPlaced does.

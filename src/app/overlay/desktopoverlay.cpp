@@ -2,6 +2,7 @@
 #include "overlay/desktopoverlay.h"
 
 #include "finders/marks.h"
+#include "texts.h"
 #ifdef VEKFINDER_DBUS
 #include "overlay/gnomeshelloverlay.h"
 #include "overlay/shellextensionwatch.h"
@@ -9,9 +10,7 @@
 #ifdef VEKFINDER_WAYLAND
 #include "overlay/layershelloverlay.h"
 #endif
-#ifdef VEKFINDER_X11
-#include "overlay/x11overlay.h"
-#endif
+#include "overlay/topleveloverlay.h"
 
 #include <QPainter>
 
@@ -54,7 +53,7 @@ OverlayWay overlayWayOf(const Session &session)
 {
     switch (session.kind) {
     case SessionKind::X11:
-        return builtWithX11 ? OverlayWay::X11 : OverlayWay::None;
+        return builtWithX11 ? OverlayWay::TopLevel : OverlayWay::None;
     case SessionKind::Wayland:
         if (session.layerShell && builtWithWayland)
             return OverlayWay::LayerShell;
@@ -62,11 +61,17 @@ OverlayWay overlayWayOf(const Session &session)
             return OverlayWay::GnomeShell;
         return OverlayWay::None;
     case SessionKind::Windows:
+        return OverlayWay::TopLevel;
     case SessionKind::Offscreen:
     case SessionKind::Other:
         break;
     }
     return OverlayWay::None;
+}
+
+QString overlayNoWayTipOf(const Session &session)
+{
+    return session.kind == SessionKind::Wayland ? Texts::overlayUnavailableTip() : Texts::overlayNoWayTip();
 }
 
 QObject *watchOverlayAvailability(OverlayWay way, const std::function<void(bool)> &available, QObject *parent)
@@ -98,12 +103,8 @@ bool layerShellOffered()
 std::unique_ptr<DesktopOverlay> makeDesktopOverlay(OverlayWay way)
 {
     switch (way) {
-    case OverlayWay::X11:
-#ifdef VEKFINDER_X11
-        return std::make_unique<X11Overlay>();
-#else
-        break;
-#endif
+    case OverlayWay::TopLevel:
+        return std::make_unique<TopLevelOverlay>();
     case OverlayWay::LayerShell:
 #ifdef VEKFINDER_WAYLAND
         return std::make_unique<LayerShellOverlay>();

@@ -44,13 +44,16 @@ signals:
 
 // How this session lets the marks stand over the desktop.
 enum class OverlayWay {
-    X11,         // shaped, click-through X windows
+    TopLevel,    // shaped, click-through top-level windows (X11, Windows)
     LayerShell,  // the Wayland compositor's overlay layer, with an empty input region
     GnomeShell,  // GNOME on Wayland: drawn by the shell extension VekFinder ships, while it is on
     None,        // another Wayland session without a layer shell (XWayland windows would catch
                  // clicks), or a platform nobody wrote a way for
 };
 OverlayWay overlayWayOf(const Session &session);
+// Why "Show on desktop" is off where overlayWayOf() gives no way: on
+// Wayland, the compositor's lack; anywhere else, that there is none here.
+QString overlayNoWayTipOf(const Session &session);
 // What draws the marks of way may come and go while the program runs (GNOME's
 // shell extension: the player turns it on or off, the screen lock turns it
 // off): a watch, owned by parent, that calls available with whether it is

@@ -6,8 +6,8 @@
 #include <QCheckBox>
 #include <QSignalBlocker>
 
-OverlayControl::OverlayControl(QCheckBox *box, OverlayWay way, Maker make, QObject *parent)
-    : QObject(parent), box(box), way(way), make(std::move(make))
+OverlayControl::OverlayControl(QCheckBox *box, OverlayWay way, QString noWayTip, Maker make, QObject *parent)
+    : QObject(parent), box(box), way(way), noWayTip(std::move(noWayTip)), make(std::move(make))
 {
     watchOverlayAvailability(
         way, [this](bool on) { setAvailable(on); }, this);
@@ -17,11 +17,12 @@ OverlayControl::~OverlayControl() = default;
 
 void OverlayControl::applySetting()
 {
-    // Without the compositor's layer shell the marks could only stand in
-    // XWayland windows, which let clicks through to X11 windows only: a
-    // browser running as a Wayland window would get none while they show.
+    // No way here; on Wayland without the compositor's layer shell, say, the
+    // marks could only stand in XWayland windows, which let clicks through to
+    // X11 windows only: a browser running as a Wayland window would get none
+    // while they show.
     if (way == OverlayWay::None) {
-        offWithTip(Texts::overlayUnavailableTip());
+        offWithTip(noWayTip);
         return;
     }
     if (!available) {

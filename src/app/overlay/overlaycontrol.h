@@ -37,7 +37,9 @@ class OverlayControl : public QObject
 public:
     using Maker = std::function<std::unique_ptr<DesktopOverlay>(OverlayWay)>;
 
-    OverlayControl(QCheckBox *box, OverlayWay way, Maker make = makeDesktopOverlay, QObject *parent = nullptr);
+    // noWayTip: the box's tip where way is OverlayWay::None (overlayNoWayTipOf).
+    OverlayControl(QCheckBox *box, OverlayWay way, QString noWayTip, Maker make = makeDesktopOverlay,
+                   QObject *parent = nullptr);
     ~OverlayControl() override;
 
     // The stored choice, saved as "overlay"; it may differ from the box where
@@ -87,6 +89,7 @@ private:
 
     QCheckBox *box;
     OverlayWay way;
+    QString noWayTip;
     Maker make;
     bool wanted = false;
     bool compact = true;

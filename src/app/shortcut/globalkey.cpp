@@ -7,6 +7,9 @@
 #ifdef VEKFINDER_X11
 #include "shortcut/x11globalkey.h"
 #endif
+#ifdef Q_OS_WIN
+#include "shortcut/windowsglobalkey.h"
+#endif
 
 GlobalKeyWay globalKeyWayOf(const Session &session)
 {
@@ -16,6 +19,7 @@ GlobalKeyWay globalKeyWayOf(const Session &session)
     case SessionKind::Wayland:
         break;
     case SessionKind::Windows:
+        return builtForWindows ? GlobalKeyWay::Windows : GlobalKeyWay::None;
     case SessionKind::Offscreen:
     case SessionKind::Other:
         return GlobalKeyWay::None;
@@ -41,6 +45,12 @@ std::unique_ptr<GlobalKey> makeGlobalKey(GlobalKeyWay way)
     case GlobalKeyWay::X11:
 #ifdef VEKFINDER_X11
         return std::make_unique<X11GlobalKey>();
+#else
+        break;
+#endif
+    case GlobalKeyWay::Windows:
+#ifdef Q_OS_WIN
+        return std::make_unique<WindowsGlobalKey>();
 #else
         break;
 #endif

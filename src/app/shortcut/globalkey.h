@@ -35,6 +35,7 @@ signals:
 // How this session lets a key reach the program.
 enum class GlobalKeyWay {
     X11,           // a key grab on the X server's root windows
+    Windows,       // a Windows hot key
     Portal,        // the desktop's GlobalShortcuts portal (KDE Plasma on Wayland)
     GnomeCommand,  // GNOME on Wayland: the player binds the command in GNOME's settings
     SwayCommand,   // sway: the player binds the command with a bindsym line

@@ -19,6 +19,7 @@ QString aboutText(GlobalKeyWay way)
 {
     switch (way) {
     case GlobalKeyWay::X11:
+    case GlobalKeyWay::Windows:
     case GlobalKeyWay::Portal:
         return Texts::keyAboutGrab();
     case GlobalKeyWay::GnomeCommand:
@@ -54,7 +55,8 @@ KeyDialog::KeyDialog(const Shown &shown, QWidget *parent) : QDialog(parent)
     keyRow->addWidget(keyEdit, 1);
     layout->addLayout(keyRow);
 
-    const bool desktopBinds = shown.way != GlobalKeyWay::X11 && shown.way != GlobalKeyWay::Portal;
+    const bool desktopBinds =
+        shown.way != GlobalKeyWay::X11 && shown.way != GlobalKeyWay::Windows && shown.way != GlobalKeyWay::Portal;
     if (desktopBinds) {
         auto *commandRow = new QHBoxLayout;
         commandLine = new QLineEdit(this);

@@ -8,8 +8,8 @@
 #include <cstdint>
 
 // The keys a shortcut may end with, as each way of binding it names them: the
-// X keysym that a grab takes, and xkb's name, which desktops that bind keys
-// by name take.
+// X keysym that a grab takes, xkb's name, which desktops that bind keys by
+// name take, and the virtual key Windows registers.
 
 // The keysym that the key of combination stands for (of its modifiers only
 // the keypad flag counts); 0 when it has none that a grab could take.
@@ -19,6 +19,12 @@ uint32_t keysymOf(QKeyCombination combination);
 // "f", "F5", "Prior", "KP_7", "comma", "U00E4"; empty for a key xkb has no
 // name for here.
 QString xkbKeyName(QKeyCombination combination);
+
+// The Windows virtual-key code of the key of combination (of its modifiers
+// only the keypad flag counts): the letters, digits, F1 to F24, the keypad's
+// and the named keys. 0 for the rest, whose codes depend on the keyboard's
+// layout (the punctuation, the letters beyond ASCII) or that have none.
+uint8_t windowsKeyOf(QKeyCombination combination);
 
 // A desktop's words for Ctrl, Alt, Shift and Meta.
 struct ModifierWords {

@@ -1,35 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "overlay/x11overlay.h"
+#include "overlay/topleveloverlay.h"
 
 #include "capture/screenlayout.h"
+#include "overlay/displaysync.h"
 #include "overlay/pixelspan.h"
 
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <algorithm>
-#include <cstdlib>
-
-#if QT_CONFIG(xcb)
-#include <xcb/xcb.h>
-#endif
 
 namespace {
-
-// Waits until the X server has carried out every request sent so far, such as
-// the unmapping of the overlay.
-void syncWithDisplay()
-{
-#if QT_CONFIG(xcb)
-    if (auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
-        xcb_connection_t *c = x11->connection();
-        if (c)
-            std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-    }
-#endif
-}
 
 // Which logical pixels of a screen hold a mark: the window's shape is set in
 // logical pixels and scaled by the screen's ratio.
@@ -100,8 +82,9 @@ private:
 // Unmanaged on X11 (override-redirect): no frame, in no task bar or window
 // list, never focused, gone at once when unmapped rather than when a window
 // manager gets round to its frame, and above the managed windows. Tool keeps
-// it off the task bar where there is no such bypass.
-X11MarkWindow::X11MarkWindow(QScreen *screen, QImage image, const QRegion &shape)
+// it off the task bar where there is no such bypass (Windows: a topmost,
+// layered, click-through tool window).
+MarkWindow::MarkWindow(QScreen *screen, QImage image, const QRegion &shape)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus
                            | Qt::WindowTransparentForInput | Qt::X11BypassWindowManagerHint),
       picture(std::move(image))
@@ -114,21 +97,21 @@ X11MarkWindow::X11MarkWindow(QScreen *screen, QImage image, const QRegion &shape
     setMask(shape);  // without a compositor too: the X shape is the marks
 }
 
-void X11MarkWindow::paintEvent(QPaintEvent *)
+void MarkWindow::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(QPoint(0, 0), picture);
 }
 
-X11Overlay::X11Overlay() = default;
+TopLevelOverlay::TopLevelOverlay() = default;
 
-X11Overlay::~X11Overlay()
+TopLevelOverlay::~TopLevelOverlay()
 {
     hide();
 }
 
-bool X11Overlay::show(const std::vector<FindEntry> &marks, const QPixmap &screenshot, int highlighted)
+bool TopLevelOverlay::show(const std::vector<FindEntry> &marks, const QPixmap &screenshot, int highlighted)
 {
     hide();
     if (screenshot.isNull() || screenshot.size() != desktopPixelSize())
@@ -162,24 +145,24 @@ bool X11Overlay::show(const std::vector<FindEntry> &marks, const QPixmap &screen
             }
         }
         image.setDevicePixelRatio(ratio);
-        auto window = std::make_unique<X11MarkWindow>(place.screen, std::move(image), coverage.region());
+        auto window = std::make_unique<MarkWindow>(place.screen, std::move(image), coverage.region());
         window->show();
         shown.push_back(std::move(window));
     }
     return !shown.empty();
 }
 
-void X11Overlay::hide()
+void TopLevelOverlay::hide()
 {
     if (shown.empty())
         return;
     for (auto &w : shown)
         w->hide();
     shown.clear();
-    syncWithDisplay();
+    waitForDisplay();
 }
 
-bool X11Overlay::isVisible() const
+bool TopLevelOverlay::isVisible() const
 {
     return !shown.empty();
 }
