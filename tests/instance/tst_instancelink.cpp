@@ -12,6 +12,7 @@
 #include "instance/linkname.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFuture>
@@ -45,7 +46,7 @@ InstanceLink::Answer askFromThread(InstanceLink &link, Request request, const QV
 
 // The child modes of this program, for what needs processes of its own.
 const char holdFlag[] = "--hold";    // FOLDER: owns it and answers, until killed
-const char raceFlag[] = "--race";    // FOLDER GO COUNT: claims once GO exists
+const char raceFlag[] = "--race";    // FOLDER GO: claims once GO exists
 const char knockFlag[] = "--knock";  // SOCKET: connects straight to it
 
 int hold(const QString &folder)
@@ -59,9 +60,10 @@ int hold(const QString &folder)
     return QCoreApplication::exec();
 }
 
-// Prints "owned SEEN" (the owner, once it has answered the others) or
-// "asked KIND".
-int race(const QString &folder, const QString &go, int count)
+// Prints "asked KIND", or "owned SEEN" once GO.done exists (the test makes it
+// when the others have ended: on Windows the owner's end of a pipe may not go
+// before the asker has read the answer).
+int race(const QString &folder, const QString &go)
 {
     while (!QFile::exists(go))
         QThread::usleep(200);
@@ -70,12 +72,17 @@ int race(const QString &folder, const QString &go, int count)
     case InstanceLink::Claim::Owned: {
         int seen = 0;
         link.setHandler([&](Request, const QVariantMap &) {
-            if (++seen == count - 1)
-                QTimer::singleShot(500, QCoreApplication::instance(), &QCoreApplication::quit);
+            ++seen;
             return QString();
         });
-        // Not forever, should a start have gone elsewhere.
-        QTimer::singleShot(30000, QCoreApplication::instance(), &QCoreApplication::quit);
+        QTimer done;
+        QObject::connect(&done, &QTimer::timeout, [&go] {
+            if (QFile::exists(go + ".done"))
+                QCoreApplication::quit();
+        });
+        done.start(20);
+        // Not forever, should the test be gone.
+        QTimer::singleShot(60000, QCoreApplication::instance(), &QCoreApplication::quit);
         QCoreApplication::exec();
         std::printf("owned %d\n", seen);
         return 0;
@@ -136,17 +143,26 @@ private slots:
     void oneOwnerPerFolder()
     {
         QTemporaryDir a, b;
-        QVERIFY(QFile::link(a.path(), b.path() + "/to-a"));
+        QVERIFY(QDir(a.path()).mkdir("sub"));
         InstanceLink first(a.path());
         InstanceLink again(a.path());
-        InstanceLink byLink(b.path() + "/to-a/.");
+        InstanceLink byDots(a.path() + "/sub/../.");
         InstanceLink other(b.path());
         QCOMPARE(first.claim(), InstanceLink::Claim::Owned);
         QCOMPARE(again.claim(), InstanceLink::Claim::Taken);
+        QCOMPARE(byDots.claim(), InstanceLink::Claim::Taken);
+#ifndef Q_OS_WIN
+        QVERIFY(QFile::link(a.path(), b.path() + "/to-a"));
+        InstanceLink byLink(b.path() + "/to-a");
         QCOMPARE(byLink.claim(), InstanceLink::Claim::Taken);
+#endif
         QCOMPARE(other.claim(), InstanceLink::Claim::Owned);
         QVERIFY(linkNameOfFolder(a.path()).socket != linkNameOfFolder(b.path()).socket);
+#ifdef Q_OS_WIN
+        QVERIFY(linkNameOfFolder(a.path()).socket.startsWith("vekfinder-"));
+#else
         QVERIFY(linkNameOfFolder(a.path()).socket.startsWith(runtime.path() + "/vekfinder-"));
+#endif
     }
 
     void requests_data()
@@ -253,7 +269,7 @@ private slots:
                     auto peer = std::make_unique<RawPeer>(folder.path());
                     QVERIFY(peer->socket.waitForConnected(5000));
                     peer->socket.write(request);
-                    QVERIFY(peer->socket.waitForBytesWritten(5000));
+                    peer->socket.flush();
                     meanwhile.push_back(std::move(peer));
                 }
                 QThread::msleep(200);
@@ -371,7 +387,7 @@ private slots:
         QTemporaryDir folder;
         QProcess *first = startChild({holdFlag, folder.path()}, this);
         QVERIFY(first->waitForReadyRead(20000));
-        QCOMPARE(first->readLine(), QByteArray("owned\n"));
+        QCOMPARE(first->readLine().trimmed(), QByteArray("owned"));
         InstanceLink next(folder.path());
         QCOMPARE(next.claim(), InstanceLink::Claim::Taken);
         const InstanceLink::Answer answer = next.ask(Request::Show, {});
@@ -399,13 +415,19 @@ private slots:
             const QString go = folder.path() + "/go";
             QList<QProcess *> children;
             for (int i = 0; i < starts; ++i)
-                children << startChild({raceFlag, folder.path(), go, QString::number(starts)}, this);
+                children << startChild({raceFlag, folder.path(), go}, this);
             for (QProcess *child : children)
                 QVERIFY(child->waitForStarted(20000));
             QFile(go).open(QIODevice::WriteOnly);
+            const auto ended = [&children] {
+                return std::count_if(children.begin(), children.end(),
+                                     [](QProcess *child) { return child->state() == QProcess::NotRunning; });
+            };
+            QTRY_COMPARE_WITH_TIMEOUT(ended(), starts - 1, 40000);
+            QFile(go + ".done").open(QIODevice::WriteOnly);
             QStringList said;
             for (QProcess *child : children) {
-                QVERIFY(child->waitForFinished(40000));
+                QVERIFY(child->state() == QProcess::NotRunning || child->waitForFinished(40000));
                 QCOMPARE(child->exitCode(), 0);
                 said << QString::fromLatin1(child->readAll()).trimmed();
                 delete child;
@@ -474,8 +496,8 @@ int main(int argc, char **argv)
     const QStringList arguments = app.arguments();
     if (arguments.size() == 3 && arguments[1] == QLatin1String(holdFlag))
         return hold(arguments[2]);
-    if (arguments.size() == 5 && arguments[1] == QLatin1String(raceFlag))
-        return race(arguments[2], arguments[3], arguments[4].toInt());
+    if (arguments.size() == 4 && arguments[1] == QLatin1String(raceFlag))
+        return race(arguments[2], arguments[3]);
     if (arguments.size() == 3 && arguments[1] == QLatin1String(knockFlag))
         return knock(arguments[2]);
     TestInstanceLink test;

@@ -140,6 +140,9 @@ void InstanceLink::welcome(QLocalSocket *peer)
     patience->start(readTimeoutMillis);
     connect(peer, &QLocalSocket::readyRead, this, [this, peer, patience] { read(peer, patience); });
     connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
+    // Under wine a line that came with the connection could go unannounced:
+    // what is in already is read now (later bytes come with readyRead).
+    read(peer, patience);
 }
 
 void InstanceLink::read(QLocalSocket *peer, QTimer *patience)
@@ -174,5 +177,9 @@ void InstanceLink::answer(QLocalSocket *peer, Request request, const QVariantMap
 {
     const QString why = handler(request, platformData);
     peer->write(answerLine(why));
-    peer->disconnectFromServer();
+    peer->flush();
+    // The asker hangs up once it has read the answer. Hanging up first would
+    // lose it on Windows, where closing the server's end of a pipe throws
+    // away what the other end has not read yet.
+    QTimer::singleShot(readTimeoutMillis, peer, &QLocalSocket::abort);
 }
