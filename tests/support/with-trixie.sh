@@ -104,9 +104,13 @@ make_root() {
 # and each run holds the lock shared while it runs.
 mkdir -p "$(dirname "$root")"
 exec 9>"$root.lock"
-flock 9
-[ "$(cat "$root/.vek-packages" 2>/dev/null)" = "$stamp" ] || timed "making the root" make_root
+made() { [ "$(cat "$root/.vek-packages" 2>/dev/null)" = "$stamp" ]; }
 flock -s 9
+if ! made; then
+  flock 9
+  made || timed "making the root" make_root
+  flock -s 9
+fi
 if $scratch; then
   layer=$(mktemp -d "$root.scratch.XXXXXX")
   trap 'rm -rf "$layer"' EXIT
