@@ -18,7 +18,8 @@
 #   build-debian13/ the release build's package installed on Debian 13, in a
 #                root made with debootstrap, and the programs tested there;
 #   build-windows/ both programs cross-built for Windows, and vekfind.exe run
-#                under wine against the release build's vekfind.
+#                under wine against the release build's vekfind; the
+#                installer and the zip made, installed and run under wine.
 # Arguments go to every ctest run (e.g. -R tst_hostile).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -166,4 +167,9 @@ bash "$here/scripts/windows-qt.sh" >/dev/null
 bash "$here/scripts/windows-build.sh"
 bash "$here/tests/windows/vekfind-maps.sh" "$here/build/src/cli/vekfind" "$here/build/tests/e2e/e2ekit" \
   "$here/build-windows/out/vekfind.exe" "$here/build-windows/vekfind-maps"
+# The installer and the portable zip, made from build-windows/out/, then
+# installed, run, uninstalled and unpacked in a fresh wine prefix on Xvfb.
+bash "$here/scripts/windows-package.sh"
+bash "$here/tests/windows/installer.sh" "$here/build-windows/package" "$here/build-windows/out" \
+  "$here/build/src/cli/vekfind" "$here/build/tests/e2e/e2ekit" "$here/build-windows/installer"
 stage_done
