@@ -118,11 +118,11 @@ window_road() {
 }
 
 # Take Screen through GNOME Shell 48's screenshot portal (tests/wayland/portal.sh),
-# allowed and denied, and by `vekfinder --find`. portal.sh drives the window
-# through XWayland, where Debian 12's Qt puts it; Debian 13's would run it as
-# a native Wayland client (qt6-wayland, which apt installed with it).
+# allowed and denied, and by `vekfinder --find`, with the program as the
+# native Wayland client it is for a player there: apt installed qt6-wayland
+# with the package.
 gnome_portal() {
-  QT_QPA_PLATFORM=xcb "$here/tests/support/with-gnome.sh" bash "$here/tests/wayland/portal.sh" \
+  VEK_QT_PLATFORM=wayland "$here/tests/support/with-gnome.sh" bash "$here/tests/wayland/portal.sh" \
     /usr/bin/vekfinder /usr/bin/vekfind "$kit" "$artifacts/portal" take request denied
 }
 
