@@ -4,7 +4,8 @@
 # that the shell scripts pass shellcheck and the Python scripts pyflakes,
 # that every file of our own names its licence and that the docs' links and
 # manual pages hold, then
-# builds and runs the test suite four ways, and once for Windows:
+# builds and runs the test suite four ways, once on Debian 13 and once for
+# Windows:
 #   build/       the release build;
 #   build-bare/  the release build without the X11, Wayland and D-Bus parts,
 #                its offscreen tests only;
@@ -14,6 +15,8 @@
 #   build-fuzz/  the libFuzzer targets over the finders and over the footprint
 #                file's reader (clang), each run for VEK_FUZZ_SECONDS (default
 #                60) from its seeds in fuzz/corpus and fuzz/footprints;
+#   build-debian13/ the release build's package installed on Debian 13, in a
+#                root made with debootstrap, and the programs tested there;
 #   build-windows/ both programs cross-built for Windows, and vekfind.exe run
 #                under wine against the release build's vekfind; the
 #                installer and the zip made, installed and run under wine.
@@ -141,6 +144,17 @@ for target in finders_fuzz:corpus footprintfile_fuzz:footprints; do
     | grep -Ev '^#[0-9]+[[:space:]]+(NEW|REDUCE|pulse)|NEW_FUNC'
   echo "$fuzzer finished without a report"
 done
+stage_done
+
+stage debian13
+# The release build's Debian package on Debian 13 (tests/debian13/stage.sh), in
+# a root made with debootstrap and cached in ~/.cache/vekfinder-tests/trixie
+# (made anew when tests/support/trixie-packages.txt changes): installed with
+# apt, its files, vekfind's bytes against the release build's, the window's
+# road under Xvfb, Take Screen through GNOME 48's portal and the circles
+# extension's 45 form in GNOME Shell 48.
+ensure_packages "${DEBIAN13_ROOT_PACKAGES[@]}"
+bash "$here/tests/debian13/stage.sh" "$here/build" "$here/build-debian13"
 stage_done
 
 stage windows

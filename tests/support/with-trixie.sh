@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# with-trixie.sh COMMAND...: runs COMMAND as root inside a Debian 13
-# ("trixie") root, from the current folder, which must be inside the clone.
+# with-trixie.sh [--scratch] COMMAND...: runs COMMAND as root inside a
+# Debian 13 ("trixie") root, from the current folder, which must be inside the
+# clone. With --scratch COMMAND runs on a scratch layer over the root
+# (overlayfs): what it installs or changes there is gone when it ends, and the
+# root stays as it was made.
 #
 # The root is made with debootstrap (minbase) from the Debian mirror this
 # machine's apt uses, with what tests/support/trixie-packages.txt lists, and
@@ -12,12 +15,15 @@
 # COMMAND sees the clone at its own path and the host's /proc, /sys, /dev and
 # /tmp (X servers' sockets and lock files, so that displays started inside and
 # outside do not collide). The binds live in a mount namespace of their own and
-# end with COMMAND. Each step prints the seconds it took.
+# end with COMMAND. Each step prints the seconds it took. The root is made anew
+# only while no COMMAND runs in it.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 # shellcheck source=../../scripts/packages.sh
 . "$here/scripts/packages.sh"
-[ $# -gt 0 ] || { echo "usage: with-trixie.sh COMMAND..." >&2; exit 2; }
+scratch=false
+[ "${1:-}" = --scratch ] && { scratch=true; shift; }
+[ $# -gt 0 ] || { echo "usage: with-trixie.sh [--scratch] COMMAND..." >&2; exit 2; }
 case $PWD/ in
   "$here"/*) ;;
   *) echo "with-trixie: run it from inside the clone ($here)" >&2; exit 2 ;;
@@ -40,15 +46,22 @@ timed() {
   return "$status"
 }
 
-# inside ROOT COMMAND...: COMMAND chrooted into ROOT with the host's binds,
-# and the package cache at /var/cache/vek-debs.
+# inside ROOT [SCRATCH] COMMAND...: COMMAND chrooted into ROOT with the host's
+# binds, and the package cache at /var/cache/vek-debs; with a SCRATCH folder
+# (given as scratch=FOLDER) into an overlay of ROOT whose changes go there.
 inside() {
-  local target=$1
+  local target=$1 layer=""
   shift
+  [[ $1 == scratch=* ]] && { layer=${1#scratch=}; shift; }
   # shellcheck disable=SC2016  # expanded by the inner shell
   unshare --mount --propagation private -- /bin/bash -euc '
-    target=$1 clone=$2 cwd=$3 debs=$4
-    shift 4
+    target=$1 clone=$2 cwd=$3 debs=$4 layer=$5
+    shift 5
+    if [ -n "$layer" ]; then
+      mkdir -p "$layer/upper" "$layer/work" "$layer/merged"
+      mount -t overlay vek-trixie -o "lowerdir=$target,upperdir=$layer/upper,workdir=$layer/work" "$layer/merged"
+      target=$layer/merged
+    fi
     for dir in proc sys dev tmp; do mount --rbind "/$dir" "$target/$dir"; done
     mkdir -p "$target$clone" "$target/var/cache/vek-debs"
     mount --bind "$clone" "$target$clone"
@@ -56,7 +69,7 @@ inside() {
     exec chroot "$target" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
       HOME=/root LANG=C.UTF-8 LANGUAGE=en TERM="${TERM:-dumb}" DEBIAN_FRONTEND=noninteractive \
       /bin/sh -c "cd \"\$0\" && exec \"\$@\"" "$cwd" "$@"' \
-    with-trixie "$target" "$here" "$PWD" "$debs" "$@"
+    with-trixie "$target" "$here" "$PWD" "$debs" "$layer" "$@"
 }
 
 make_root() {
@@ -87,10 +100,22 @@ make_root() {
   mv "$new" "$root"
 }
 
-# One run makes the root at a time; the others wait for it.
+# One run makes the root at a time, while none runs in it: the others wait,
+# and each run holds the lock shared while it runs.
 mkdir -p "$(dirname "$root")"
 exec 9>"$root.lock"
-flock 9
-[ "$(cat "$root/.vek-packages" 2>/dev/null)" = "$stamp" ] || timed "making the root" make_root
-flock -u 9
-timed "${*}" inside "$root" "$@"
+made() { [ "$(cat "$root/.vek-packages" 2>/dev/null)" = "$stamp" ]; }
+flock -s 9
+if ! made; then
+  flock 9
+  made || timed "making the root" make_root
+  flock -s 9
+fi
+if $scratch; then
+  layer=$(mktemp -d "$root.scratch.XXXXXX")
+  trap 'rm -rf "$layer"' EXIT
+  trap 'exit 130' INT TERM
+  timed "${*}" inside "$root" "scratch=$layer" "$@"
+else
+  timed "${*}" inside "$root" "$@"
+fi
