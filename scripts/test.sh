@@ -15,7 +15,9 @@
 #                file's reader (clang), each run for VEK_FUZZ_SECONDS (default
 #                60) from its seeds in fuzz/corpus and fuzz/footprints;
 #   build-windows/ both programs cross-built for Windows, and vekfind.exe run
-#                under wine against the release build's vekfind.
+#                under wine against the release build's vekfind;
+#   build-windows-tests/ the tests that need no Linux desktop, cross-built
+#                for Windows and run under wine.
 # Arguments go to every ctest run (e.g. -R tst_hostile).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -150,4 +152,7 @@ bash "$here/scripts/windows-qt.sh" >/dev/null
 bash "$here/scripts/windows-build.sh"
 bash "$here/tests/windows/vekfind-maps.sh" "$here/build/src/cli/vekfind" "$here/build/tests/e2e/e2ekit" \
   "$here/build-windows/out/vekfind.exe" "$here/build-windows/vekfind-maps"
+# The tests that need no Linux desktop, cross-built in build-windows-tests/
+# and run under wine through ctest (scripts/windows-tests.sh).
+bash "$here/scripts/windows-tests.sh" "$@"
 stage_done
