@@ -1,7 +1,40 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Debian 12 packages the project needs, by purpose. Sourced by the other scripts.
+# Debian packages the project needs, by purpose, on Debian 12 and 13. Sourced
+# by the other scripts.
 # shellcheck disable=SC2034  # the lists are read by the scripts that source this
+
+# The release this runs on, from /etc/os-release. Most names are the same on
+# both; where they differ, the lists below take them from here.
+DEBIAN_RELEASE=$(. /etc/os-release 2>/dev/null && echo "${ID:-unknown} ${VERSION_CODENAME:-}")
+case $DEBIAN_RELEASE in
+  "debian trixie")
+    DEBIAN_RELEASE_NAME="Debian 13 (trixie)"
+    # The fuzzer's clang and its sanitizer runtimes: the release's own version.
+    CLANG_VERSION=19
+    # Plasma 6: the KDE portal's backend is a Qt 6 program, so its QML
+    # modules and Wayland platform plugin are Qt 6's, and plasma-workspace
+    # keeps its QML folders under qt6/.
+    KDE_PORTAL_PACKAGES=(qt6-wayland qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
+      qml6-module-qtquick-templates qml6-module-org-kde-kirigami)
+    PLASMA_QML_QT=qt6
+    ;;
+  *)
+    DEBIAN_RELEASE_NAME="Debian 12 (bookworm)"
+    # Anything else gets Debian 12's names, and ensure_packages says so.
+    [ "$DEBIAN_RELEASE" = "debian bookworm" ] \
+      || DEBIAN_RELEASE_NAME="$DEBIAN_RELEASE, neither Debian 12 nor 13, with Debian 12's names"
+    CLANG_VERSION=14
+    # Plasma 5: the KDE portal's backend is a Qt 5 program.
+    KDE_PORTAL_PACKAGES=(qtwayland5 qml-module-org-kde-kirigami2 qml-module-qtquick-controls2 qml-module-qtquick-layouts
+      qml-module-qtgraphicaleffects qml-module-qtquick-window2)
+    PLASMA_QML_QT=qt5
+    ;;
+esac
+# The format stage's clang-format: one version on both releases (Debian 12
+# has it since a point release), since each version lays some code out its own way.
+CLANG_FORMAT=clang-format-19
+
 BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-qpa-plugins libgl-dev libbenchmark-dev libxcb1-dev
   # CMake finds the Wayland client library and the protocols through pkg-config;
   # none of the packages above brings it on a minimal system.
@@ -36,11 +69,14 @@ WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 fonts-wine nsis
 # Tests drive real windows on a virtual X server with a window manager.
 TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils x11-xserver-utils feh
   # The fuzz target over the finders: clang with libFuzzer and the sanitizer runtimes.
-  clang-14 libclang-rt-14-dev
+  "clang-$CLANG_VERSION" "libclang-rt-$CLANG_VERSION-dev"
   # The sources' format is checked against .clang-format, the shell scripts
   # with shellcheck, the links of the docs with python3, and the Python
   # scripts with pyflakes3 (names used but never defined, imports never used).
-  clang-format-14 shellcheck python3 pyflakes3
+  "$CLANG_FORMAT" shellcheck python3 pyflakes3
+  # The links' check lists the Markdown files git tracks; a clone made
+  # elsewhere and copied in brings no git along.
+  git
   # scripts/readme-pictures.sh packs the pictures of docs/ with optipng,
   # losslessly and at its best, as the test kit writes its own pictures
   # lightly compressed for speed.
@@ -67,16 +103,19 @@ TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils x11-xserver-utils feh
   # engine, checks that the shell extension parses.
   gnome-shell mutter xdg-desktop-portal-gnome dconf-service libglib2.0-bin gjs
   # A headless KWin (KDE Plasma) with its screenshot portal. The portal's
-  # backend is a Qt 5 Wayland program (qtwayland5) that builds its QML dialog
-  # even for a shot that shows none, and gives up without these QML modules;
-  # the two that only plasma-workspace holds are fetched by with-kwin.sh.
-  # Breeze draws KWin's window frames; dbus-monitor shows the portal's answers.
-  kwin-wayland kwin-style-breeze xdg-desktop-portal-kde qtwayland5 qml-module-org-kde-kirigami2
-  qml-module-qtquick-controls2 qml-module-qtquick-layouts qml-module-qtgraphicaleffects qml-module-qtquick-window2
-  dbus-bin
+  # backend is a Qt Wayland program that builds its QML dialog even for a shot
+  # that shows none, and gives up without the QML modules of
+  # KDE_PORTAL_PACKAGES (Qt 5's or Qt 6's, by release); the two that only
+  # plasma-workspace holds are fetched by with-kwin.sh. Breeze draws KWin's
+  # window frames; dbus-monitor shows the portal's answers.
+  kwin-wayland kwin-style-breeze xdg-desktop-portal-kde "${KDE_PORTAL_PACKAGES[@]}" dbus-bin
   # The Wayland tests read the program's message boxes over AT-SPI, and put
   # GTK windows that log the pointer under the marks.
-  at-spi2-core gir1.2-atspi-2.0 python3-gi gir1.2-gtk-3.0)
+  at-spi2-core gir1.2-atspi-2.0 python3-gi gir1.2-gtk-3.0
+  # Qt's Wayland platform, which Debian 13's libqt6gui6 recommends (so apt
+  # brings it to players there): the Wayland tests run the program as a
+  # native Wayland client too. A player without it gets XWayland.
+  qt6-wayland)
 
 # ensure_packages PKG...: installs what is missing. As root it runs apt-get;
 # otherwise it prints the one command to run and fails.
@@ -87,11 +126,11 @@ ensure_packages() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   if [ "$(id -u)" -ne 0 ]; then
-    echo "Missing Debian packages. Run this once, then try again:" >&2
+    echo "Missing packages on $DEBIAN_RELEASE_NAME. Run this once, then try again:" >&2
     echo "  sudo apt-get install -y ${missing[*]}" >&2
     return 1
   fi
-  echo "Installing: ${missing[*]}" >&2
+  echo "Installing on $DEBIAN_RELEASE_NAME: ${missing[*]}" >&2
   export DEBIAN_FRONTEND=noninteractive
   # apt's own lines show the progress, one per download and per package set
   # up; -q leaves out the progress bars that a log cannot show.
@@ -101,8 +140,8 @@ ensure_packages() {
 # The KDE portal builds its screenshot dialog even for a shot that shows none,
 # and gives up without two QML modules that only plasma-workspace holds (with
 # a whole Plasma desktop as its dependencies). Its package is fetched once and
-# just those folders are kept, under its version. Prints their folder, for
-# QML2_IMPORT_PATH.
+# just those folders are kept, under its version (Plasma 5 keeps them under
+# qt5/, Plasma 6 under qt6/). Prints their folder, for the QML import path.
 plasma_qml_folder() {
   local version cache fetch
   version=$(apt-cache policy plasma-workspace 2>/dev/null | sed -n 's/^ *Candidate: *//p')
@@ -120,7 +159,7 @@ plasma_qml_folder() {
     mkdir -p "$fetch/qml/org/kde/plasma"
     local module
     for module in org/kde/plasma/workspace org/kde/plasma/lookandfeel; do
-      cp -r "$fetch/root/usr/lib/x86_64-linux-gnu/qt5/qml/$module" "$fetch/qml/$module" || {
+      cp -r "$fetch/root/usr/lib/x86_64-linux-gnu/$PLASMA_QML_QT/qml/$module" "$fetch/qml/$module" || {
         rm -rf "$fetch"
         return 1
       }

@@ -54,6 +54,7 @@ report_stages() {
 trap report_stages EXIT
 
 stage packages
+echo "Packages by the names of $DEBIAN_RELEASE_NAME"
 ensure_packages "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 plasma_qml_folder >/dev/null
 stage_done
@@ -61,7 +62,7 @@ stage_done
 stage format
 # A source that differs from .clang-format fails here, before any build.
 find "$here/src" "$here/tests" "$here/bench" "$here/fuzz" -name '*.cpp' -o -name '*.h' \
-  | sort | xargs clang-format-14 --dry-run -Werror
+  | sort | xargs "$CLANG_FORMAT" --dry-run -Werror
 # Every shell script passes shellcheck, with the settings in .shellcheckrc,
 # the package's maintainer scripts too.
 {
@@ -127,7 +128,8 @@ stage fuzz
 # an input that crashes, leaks or runs over 10 s is kept in build-fuzz/ and
 # fails the run. finders_fuzz drives both finders, footprintfile_fuzz the
 # footprint file's reader and its limits.
-cmake -S "$here" -B "$here/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_C_COMPILER=clang-14 \
+cmake -S "$here" -B "$here/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="clang++-$CLANG_VERSION" \
+  -DCMAKE_C_COMPILER="clang-$CLANG_VERSION" \
   -DVEKFINDER_FUZZ=ON -DVEKFINDER_SANITIZE=ON -DVEKFINDER_ASSERTIONS=ON -DVEKFINDER_BUILD_TESTS=OFF -DVEKFINDER_BUILD_BENCH=OFF >/dev/null
 cmake --build "$here/build-fuzz" --parallel "$jobs" --target finders_fuzz footprintfile_fuzz
 for target in finders_fuzz:corpus footprintfile_fuzz:footprints; do

@@ -78,8 +78,7 @@ void VekFinder::loadSettings()
 
     // Said once the window runs, while the player can still do something about it.
     if (!writable(settings->fileName()))
-        QMetaObject::invokeMethod(
-            this, [this] { showMessage(Texts::settingsNotWritten()); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { showMessage(Texts::settingsNotWritten()); }, Qt::QueuedConnection);
 }
 
 void VekFinder::saveSettings()

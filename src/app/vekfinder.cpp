@@ -46,7 +46,7 @@ VekFinder::VekFinder(int argc, char **argv, const Session &session, const Captur
                                         makeDesktopOverlay, this);
     connect(overlayControl, &OverlayControl::message, this, &VekFinder::showMessage);
 
-    requests = new RequestRunner(requestSteps(), globalKeyWayOf(session), makeGlobalKey, this);
+    requests = new RequestRunner(requestSteps(session), globalKeyWayOf(session), makeGlobalKey, this);
 
     debugMode = argc > 1 && std::strcmp(argv[1], "-d") == 0;
 
@@ -88,7 +88,7 @@ FindMethod VekFinder::methodOfTab(int index)
 }
 
 // A request from outside takes the steps the buttons take.
-RequestRunner::Steps VekFinder::requestSteps()
+RequestRunner::Steps VekFinder::requestSteps(const Session &session)
 {
     RequestRunner::Steps steps;
     steps.busy = [this] { return screenTaker.isCapturing() || searchUnderWay(); };
@@ -99,7 +99,9 @@ RequestRunner::Steps VekFinder::requestSteps()
     steps.find = [this] { on_findButton_clicked(); };
     steps.findsGoOnDesktop = [this] { return overlayControl->showsFinds(); };
     steps.showOnDesktop = [this] { overlayControl->showWithWindowSmall(findsOnDesktop()); };
-    steps.comeForward = [this](const QVariantMap &platformData) { comeForward(this, platformData); };
+    steps.comeForward = [this, way = forwardWayOf(session)](const QVariantMap &platformData) {
+        comeForward(this, way, platformData);
+    };
     steps.showMessage = [this](const QString &text) { showMessage(text); };
     return steps;
 }

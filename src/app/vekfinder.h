@@ -91,7 +91,7 @@ private:
     void applyOnTop(int state);
     void setOnTopFlags(int state);
     bool takeScreen(bool comeBackFull);
-    RequestRunner::Steps requestSteps();
+    RequestRunner::Steps requestSteps(const Session &session);
     // the preview and the list of finds
     void showScreenImage();
     // settings

@@ -84,10 +84,12 @@ void VekFinder::setCompactMode(bool compact, bool debug)
             w->hide();
     }
     // Wholly on the compact window's screen; savedPos stays the compact window's.
+    const QSize compactNow = size();
     const QSize minimum = fitFullWindow(*this, *ui);
     const ScreenFit fit = placement->fitWhole(savedPos, savedSize, minimum);
     resize(fit.size);  // before the minimum, which would resize to itself first
     setMinimumSize(minimum);
+    placement->sizeAsked(compactNow, fit.size);  // after the resize's own report
     placement->place(fit.framePos);
     show();
     placement->watch();
@@ -133,11 +135,7 @@ void VekFinder::on_overlaycheckbox_toggled(bool checked)
 void VekFinder::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    if (compactMode)
-        return;
-    // Below the full window's minimum only a window manager's late report of
-    // the compact size can put it: that is no size the player chose.
-    if (width() < minimumWidth() || height() < minimumHeight())
+    if (compactMode || !placement->isPlayersSize(size(), minimumSize()))
         return;
     savedSize = size();
 }

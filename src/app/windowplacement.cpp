@@ -59,6 +59,24 @@ QList<QRect> WindowPlacement::availableAreas()
     return areas;
 }
 
+void WindowPlacement::sizeAsked(QSize from, QSize to)
+{
+    grownFrom = from;
+    askedSize = to;
+}
+
+bool WindowPlacement::isPlayersSize(QSize size, QSize minimum)
+{
+    if (size.width() < minimum.width() || size.height() < minimum.height())
+        return false;
+    if (grownFrom.isValid()) {
+        if (size == grownFrom.expandedTo(minimum) && size != askedSize)
+            return false;
+        grownFrom = QSize();
+    }
+    return true;
+}
+
 QSize WindowPlacement::fitCompact(Ui::VekFinder &ui)
 {
     fitted = fitCompactWindow(ui, formCompactSize, formTakeWidth);

@@ -48,6 +48,18 @@ public:
     // Each screen's room for windows, without the desktop's panels.
     static QList<QRect> availableAreas();
 
+    // The window, at from, has just been asked for the size to, with a new
+    // minimum. A window manager may first grow it to just that minimum (from
+    // expanded to it): openbox merges the changes of the size hints and
+    // applies the newest minimum to the old size before it grants the size
+    // asked. Qt keeps only the last of quick size reports, so that growing
+    // can be the last one the window sees.
+    void sizeAsked(QSize from, QSize to);
+    // Whether a size the window system reports is one the player gave the
+    // window: not below its minimum (a late report of the compact window) and
+    // not that growing, until a report of another size.
+    bool isPlayersSize(QSize size, QSize minimum);
+
     // Grows "Take Screen" until its text fits and returns the compact size
     // that holds it, kept for compactSize().
     QSize fitCompact(Ui::VekFinder &ui);
@@ -63,6 +75,8 @@ private:
     QSize placedSize;      // the size the window had when it was placed
     int placements = 0;    // tells a stale correction from a current one
     QMargins knownFrame;   // the last frame seen: a new native window has none yet
+    QSize grownFrom;       // the size before the last sizeAsked, until another report
+    QSize askedSize;
     QSize formCompactSize;
     int formTakeWidth;
     QSize fitted;  // formCompactSize, grown where the font needs it

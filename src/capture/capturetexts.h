@@ -69,7 +69,7 @@ inline QString cancelled(int tries, bool gnome)
 {
     const QString what =
         tries > 1 ? QCoreApplication::translate(
-            "CaptureTexts", "the desktop cancelled the screenshot, %n times in a row", nullptr, tries)
+                        "CaptureTexts", "the desktop cancelled the screenshot, %n times in a row", nullptr, tries)
                   : QCoreApplication::translate("CaptureTexts", "the desktop cancelled the screenshot");
     return portalFailure(
         what, gnome ? QCoreApplication::translate("CaptureTexts", "Take Screen again and answer Allow when GNOME asks")

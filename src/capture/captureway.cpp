@@ -26,6 +26,7 @@ CaptureWay captureWayOf(const Session &session)
     case SessionKind::Wayland:
         return builtWithDBus ? CaptureWay::Portal : CaptureWay::None;
     case SessionKind::Windows:
+        return CaptureWay::Direct;
     case SessionKind::Offscreen:
     case SessionKind::Other:
         break;

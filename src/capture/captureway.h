@@ -38,7 +38,7 @@ public:
 
 // How this session lets the desktop be read.
 enum class CaptureWay {
-    Direct,  // every screen read at once (X11)
+    Direct,  // every screen read at once (X11, Windows)
     Portal,  // the desktop's screenshot portal (Wayland, where a direct grab
              // gives nothing or, through XWayland, a black picture)
     None,    // nobody wrote a way for this platform: no picture, and why

@@ -6,9 +6,12 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QList>
 #include <QSaveFile>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #ifdef Q_OS_WIN
@@ -85,13 +88,71 @@ QString unopenableReason(const QString &fileName)
 #endif
 }
 
+// What the image readers say while this thread reads a file: libpng warns
+// through them about a chunk it skips or finds out of order in an image it
+// then reads whole (libpng 1.6.48, in Debian 13, about the PNG test suite's
+// hIST chunks). A file that reads is the user's picture and needs no word;
+// for one that does not, the readers' lines go out as before, beside the
+// reason the caller reports.
+const char *const readerCategory = "qt.gui.imageio";
+struct HeldLine {
+    QtMsgType type;
+    QString text;
+};
+thread_local QList<HeldLine> *heldReaderLines = nullptr;
+std::atomic<QtMessageHandler> nextHandler{nullptr};
+
+void passOn(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (const QtMessageHandler next = nextHandler.load())
+        next(type, context, text);
+    else  // only while the hold below is being put in place
+        std::fprintf(stderr, "%s\n", qUtf8Printable(text));
+}
+
+void holdReaderLines(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (heldReaderLines && context.category && std::strcmp(context.category, readerCategory) == 0)
+        heldReaderLines->append({type, text});
+    else
+        passOn(type, context, text);
+}
+
+// Holds the readers' lines of this thread for as long as it lives.
+class ReaderLinesHeld
+{
+public:
+    ReaderLinesHeld()
+    {
+        static const bool installed = [] {
+            nextHandler = qInstallMessageHandler(holdReaderLines);
+            return true;
+        }();
+        Q_UNUSED(installed);
+        heldReaderLines = &lines;
+    }
+    ~ReaderLinesHeld() { heldReaderLines = nullptr; }
+    void release()
+    {
+        heldReaderLines = nullptr;
+        const QMessageLogContext context(nullptr, 0, nullptr, readerCategory);
+        for (const HeldLine &line : std::as_const(lines))
+            passOn(line.type, context, line.text);
+    }
+
+private:
+    QList<HeldLine> lines;
+};
+
 }  // namespace
 
 QString readImageFile(const QString &fileName, QImage *image)
 {
     QImageReader reader(fileName);
     QImage read;
+    ReaderLinesHeld held;
     if (!reader.read(&read)) {
+        held.release();
         if (reader.error() == QImageReader::FileNotFoundError) {
             const QString reason = unopenableReason(fileName);
             if (!reason.isEmpty())

@@ -17,6 +17,11 @@ SessionKind sessionKindOf(const QString &platform, bool waylandDisplay)
     return SessionKind::Other;
 }
 
+bool throughXWayland(const QString &platform, SessionKind kind)
+{
+    return kind == SessionKind::Wayland && platform == QLatin1String("xcb");
+}
+
 SessionDesktop sessionDesktopOf(const QString &currentDesktop, bool swaySocket)
 {
     const QStringList names = currentDesktop.split(QLatin1Char(':'));
@@ -30,10 +35,11 @@ SessionDesktop sessionDesktopOf(const QString &currentDesktop, bool swaySocket)
     return SessionDesktop::Other;
 }
 
-Session probeSession(SessionKind kind, const std::function<bool()> &layerShellOffered)
+Session probeSession(SessionKind kind, const std::function<bool()> &layerShellOffered, bool xwayland)
 {
     Session session;
     session.kind = kind;
+    session.xwayland = kind == SessionKind::Wayland && xwayland;
     session.desktop =
         sessionDesktopOf(qEnvironmentVariable("XDG_CURRENT_DESKTOP"), qEnvironmentVariableIsSet("SWAYSOCK"));
     session.layerShell = kind == SessionKind::Wayland && layerShellOffered && layerShellOffered();
@@ -42,6 +48,7 @@ Session probeSession(SessionKind kind, const std::function<bool()> &layerShellOf
 
 Session probeSession(const std::function<bool()> &layerShellOffered)
 {
-    return probeSession(sessionKindOf(QGuiApplication::platformName(), !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")),
-                        layerShellOffered);
+    const QString platform = QGuiApplication::platformName();
+    const SessionKind kind = sessionKindOf(platform, !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
+    return probeSession(kind, layerShellOffered, throughXWayland(platform, kind));
 }

@@ -47,18 +47,26 @@ struct Session {
     SessionKind kind = SessionKind::Other;
     SessionDesktop desktop = SessionDesktop::Other;
     bool layerShell = false;  // the Wayland compositor offers the layer shell
+    // A Wayland session whose windows Qt makes through XWayland, as X11
+    // windows (Debian 12's Qt); false where it makes them as a native Wayland
+    // client (qt6-wayland, which Debian 13's Qt brings).
+    bool xwayland = false;
 };
 
 // The kind from the name of Qt's platform and whether WAYLAND_DISPLAY is set:
 // Qt's X11 platform under a Wayland compositor is XWayland, a Wayland session
 // still, where the desktop cannot be read nor clicks let through the X way.
 SessionKind sessionKindOf(const QString &platform, bool waylandDisplay);
+// Whether a session of kind runs the windows through XWayland: Qt's X11
+// platform in a Wayland session.
+bool throughXWayland(const QString &platform, SessionKind kind);
 // The desktop from XDG_CURRENT_DESKTOP, which lists the desktop's names most
 // specific first ("ubuntu:GNOME"), and whether sway's SWAYSOCK is set.
 SessionDesktop sessionDesktopOf(const QString &currentDesktop, bool swaySocket);
 
 // The session of a given kind, its desktop read from the environment;
-// layerShellOffered asks the compositor, on a Wayland session only.
-Session probeSession(SessionKind kind, const std::function<bool()> &layerShellOffered);
+// layerShellOffered asks the compositor, on a Wayland session only; a
+// Wayland session through XWayland when xwayland says so.
+Session probeSession(SessionKind kind, const std::function<bool()> &layerShellOffered, bool xwayland = false);
 // This session, once the application object exists.
 Session probeSession(const std::function<bool()> &layerShellOffered);

@@ -32,23 +32,27 @@ private slots:
         QTest::addColumn<QString>("platform");
         QTest::addColumn<bool>("waylandDisplay");
         QTest::addColumn<SessionKind>("kind");
-        QTest::newRow("X11") << "xcb" << false << SessionKind::X11;
-        QTest::newRow("XWayland") << "xcb" << true << SessionKind::Wayland;
-        QTest::newRow("Wayland") << "wayland" << true << SessionKind::Wayland;
-        QTest::newRow("Wayland with EGL") << "wayland-egl" << true << SessionKind::Wayland;
-        QTest::newRow("Windows") << "windows" << false << SessionKind::Windows;
-        QTest::newRow("offscreen") << "offscreen" << false << SessionKind::Offscreen;
-        QTest::newRow("offscreen in a Wayland session") << "offscreen" << true << SessionKind::Offscreen;
-        QTest::newRow("minimal") << "minimal" << false << SessionKind::Offscreen;
-        QTest::newRow("macOS") << "cocoa" << false << SessionKind::Other;
-        QTest::newRow("framebuffer in a Wayland session") << "linuxfb" << true << SessionKind::Other;
+        QTest::addColumn<bool>("xwayland");
+        QTest::newRow("X11") << "xcb" << false << SessionKind::X11 << false;
+        QTest::newRow("XWayland") << "xcb" << true << SessionKind::Wayland << true;
+        QTest::newRow("Wayland") << "wayland" << true << SessionKind::Wayland << false;
+        QTest::newRow("Wayland with EGL") << "wayland-egl" << true << SessionKind::Wayland << false;
+        QTest::newRow("Windows") << "windows" << false << SessionKind::Windows << false;
+        QTest::newRow("offscreen") << "offscreen" << false << SessionKind::Offscreen << false;
+        QTest::newRow("offscreen in a Wayland session") << "offscreen" << true << SessionKind::Offscreen << false;
+        QTest::newRow("minimal") << "minimal" << false << SessionKind::Offscreen << false;
+        QTest::newRow("macOS") << "cocoa" << false << SessionKind::Other << false;
+        QTest::newRow("framebuffer in a Wayland session") << "linuxfb" << true << SessionKind::Other << false;
     }
     void kindOfThePlatform()
     {
         QFETCH(QString, platform);
         QFETCH(bool, waylandDisplay);
         QFETCH(SessionKind, kind);
+        QFETCH(bool, xwayland);
         QCOMPARE(sessionKindOf(platform, waylandDisplay), kind);
+        QCOMPARE(throughXWayland(platform, kind), xwayland);
+        QCOMPARE(probeSession(kind, {}, throughXWayland(platform, kind)).xwayland, xwayland);
     }
 
     void desktopOfTheSession_data()
@@ -104,7 +108,7 @@ private slots:
             << K::Wayland << D::Other << true << portal << layerShell << G::OtherCommand;
         QTest::newRow("another Wayland desktop without one")
             << K::Wayland << D::Other << false << portal << O::None << G::OtherCommand;
-        QTest::newRow("Windows") << K::Windows << D::Other << false << C::None << O::TopLevel
+        QTest::newRow("Windows") << K::Windows << D::Other << false << C::Direct << O::TopLevel
                                  << (builtForWindows ? G::Windows : G::None);
         QTest::newRow("offscreen") << K::Offscreen << D::Gnome << false << C::None << O::None << G::None;
         QTest::newRow("another platform") << K::Other << D::Kde << true << C::None << O::None << G::None;

@@ -87,6 +87,41 @@ private slots:
         QCOMPARE(xwindow::framePos(*w.widget), moved);
         QCOMPARE(w.placement->framePos(), moved);
     }
+
+    // After a switch to the full window asked for at 900x560 with the minimum
+    // 900x201, from the compact window at 100x60: which reports the window
+    // keeps as the player's size. Growing to just the minimum is no choice
+    // of the player's until another size has been reported.
+    void playersSizes_data()
+    {
+        QTest::addColumn<QSize>("minimum");
+        QTest::addColumn<QList<QSize>>("reports");
+        QTest::addColumn<QList<bool>>("players");
+        const QSize min(900, 201);
+        QTest::newRow("granted") << min << QList<QSize>{{900, 560}} << QList<bool>{true};
+        QTest::newRow("grown to the minimum first")
+            << min << QList<QSize>{{900, 201}, {900, 560}} << QList<bool>{false, true};
+        QTest::newRow("grown to the minimum, the grant never seen")
+            << min << QList<QSize>{{900, 201}} << QList<bool>{false};
+        QTest::newRow("a late report of the compact window")
+            << min << QList<QSize>{{100, 60}, {900, 560}} << QList<bool>{false, true};
+        QTest::newRow("clamped by the window manager") << min << QList<QSize>{{900, 500}} << QList<bool>{true};
+        QTest::newRow("then dragged by the player to the minimum")
+            << min << QList<QSize>{{900, 560}, {900, 201}} << QList<bool>{true, true};
+        QTest::newRow("the minimum asked, on a small screen")
+            << QSize(900, 560) << QList<QSize>{{900, 560}} << QList<bool>{true};
+    }
+
+    void playersSizes()
+    {
+        QFETCH(QSize, minimum);
+        QFETCH(QList<QSize>, reports);
+        QFETCH(QList<bool>, players);
+        Window w;
+        w.placement->sizeAsked(QSize(100, 60), QSize(900, 560));
+        for (qsizetype i = 0; i < reports.size(); ++i)
+            QVERIFY2(w.placement->isPlayersSize(reports[i], minimum) == players[i], qPrintable(QString::number(i)));
+    }
 };
 
 QTEST_MAIN(TestWindowPlacement)

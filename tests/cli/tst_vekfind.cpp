@@ -4,6 +4,7 @@
 #include "finders/pixelfinder.h"
 #include "itemmap.h"
 #include "plantfootprint.h"
+#include "pngbytes.h"
 #include "sitescreen.h"
 #include "stripemap.h"
 #include "workingfolder.h"
@@ -113,6 +114,10 @@ void TestVekfind::initTestCase()
     QVERIFY(folder.isValid());
     QVERIFY(screenWithItems().save("items.png"));
     QVERIFY(siteScreen().save("site.png"));
+    QFile skipped("skipped-chunk.png");
+    QVERIFY(skipped.open(QIODevice::WriteOnly));
+    skipped.write(pngWithBrokenTextChunk(screenWithItems()));
+    skipped.close();
     QVERIFY(siteBackground().save("background.png"));
     QVERIFY(siteBackground().save("other-bg.png"));
     QVERIFY(siteBackground(QSize(81, 60)).save("wide-bg.png"));
@@ -140,6 +145,9 @@ void TestVekfind::searches_data()
     QTest::newRow("pixel is the default") << QStringList{"items.png"} << pixelLines;
     QTest::newRow("pixel named") << QStringList{"--method", "pixel", "items.png"} << pixelLines;
     QTest::newRow("no finds") << QStringList{"background.png"} << QByteArray();
+    // libpng warns about a chunk it skips and reads the picture whole (Debian
+    // 13's also about the hIST chunks of the PNG test suite): nothing to say.
+    QTest::newRow("a chunk libpng skips") << QStringList{"skipped-chunk.png"} << pixelLines;
     QTest::newRow("site, default background") << QStringList{"--method=site", "site.png"} << siteLines;
     QTest::newRow("site, given background")
         << QStringList{"--method", "site", "--background", "other-bg.png", "site.png"} << siteLines;

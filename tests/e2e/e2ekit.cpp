@@ -11,6 +11,10 @@
 //                                    the desktop reads black, a window does not)
 //   e2ekit compare A B [X Y W H]...  pixel-exact comparison, the rectangles left out
 //   e2ekit cover IN OUT X Y W H...   IN with the rectangles painted black
+//   e2ekit differs A B [X Y W H]...  the bounding box X Y W H of the pixels that differ
+//                                    outside the rectangles (0 0 0 0: none), e.g. where a
+//                                    native Wayland window stands, which only its
+//                                    compositor knows
 //   e2ekit reddish IMAGE [X Y W H]   how many pixels look like a red mark
 //   e2ekit zoomed PREVIEW MAP VX VY N   whether the preview shows MAP zoomed in by N wheel
 //                                    notches from the fitted view, the pointer at VX,VY
@@ -226,6 +230,26 @@ int compare(const QStringList &a)
     std::printf("%ld pixels differ, the first at %d %d (%08x against %08x)\n", outside, firstAt.x(), firstAt.y(),
                 first.pixel(firstAt), second.pixel(firstAt));
     return 1;
+}
+
+int differs(const QStringList &a)
+{
+    const QImage first = load(a[2]);
+    const QImage second = load(a[3]);
+    if (first.isNull() || second.isNull() || first.size() != second.size())
+        return 2;
+    const QList<QRect> skip = rectArgs(a, 4);
+    QRect box;
+    for (int y = 0; y < first.height(); ++y) {
+        const auto *p = reinterpret_cast<const QRgb *>(first.constScanLine(y));
+        const auto *q = reinterpret_cast<const QRgb *>(second.constScanLine(y));
+        for (int x = 0; x < first.width(); ++x)
+            if (p[x] != q[x]
+                && std::none_of(skip.begin(), skip.end(), [x, y](const QRect &r) { return r.contains(x, y); }))
+                box |= QRect(x, y, 1, 1);
+    }
+    std::printf("%d %d %d %d\n", box.x(), box.y(), box.width(), box.height());
+    return 0;
 }
 
 int reddish(const QStringList &a)
@@ -589,10 +613,11 @@ int wallpaper(const QString &path)
 
 int usage()
 {
-    std::fprintf(stderr,
-                 "usage: e2ekit "
-                 "maps|busymap|grab|compare|cover|reddish|zoomed|centred|bare|ringed|layout|boxsize|teaching|wallpaper|"
-                 "released|holdkey ...\n");
+    std::fprintf(
+        stderr,
+        "usage: e2ekit "
+        "maps|busymap|grab|compare|cover|differs|reddish|zoomed|centred|bare|ringed|layout|boxsize|teaching|wallpaper|"
+        "released|holdkey ...\n");
     return 2;
 }
 
@@ -745,6 +770,8 @@ int main(int argc, char *argv[])
     }
     if (command == QLatin1String("compare") && a.size() >= 4 && a.size() % 4 == 0)
         return compare(a);
+    if (command == QLatin1String("differs") && a.size() >= 4 && a.size() % 4 == 0)
+        return differs(a);
     if (command == QLatin1String("cover") && a.size() >= 8 && a.size() % 4 == 0) {
         QImage image = load(a[2]);
         if (image.isNull())

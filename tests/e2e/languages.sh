@@ -83,7 +83,7 @@ for language in de fr; do
   [[ "$box" == "${faults[$language]}"* ]] || fail "the message box says: $box"
 
   step="window"
-  wait_until 30 shown "push button" "${button[$language]}" \
+  wait_until 30 shown push-button "${button[$language]}" \
     || fail "no button \"${button[$language]}\"; shown: $(/usr/bin/python3 "$here/shown.py" "$app" | tr '\t\n' ': ')"
   stop_app
 

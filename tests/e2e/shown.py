@@ -2,6 +2,10 @@
 # shown.py PID: the name of every accessible object in the windows that
 # process shows, one "ROLE<TAB>NAME" a line (buttons, labels, tabs, list
 # headers), read over AT-SPI (the process runs with Qt's accessibility on).
+# ROLE is the role's short name in AT-SPI 2.46's enumeration ("push-button",
+# "label"). AT-SPI 2.56 (Debian 13) renamed the push button's role to
+# "button", its short name and readable name alike, and kept PUSH_BUTTON as
+# another name for the same value: that one is named as 2.46 names it.
 # Exits 1 when the process shows no window.
 import sys
 
@@ -18,7 +22,9 @@ def walk(node, lines):
             continue
         name = child.get_name()
         if name:
-            lines.append(f"{child.get_role_name()}\t{name}")
+            role = child.get_role()
+            role = "push-button" if role == Atspi.Role.PUSH_BUTTON else role.value_nick
+            lines.append(f"{role}\t{name}")
         walk(child, lines)
 
 

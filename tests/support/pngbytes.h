@@ -42,3 +42,18 @@ inline QByteArray pngClaiming(quint32 width, quint32 height)
     qToBigEndian(crc32(png.mid(12, 17)), png.data() + 29);
     return png;
 }
+
+// The image as a PNG with a text chunk whose CRC is wrong: libpng warns that
+// it skips the chunk and reads the picture whole.
+inline QByteArray pngWithBrokenTextChunk(const QImage &image)
+{
+    QByteArray png = pngOf(image);
+    const QByteArray data("Comment\0broken", 14);
+    QByteArray chunk(4, '\0');
+    qToBigEndian(quint32(data.size()), chunk.data());
+    chunk += "tEXt" + data;
+    QByteArray crc(4, '\0');
+    qToBigEndian(~crc32(chunk.mid(4)), crc.data());
+    // After the signature (8 bytes) and IHDR (25).
+    return png.insert(33, chunk + crc);
+}

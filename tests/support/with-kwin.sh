@@ -47,10 +47,11 @@ session_begin
 export HOME=$tmp/home XDG_CURRENT_DESKTOP=KDE WAYLAND_DISPLAY=wayland-0
 # The portal saves its shots in Pictures and answers "cancelled" without it.
 mkdir "$HOME/Pictures"
-# The portal's backend is a Qt 5 program on Wayland; the bus hands it this
-# environment. Its own Qt settings stay out of the program's environment.
+# The portal's backend is a Qt program on Wayland (Qt 5 on Debian 12, Qt 6 on
+# 13, which reads QML_IMPORT_PATH); the bus hands it this environment. Its own
+# Qt settings stay out of the program's environment.
 # The portal reaches KWin over this bus too, so it starts first.
-QML2_IMPORT_PATH=$qml session_bus session "$run/bus" org.freedesktop.portal.Desktop \
+QML2_IMPORT_PATH=$qml QML_IMPORT_PATH=$qml session_bus session "$run/bus" org.freedesktop.portal.Desktop \
   org.freedesktop.impl.portal.desktop.kde org.freedesktop.impl.portal.PermissionStore org.a11y.Bus
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$run/bus"
 

@@ -33,7 +33,9 @@ for app in children(Atspi.get_desktop(0)):
     if app.get_process_id() != pid:
         continue
     for window in children(app):
-        if window.get_role() == Atspi.Role.ALERT:
+        # A closed box stays in the tree, no longer showing.
+        showing = window.get_state_set().contains(Atspi.StateType.SHOWING)
+        if window.get_role() == Atspi.Role.ALERT and showing:
             texts.append(window.get_name())
             if close:
                 press_button(window)

@@ -2,18 +2,22 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # portal.sh VEKFINDER VEKFIND E2EKIT ARTIFACTS CASE...
 #
-# The built program on a Wayland desktop, run by Qt through XWayland as a
-# player's Debian installs it, inside with-sway.sh, with-gnome.sh or
-# with-kwin.sh: driven like a player with clicks through the X server, its
-# files checked against the desktop and against vekfind. The cases run in
+# The built program on a Wayland desktop, inside with-sway.sh, with-gnome.sh
+# or with-kwin.sh, on the Qt platform VEK_QT_PLATFORM names: xcb (the
+# default) runs it through XWayland, as Debian 12's Qt does, driven like a
+# player with clicks through the X server; wayland runs it as a native Wayland
+# client, as Debian 13's Qt does (qt6-wayland), driven over AT-SPI. Its files
+# are checked against the desktop and against vekfind. The cases run in
 # order, in one session:
 #   take     the screenshot portal runs: Take Screen gives the desktop pixel for
 #            pixel outside the program's own window (and GNOME's top bar, and
 #            KDE's pointer) and leaves no picture file behind, and a find on it
 #            gives vekfind's lines. The picture is never XWayland's own grab of
 #            the desktop, which is entirely black (checked first, so the
-#            comparisons mean something). On GNOME and KDE the window also
-#            stands where config.cfg says, the full window on top as it asks.
+#            comparisons mean something). On GNOME and KDE an X11 window
+#            also stands where config.cfg says, the full window on top as it
+#            asks; a native Wayland window stands where its compositor puts
+#            it, which each picture shows (window_box).
 #   request  `vekfinder --find`, run in the same folder as a desktop's key
 #            binding runs it, has the running VekFinder take the screen anew
 #            (its last picture is of another desktop) and find: the finds of
@@ -21,7 +25,7 @@
 #            command exits 0 and one VekFinder is left. Then the same command
 #            with none running starts one that writes the same finds (it stays
 #            on for the cases after, in its own folder).
-#   ontop    (KDE) the full window stays above another window made active.
+#   ontop    (KDE, X11 window) the full window stays above another window made active.
 #   busy     (KDE) KWin cuts its picture short when the portal does not read
 #            it in time (as on a busy machine), and the portal answers
 #            "cancelled": here the portal is held still at the first request
@@ -59,6 +63,10 @@ mkdir -p "$artifacts"
 app=""
 step=start
 helpers=()  # the test's own programs in the session: the wallpaper, the bus monitor
+platform=${VEK_QT_PLATFORM:-xcb}  # the program's; the test's own Qt helpers stay X clients
+native=0
+[ "$platform" = wayland ] && native=1
+export QT_QPA_PLATFORM=xcb
 
 finish() {
   [ ${#helpers[@]} -gt 0 ] && kill "${helpers[@]}" 2>/dev/null
@@ -97,9 +105,14 @@ desktop_shot() {
 }
 
 # shows_wallpaper FILE [X Y W H]...: the desktop shows FILE, outside the
-# rectangles.
+# rectangles (a native Wayland window: outside the window, wherever it stands).
 shows_wallpaper() {
-  desktop_shot "$work/desktop.png" && "$kit" compare "$work/desktop.png" "$@" "${skipped[@]}" >/dev/null
+  desktop_shot "$work/desktop.png" || return 1
+  if [ "$native" = 1 ]; then
+    window_box "$work/desktop.png" "$1"
+    return
+  fi
+  "$kit" compare "$work/desktop.png" "$@" "${skipped[@]}" >/dev/null
 }
 
 # show_wallpaper FILE: the desktop starts to show FILE (GNOME fades it in).
@@ -125,12 +138,14 @@ show_wallpaper() {
 # ---- the window, as X sees it ----
 
 is_compact() { read_frame && [ "${cw}x$ch" = "$(compact_size x)" ]; }
-is_full() { read_frame && [ "$cw" -gt 100 ]; }
+# Wider than twice the compact window, which Qt's own frame widens on GNOME.
+is_full() { read_frame && [ "$cw" -gt $((2 * $(compact_size | cut -d" " -f1))) ]; }
 
-# GNOME and KDE place the window where config.cfg says (the frame's top-left),
-# and keep the full window on top as it asks; sway centres X11 windows itself.
+# GNOME and KDE place an X11 window where config.cfg says (the frame's
+# top-left), and keep the full window on top as it asks; sway centres X11
+# windows itself, and every compositor places native Wayland windows.
 placed() {
-  [ "$desktop" = sway ] && return 0
+  [ "$desktop" = sway ] || [ "$native" = 1 ] && return 0
   [ "$fx" -eq "$posX" ] && [ "$fy" -eq "$posY" ] && [ "$above" -eq "$1" ]
 }
 expect_compact() {
@@ -152,6 +167,45 @@ preview_shot() {
   "$kit" grab -w "$win" "$1" "$x" "$y" "$w" "$h" >/dev/null || fail "cannot grab the preview"
 }
 
+# ---- the window as a native Wayland client ----
+
+# No X tool sees it: its size and its controls come over AT-SPI, and where it
+# stands only the compositor knows. Each picture tells: window_box takes the
+# window to be where the picture differs from the desktop, and fails if that
+# is more than the compact window with a frame and a shadow around it.
+if [ "$native" = 1 ]; then
+  native_py() { /usr/bin/python3 "$here/native.py" "$app" "$@" 2>/dev/null; }
+  main_window() { native_py size >/dev/null; }
+  read_window() {
+    local size
+    size=$(native_py size) || return 1
+    read -r cw ch <<<"$size"
+    [ -n "$ch" ]
+  }
+  read_frame() { read_window; }
+  click() {
+    wait_until 15 read_window || fail "no main window to click $1 on"
+    local offset
+    offset=$(place "$1")
+    [ -n "$offset" ] || fail "no place known for $1 in a ${cw}x$ch window"
+    # shellcheck disable=SC2086  # the point's two numbers
+    native_py press $offset || fail "cannot press $1 at $offset in the ${cw}x$ch window"
+  }
+  message_box() { /usr/bin/python3 "$here/alerts.py" "$app" 2>/dev/null; }
+fi
+
+# window_box PICTURE DESKTOP: sets window to where PICTURE differs from the
+# picture DESKTOP shows (outside what no picture is compared on); fails when
+# that is larger than the compact window with a frame and its shadow. Only
+# for a native Wayland window: an X11 window's place is known.
+window_box() {
+  local box compact
+  box=$("$kit" differs "$1" "$2" "${skipped[@]}") || return 1
+  read -ra window <<<"$box"
+  read -ra compact <<<"$(compact_size)"
+  [ "${window[2]}" -le $((compact[0] + 160)) ] && [ "${window[3]}" -le $((compact[1] + 160)) ]
+}
+
 # ---- message boxes ----
 
 # expect_message TEXT: a message box shows TEXT, read over AT-SPI as a screen
@@ -162,7 +216,11 @@ expect_message() {
   box=$(message_box)
   # shellcheck disable=SC2016  # eval expands it at each try
   wait_until 10 eval 'shown=$(/usr/bin/python3 "$here/alerts.py" "$app" close)' || fail "AT-SPI shows no message box"
-  wait_until 30 bash -c "! xwininfo -id $box 2>/dev/null | grep -q IsViewable" || fail "the message box did not close"
+  if [ "$native" = 1 ]; then
+    wait_until 30 eval '! message_box >/dev/null' || fail "the message box did not close"
+  else
+    wait_until 30 bash -c "! xwininfo -id $box 2>/dev/null | grep -q IsViewable" || fail "the message box did not close"
+  fi
   [ "$shown" = "$1" ] || fail "the message box does not say \"$1\"; it says: $shown"
 }
 
@@ -192,8 +250,7 @@ shot_shows() {
   click savescreen
   wait_until 30 test -s screen.png || fail "screen.png was not written"
   no_box
-  out=$("$kit" compare screen.png "$1" "${skipped[@]}" "${window[@]}") \
-    || fail "the screenshot is not the desktop showing $name outside the compact window at ${window[*]}: $out"
+  screen_shows "$1" || fail "the screenshot is not the desktop showing $name outside the compact window $out"
 
   note "Find Objects on $name"
   "$kit" cover "$1" "$work/$name-seen.png" "${skipped[@]}" "${window[@]}" || fail "cannot cover the window"
@@ -203,8 +260,32 @@ shot_shows() {
   click find
   wait_until 30 bash -c "diff -q results.dat '$work/expected-screen' >/dev/null" \
     || fail "results.dat is not vekfind's on screen.png: $(diff "$work/expected-screen" results.dat | head -5)"
-  diff -u "$work/expected" results.dat || fail "results.dat is not vekfind's on $name with the window covered"
+  if [ "$native" = 1 ]; then
+    # The compositor may put a native window over items, and its shadow, in
+    # the box, shows them still: every find outside the box, and only finds of
+    # the whole picture.
+    "$vekfind" "$1" >"$work/$name-all" || fail "vekfind failed"
+    [ -z "$(comm -23 <(sort "$work/expected") <(sort results.dat))" ] \
+      && [ -z "$(comm -23 <(sort results.dat) <(sort "$work/$name-all"))" ] \
+      || fail "results.dat is not vekfind's on $name outside the window at ${window[*]}:" \
+        "$(diff "$work/expected" results.dat | head -5)"
+  else
+    diff -u "$work/expected" results.dat || fail "results.dat is not vekfind's on $name with the window covered"
+  fi
   no_box
+}
+
+# screen_shows PICTURE: screen.png is the desktop showing PICTURE outside the
+# compact window; out says how it is not.
+screen_shows() {
+  if [ "$native" = 1 ]; then
+    window_box screen.png "$1" && return 0
+    out="(it differs from it in ${window[*]})"
+    return 1
+  fi
+  out=$("$kit" compare screen.png "$1" "${skipped[@]}" "${window[@]}") && return 0
+  out="at ${window[*]}: $out"
+  return 1
 }
 
 # X window ids as X tools print them.
@@ -359,7 +440,7 @@ one_vekfinder() {
 # terminal. It ends with status 0.
 ask_find() {
   local requester status
-  (cd "$folder" && exec setsid --wait "$vekfinder" --find) </dev/null >"$work/request.log" 2>&1 &
+  (cd "$folder" && QT_QPA_PLATFORM=$platform exec setsid --wait "$vekfinder" --find) </dev/null >"$work/request.log" 2>&1 &
   requester=$!
   # shellcheck disable=SC2016  # eval expands it at each try
   wait_until 30 eval '! kill -0 "$requester" 2>/dev/null' || fail "vekfinder --find did not end"
@@ -380,8 +461,7 @@ finds_are() {
   rm -f screen.png
   click savescreen
   wait_until 30 test -s screen.png || fail "screen.png was not written"
-  out=$("$kit" compare screen.png "$work/map.png" "${skipped[@]}" "${window[@]}") \
-    || fail "the screenshot is not the desktop showing the map outside the compact window at ${window[*]}: $out"
+  screen_shows "$work/map.png" || fail "the screenshot is not the desktop showing the map outside the compact window $out"
   "$vekfind" screen.png >"$work/request-screen" || fail "vekfind failed on screen.png"
   diff -u "$work/request-screen" results.dat || fail "results.dat is not vekfind's on screen.png"
 }
@@ -435,7 +515,7 @@ request() {
   # Started as the first one was: -d for Save Screen (and its compact window,
   # which the pictures are compared around), accessibility for the message
   # boxes that the cases after this one read.
-  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$vekfinder" -d --find >"$artifacts/vekfinder-fresh.log" 2>&1 &
+  QT_QPA_PLATFORM=$platform QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$vekfinder" -d --find >"$artifacts/vekfinder-fresh.log" 2>&1 &
   app=$!
   finds_are "$work/requested"
   one_vekfinder
@@ -445,14 +525,18 @@ request() {
 # preview and the files as they were.
 refused() {
   local out
-  preview_shot "$work/preview-before.png"
+  # The preview is grabbed through X: for a native window the files and
+  # screen.png tell.
+  [ "$native" = 0 ] && preview_shot "$work/preview-before.png"
   rm -rf "$work/before" && cp -a . "$work/before" || fail "cannot keep the files"
   click take
   expect_message "$1"
   expect_full
   diff -r "$work/before" . >/dev/null || fail "the files changed: $(diff -r "$work/before" . | head -5)"
-  preview_shot "$work/preview-after.png"
-  out=$("$kit" compare "$work/preview-after.png" "$work/preview-before.png") || fail "the preview changed: $out"
+  if [ "$native" = 0 ]; then
+    preview_shot "$work/preview-after.png"
+    out=$("$kit" compare "$work/preview-after.png" "$work/preview-before.png") || fail "the preview changed: $out"
+  fi
   rm screen.png
   click savescreen
   wait_until 30 test -s screen.png || fail "screen.png was not written"
@@ -499,13 +583,22 @@ case $desktop in
   sway | GNOME | KDE) ;;
   *) fail "not in a sway, GNOME or KDE session (XDG_CURRENT_DESKTOP is \"$desktop\")" ;;
 esac
+case $platform in
+  xcb | wayland) ;;
+  *) fail "VEK_QT_PLATFORM is \"$platform\", neither xcb nor wayland" ;;
+esac
+# sway floats the program's native windows as it floats its X11 ones
+# (with-sway.sh), where their size is their own.
+[ "$desktop" = sway ] && { swaymsg -q 'for_window [app_id="vekfinder"] floating enable' || fail "sway takes no rule"; }
 /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null \
   || fail "AT-SPI's Python bindings are missing (scripts/packages.sh installs the test packages)"
 "$kit" maps "$work" || fail "cannot make the maps"
 shows_map=0
 [[ " ${cases[*]} " = *" take "* || " ${cases[*]} " = *" request "* ]] && shows_map=1
 [ "$shows_map" = 1 ] && show_wallpaper "$work/map.png"  # while the window is laid out and XWayland checked
-"$kit" layout -d opened >"$layout" || fail "cannot lay out the window"
+# Laid out on the program's platform: Qt's own window frame on GNOME makes a native
+# compact window wider.
+QT_QPA_PLATFORM=$platform "$kit" layout -d opened >"$layout" || fail "cannot lay out the window"
 if [ "$shows_map" = 1 ]; then
   "$kit" cover "$work/map.png" "$work/black.png" 0 0 1920 1080 || fail "cannot make a black picture"
   "$kit" grab "$work/x11-grab.png" >/dev/null || fail "cannot grab through X11"
@@ -520,16 +613,20 @@ write_config
 
 note start
 # Accessibility on, so that the test reads the message boxes' texts.
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$vekfinder" -d >"$artifacts/vekfinder.log" 2>&1 &
+QT_QPA_PLATFORM=$platform QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$vekfinder" -d >"$artifacts/vekfinder.log" 2>&1 &
 app=$!
 expect_compact
+# A native client makes no X11 window: else the checks below are XWayland's.
+[ "$native" = 0 ] || ! xdotool search --pid "$app" >/dev/null 2>&1 || fail "the program runs through XWayland"
 # What the picture shows of the program: its compact window, on GNOME with
 # the frame and the shadow the desktop draws around it: GNOME's up to 27 px
 # wide, Breeze's (KDE) 56 px left and right, 44 above and 68 below.
 shadow=(0 0 0 0)  # left right top bottom
 [ "$desktop" = GNOME ] && shadow=(32 32 32 32)
 [ "$desktop" = KDE ] && shadow=(56 56 44 68)
-window=($((fx - shadow[0])) $((fy - shadow[2])) $((fw + shadow[0] + shadow[1])) $((fh + shadow[2] + shadow[3])))
+# A native window's comes with each picture (window_box).
+[ "$native" = 0 ] \
+  && window=($((fx - shadow[0])) $((fy - shadow[2])) $((fw + shadow[0] + shadow[1])) $((fh + shadow[2] + shadow[3])))
 
 for c in "${cases[@]}"; do
   case $c in

@@ -3,15 +3,31 @@
 #include "instance/x11activate.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QWidget>
 
-void comeForward(QWidget *window, const QVariantMap &platformData)
+ForwardWay forwardWayOf(const Session &session)
+{
+    switch (session.kind) {
+    case SessionKind::X11:
+        return builtWithX11 ? ForwardWay::X11 : ForwardWay::Plain;
+    case SessionKind::Wayland:
+        if (session.xwayland)
+            return builtWithX11 ? ForwardWay::X11 : ForwardWay::Plain;
+        return ForwardWay::Wayland;
+    case SessionKind::Windows:
+    case SessionKind::Offscreen:
+    case SessionKind::Other:
+        break;
+    }
+    return ForwardWay::Plain;
+}
+
+void comeForward(QWidget *window, ForwardWay way, const QVariantMap &platformData)
 {
     QWidget *target = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : window;
-    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+    if (way == ForwardWay::Wayland) {
         // Qt's Wayland window hands the compositor this token with its next
-        // activation request.
+        // activation request (and asks for one of its own without it).
         const QByteArray token = platformData.value(QStringLiteral("activation-token")).toString().toUtf8();
         if (!token.isEmpty())
             qputenv("XDG_ACTIVATION_TOKEN", token);
@@ -21,6 +37,6 @@ void comeForward(QWidget *window, const QVariantMap &platformData)
     target->show();
     target->raise();
     target->activateWindow();
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+    if (way == ForwardWay::X11)
         activateOnX11(target);
 }

@@ -26,9 +26,10 @@ xcb_atom_t atom(xcb_connection_t *c, const char *name)
 void activateOnX11(QWidget *window)
 {
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !window->windowHandle())
+    // The offscreen platform offers the X11 interface with no connection.
+    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+    if (!c || !window->windowHandle())
         return;
-    xcb_connection_t *c = x11->connection();
     const xcb_atom_t active = atom(c, "_NET_ACTIVE_WINDOW");
     if (active == XCB_ATOM_NONE)
         return;

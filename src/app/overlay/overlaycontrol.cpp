@@ -9,8 +9,7 @@
 OverlayControl::OverlayControl(QCheckBox *box, OverlayWay way, QString noWayTip, Maker make, QObject *parent)
     : QObject(parent), box(box), way(way), noWayTip(std::move(noWayTip)), make(std::move(make))
 {
-    watchOverlayAvailability(
-        way, [this](bool on) { setAvailable(on); }, this);
+    watchOverlayAvailability(way, [this](bool on) { setAvailable(on); }, this);
 }
 
 OverlayControl::~OverlayControl() = default;

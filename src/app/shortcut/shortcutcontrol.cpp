@@ -39,8 +39,7 @@ void ShortcutControl::start()
     if (switchesConsole(chosen)) {
         // Queued, as the desktop's own answers are.
         const QString why = Texts::keySwitchesConsole(chosen.toString(QKeySequence::NativeText));
-        QMetaObject::invokeMethod(
-            this, [this, why] { unavailable(why); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, why] { unavailable(why); }, Qt::QueuedConnection);
         return;
     }
     globalKey->bind(chosen);
