@@ -157,4 +157,14 @@ bash "$here/tests/windows/vekfind-maps.sh" "$here/build/src/cli/vekfind" "$here/
 # The tests that need no Linux desktop, cross-built in build-windows-tests/
 # and run under wine through ctest (scripts/windows-tests.sh).
 bash "$here/scripts/windows-tests.sh" "$@"
+# Take Screen's grab under wine on Xvfb against a picture feh shows, on one
+# monitor and on two (tests/windows/capture.sh).
+for monitors in 1 2; do
+  bash "$here/tests/windows/capture.sh" "$monitors" "$here/build-windows-tests" "$here/build/tests/e2e/e2ekit" \
+    "$here/build-windows-tests/capture-$monitors"
+done
+# The key pressed in a Windows game runs the find; "Show on desktop" circles
+# the finds over it and lets a click through (tests/windows/game.sh).
+bash "$here/tests/windows/game.sh" "$here/build-windows/out/vekfinder.exe" "$here/build-windows-tests/standin.exe" \
+  "$here/build/src/cli/vekfind" "$here/build/tests/e2e/e2ekit" "$here/build-windows-tests/game"
 stage_done
