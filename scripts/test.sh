@@ -167,4 +167,8 @@ done
 # the finds over it and lets a click through (tests/windows/game.sh).
 bash "$here/tests/windows/game.sh" "$here/build-windows/out/vekfinder.exe" "$here/build-windows-tests/standin.exe" \
   "$here/build/src/cli/vekfind" "$here/build/tests/e2e/e2ekit" "$here/build-windows-tests/game"
+# A player's road through the window under wine, both finders
+# (tests/windows/road.sh).
+bash "$here/tests/windows/road.sh" "$here/build-windows/out/vekfinder.exe" "$here/build-windows-tests/e2ekit.exe" \
+  "$here/build/src/cli/vekfind" "$here/build/tests/e2e/e2ekit" "$here/build-windows-tests/road"
 stage_done
