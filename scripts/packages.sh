@@ -65,7 +65,11 @@ RUN_PACKAGES=(qt6-qpa-plugins libwayland-client0)
 # icotool (icoutils) packs the icon's sizes into the .ico of vekfinder.exe.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 fonts-wine nsis
   dpkg-dev debian-archive-keyring ninja-build icoutils
-  qt6-base-dev qt6-base-dev-tools qt6-l10n-tools qt6-tools-dev qt6-translations-l10n)
+  qt6-base-dev qt6-base-dev-tools qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
+  # The portable zip (scripts/windows-package.sh) and its test; the test's
+  # German Windows is wine in a de_DE.UTF-8 locale that localedef makes from
+  # the locales package's sources.
+  zip unzip locales)
 # Tests drive real windows on a virtual X server with a window manager.
 TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils x11-xserver-utils feh
   # The fuzz target over the finders: clang with libFuzzer and the sanitizer runtimes.

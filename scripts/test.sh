@@ -15,9 +15,11 @@
 #                file's reader (clang), each run for VEK_FUZZ_SECONDS (default
 #                60) from its seeds in fuzz/corpus and fuzz/footprints;
 #   build-windows/ both programs cross-built for Windows, and vekfind.exe run
-#                under wine against the release build's vekfind;
+#                under wine against the release build's vekfind; the
+#                installer and the zip made, installed and run under wine;
 #   build-windows-tests/ the tests that need no Linux desktop, cross-built
-#                for Windows and run under wine.
+#                for Windows and run under wine, and the Windows build on a
+#                desktop under wine.
 # Arguments go to every ctest run (e.g. -R tst_hostile).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -154,6 +156,11 @@ bash "$here/scripts/windows-qt.sh" >/dev/null
 bash "$here/scripts/windows-build.sh"
 bash "$here/tests/windows/vekfind-maps.sh" "$here/build/src/cli/vekfind" "$here/build/tests/e2e/e2ekit" \
   "$here/build-windows/out/vekfind.exe" "$here/build-windows/vekfind-maps"
+# The installer and the portable zip, made from build-windows/out/, then
+# installed, run, uninstalled and unpacked in a fresh wine prefix on Xvfb.
+bash "$here/scripts/windows-package.sh"
+bash "$here/tests/windows/installer.sh" "$here/build-windows/package" "$here/build-windows/out" \
+  "$here/build/src/cli/vekfind" "$here/build/tests/e2e/e2ekit" "$here/build-windows/installer"
 # The tests that need no Linux desktop, cross-built in build-windows-tests/
 # and run under wine through ctest (scripts/windows-tests.sh).
 bash "$here/scripts/windows-tests.sh" "$@"

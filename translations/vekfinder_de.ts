@@ -528,10 +528,6 @@ Wähle andere Beispiele oder klicke auf „Abbrechen“.</translation>
         <translation>Der VekFinder, der in diesem Ordner läuft, antwortet nicht; es wurde nichts verlangt.</translation>
     </message>
     <message>
-        <source>There is no session bus, so this VekFinder cannot see one already running in this folder; it starts a window of its own.</source>
-        <translation>Es gibt keinen Session-Bus, deshalb sieht dieser VekFinder keinen, der in diesem Ordner schon läuft; er öffnet ein eigenes Fenster.</translation>
-    </message>
-    <message>
         <source>Usage: vekfinder [-d] [--own-folder] [--take-screen | --find]
 Finds the collectible items on the VEK game map on your desktop.
 
@@ -679,6 +675,10 @@ Siehe vekfinder(1).
     <message>
         <source>The search stopped at %1 building sites on this screenshot, more than any map shows: the screenshot and the background differ nearly everywhere. Save a background of this map again.</source>
         <translation>Die Suche hat bei %1 Baustellen auf diesem Screenshot aufgehört, mehr als eine Karte je zeigt: Screenshot und Hintergrund unterscheiden sich fast überall. Speichere den Hintergrund dieser Karte neu.</translation>
+    </message>
+    <message>
+        <source>This VekFinder cannot see whether one already runs in this folder, so it starts a window of its own.</source>
+        <translation>Dieser VekFinder kann nicht sehen, ob in diesem Ordner schon einer läuft; deshalb öffnet er ein eigenes Fenster.</translation>
     </message>
     <message>
         <source>Windows refused the key %1 (error %2), so VekFinder cannot take it. Pick another key with Shortcut… in VekFinder&apos;s window.</source>

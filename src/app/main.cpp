@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vekfinder.h"
-#include "instance/folderlink.h"
+#include "instance/instancelink.h"
 #include "instance/launchoptions.h"
 #include "l10n/translations.h"
 #include "ownfolder.h"
@@ -119,32 +119,32 @@ void printLine(const QString &text)
 // Hands the request to the folder's running VekFinder. Returns the exit
 // status when it did (or could not), or -1 when this start is to run the
 // window itself.
-int handOver(FolderLink &link, const LaunchOptions &options, const QVariantMap &platform)
+int handOver(InstanceLink &link, const LaunchOptions &options, const QVariantMap &platform)
 {
     // The one running may end between the claim and the question: then the
-    // name is free again.
+    // folder is free again.
     for (int attempt = 0; attempt < 5; ++attempt) {
         switch (link.claim()) {
-        case FolderLink::Claim::Owned:
+        case InstanceLink::Claim::Owned:
             return -1;
-        case FolderLink::Claim::NoBus:
+        case InstanceLink::Claim::NoLink:
             if (options.asked)
-                printLine(Texts::noSessionBus());
+                printLine(Texts::noFolderLink());
             return -1;
-        case FolderLink::Claim::Taken:
+        case InstanceLink::Claim::Taken:
             break;
         }
-        const FolderLink::Answer answer = link.ask(options.request, platform);
+        const InstanceLink::Answer answer = link.ask(options.request, platform);
         switch (answer.kind) {
-        case FolderLink::Answer::Accepted:
+        case InstanceLink::Answer::Accepted:
             return 0;
-        case FolderLink::Answer::Refused:
+        case InstanceLink::Answer::Refused:
             printLine(answer.why);
             return 1;
-        case FolderLink::Answer::Silent:
+        case InstanceLink::Answer::Silent:
             printLine(Texts::requestNotAnswered());
             return 1;
-        case FolderLink::Answer::Gone:
+        case InstanceLink::Answer::Gone:
             break;
         }
     }
@@ -190,7 +190,7 @@ int main(int argc, char *argv[])
     heldMessages.clear();
     loadTranslations();
 
-    FolderLink link(QDir::currentPath());
+    InstanceLink link(QDir::currentPath());
     const int handedOver = handOver(link, options, launcher);
     if (handedOver >= 0)
         return handedOver;

@@ -245,12 +245,11 @@ inline QString requestNotAnswered()
     return QCoreApplication::translate(
         "Texts", "The VekFinder running in this folder does not answer; nothing was asked of it.");
 }
-inline QString noSessionBus()
+inline QString noFolderLink()
 {
     return QCoreApplication::translate(
         "Texts",
-        "There is no session bus, so this VekFinder cannot see one already running in this folder; "
-        "it starts a window of its own.");
+        "This VekFinder cannot see whether one already runs in this folder, so it starts a window of its own.");
 }
 inline QString usage()
 {

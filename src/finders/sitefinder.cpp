@@ -137,6 +137,10 @@ VEK_TARGET_AVX2 void diffRow(const QRgb *w, const QRgb *k, QRgb *d, Mask *m, int
         const __m256i packed = _mm256_packs_epi32(lo, hi);
         _mm256_storeu_si256(reinterpret_cast<__m256i *>(m + x), _mm256_permute4x64_epi64(packed, 0xD8));
     }
+    // Clean upper halves before the SSE2 and plain tail. GCC adds this
+    // vzeroupper itself on Linux but left it out for Windows, where the SSE
+    // code after dirty halves made the whole search 1.2 times slower.
+    _mm256_zeroupper();
     diffFrom(w, k, d, m, sse2::diffEights(w, k, d, m, x, width), width);
 }
 

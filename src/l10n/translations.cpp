@@ -41,7 +41,13 @@ QStringList playerLanguages()
 
 QString translationsFolder()
 {
+#ifdef Q_OS_WIN
+    // The zip, the installed program and build-windows/out/ keep them beside
+    // the .exe files.
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/translations");
+#else
     return QCoreApplication::applicationDirPath() + QStringLiteral("/../share/vekfinder/translations");
+#endif
 }
 
 QString loadTranslations(const QString &folder)

@@ -32,7 +32,9 @@ QStringList playerLanguagesOf(LanguageRule rule, const QStringList &uiLanguages,
 QStringList playerLanguages();
 
 // The folder of the program's .qm files: share/vekfinder/translations beside
-// the program's bin folder, installed as in the build tree.
+// the program's bin folder, installed as in the build tree; on Windows
+// translations/ beside the .exe files, where the built-in qt.conf also points
+// Qt for its own qtbase_*.qm.
 QString translationsFolder();
 
 // Installs the program's own translation for the first of playerLanguages()

@@ -3,15 +3,16 @@
 # instance.sh VEKFINDER VEKFIND E2EKIT ARTIFACTS
 #
 # One VekFinder per folder, on a real X desktop (run inside with-xvfb.sh on a
-# 1920x1080 screen with openbox): the script starts a session bus of its own,
-# a game (feh showing the map full screen, with the focus) and the program,
+# 1920x1080 screen with openbox, without a session bus): the script starts a
+# game (feh showing the map full screen, with the focus) and the program,
 # and makes later starts of it as a player, a launcher or a key would. Each
 # case runs in a fresh working folder:
 #
 #   hand-over     a second start in the folder ends with 0 and the first's
 #                 window comes forward; another folder gets a window of its own
 #   at-once-N     two starts at the same moment leave one running
-#   killed        a VekFinder killed outright does not block the next start
+#   killed        a VekFinder killed outright, its socket left behind, does
+#                 not block the next start
 #   find-plain    --find with the game in front: vekfind's results, and the
 #                 full window in front with the finds
 #   find-overlay  the same with "Show on desktop": the circles over the game,
@@ -47,7 +48,6 @@ app=""
 mode="setup"
 step="start"
 started=()  # the VekFinders started in the background, ended with the script
-bus=""
 game=""
 holder=""  # the other program that holds the key
 posX=20 posY=100  # where the window first stands, in a folder without settings
@@ -61,7 +61,6 @@ finish() {
   done
   [ -n "$game" ] && kill "$game" 2>/dev/null
   [ -n "$holder" ] && kill "$holder" 2>/dev/null
-  [ -n "$bus" ] && kill "$bus" 2>/dev/null
   wait 2>/dev/null
   cleanup
 }
@@ -357,12 +356,13 @@ killed() {
   first=$pid
   wait_until 30 shows "$first" || fail "the first VekFinder shows no window"
   kill -KILL "$first"
+  wait "$first" 2>/dev/null
+  [ -n "$(find "$XDG_RUNTIME_DIR" -maxdepth 1 -type s -name 'vekfinder-*')" ] \
+    || fail "the killed VekFinder left no socket behind"
 
-  note "the next start, at once"
-  # Before the bus may have seen the first go.
+  note "the next start"
   run_vekfinder
   next=$pid
-  wait "$first" 2>/dev/null
   wait_until 30 shows "$next" || fail "the next start shows no window of its own: $(window_pids)"
   kill -0 "$next" 2>/dev/null || fail "the next start ended"
 
@@ -550,24 +550,11 @@ find_taken() {
 
 # ---- the fixtures ----
 
-note "the session bus"
-# No service folders: nothing of this machine's is started on it.
-cat >"$work/bus.conf" <<EOF
-<busconfig>
-  <type>session</type>
-  <listen>unix:path=$work/bus</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-EOF
-dbus-daemon --config-file="$work/bus.conf" --nofork --nopidfile >"$artifacts/bus.log" 2>&1 &
-bus=$!
-wait_until 10 test -S "$work/bus" || fail "the session bus did not start: $(cat "$artifacts/bus.log")"
-export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
+note "no session bus"
+# The starts find each other over a socket in the runtime folder (with-xvfb.sh
+# gives each run its own); no bus is needed, and none of this machine's is used.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
+[ -d "${XDG_RUNTIME_DIR:-}" ] || fail "no runtime folder"
 
 note "the maps and the window's measures"
 "$kit" maps "$work" || fail "cannot make the maps"

@@ -10,7 +10,9 @@ command -v wine >/dev/null || { echo "with-wine.sh: wine is missing (scripts/pac
 WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/vek-wine.XXXXXX")
 export WINEPREFIX WINEDEBUG=-all
 # A fresh prefix would offer to install Mono and Gecko; nothing here needs them.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# winemenubuilder would copy each shortcut a program makes into the host's
+# own menus (~/.local/share/applications): off.
+export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
 cleanup() {
   wineserver -k 2>/dev/null
   wineserver -w 2>/dev/null

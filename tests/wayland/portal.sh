@@ -415,24 +415,23 @@ session_vekfinders() {
   done
 }
 
-# The processes that own the program's folder names on the session bus.
-folder_name_owners() {
-  local name
-  for name in $(gdbus call --session -d org.freedesktop.DBus -o /org/freedesktop/DBus \
-    -m org.freedesktop.DBus.ListNames | grep -o "'io\.github\.vekfinder\.VekFinder\.f[0-9a-f]*'" | tr -d "'"); do
-    gdbus call --session -d org.freedesktop.DBus -o /org/freedesktop/DBus \
-      -m org.freedesktop.DBus.GetConnectionUnixProcessID "$name" | sed 's/.*uint32 \([0-9]*\).*/\1/'
+# The processes that hold a folder's lock (vekfinder-HASH.lock in the runtime
+# folder, kept open only by its holder): the first start of each folder.
+folder_lock_holders() {
+  local pid
+  for pid in $(session_vekfinders); do
+    find "/proc/$pid/fd" -lname '*/vekfinder-*.lock' 2>/dev/null | grep -q . && echo "$pid"
   done
 }
 
-# one_vekfinder: the session runs the one VekFinder $app, which owns its
-# folder's name on the bus.
+# one_vekfinder: the session runs the one VekFinder $app, which holds its
+# folder.
 one_vekfinder() {
   local running owners
   running=$(session_vekfinders | tr '\n' ' ')
   [ "$running" = "$app " ] || fail "expected the one VekFinder $app; running: ${running:-none}"
-  owners=$(folder_name_owners | tr '\n' ' ')
-  [ "$owners" = "$app " ] || fail "expected VekFinder $app alone to own a folder's bus name; owners: ${owners:-none}"
+  owners=$(folder_lock_holders | tr '\n' ' ')
+  [ "$owners" = "$app " ] || fail "expected VekFinder $app alone to hold a folder's lock; holders: ${owners:-none}"
 }
 
 # ask_find: `vekfinder --find` in the program's folder, as a desktop's key

@@ -3,7 +3,17 @@
 #include "instance/x11activate.h"
 
 #include <QApplication>
+#include <QLocalSocket>
 #include <QWidget>
+
+#ifdef Q_OS_WIN
+// GetNamedPipeServerProcessId is Vista's; Qt 6 needs Windows 10 anyway.
+#if !defined(_WIN32_WINNT) || _WIN32_WINNT < 0x0A00
+#undef _WIN32_WINNT
+#define _WIN32_WINNT 0x0A00
+#endif
+#include <windows.h>
+#endif
 
 ForwardWay forwardWayOf(const Session &session)
 {
@@ -39,4 +49,16 @@ void comeForward(QWidget *window, ForwardWay way, const QVariantMap &platformDat
     target->activateWindow();
     if (way == ForwardWay::X11)
         activateOnX11(target);
+}
+
+void allowToComeForward(const QLocalSocket &toFirst)
+{
+#ifdef Q_OS_WIN
+    // The socket is a named pipe; its server is the first start.
+    ULONG first = 0;
+    if (GetNamedPipeServerProcessId(reinterpret_cast<HANDLE>(toFirst.socketDescriptor()), &first))
+        AllowSetForegroundWindow(first);
+#else
+    Q_UNUSED(toFirst);
+#endif
 }

@@ -5,6 +5,7 @@
 
 #include <QVariantMap>
 
+class QLocalSocket;
 class QWidget;
 
 // How the window is brought forward on this session, by the kind of window
@@ -23,3 +24,9 @@ ForwardWay forwardWayOf(const Session &session);
 // player asked for it from outside the window (a command, a key), as from a
 // task bar. platformData may carry the launcher's "activation-token".
 void comeForward(QWidget *window, ForwardWay way, const QVariantMap &platformData);
+
+// In a later start, before it asks: lets the VekFinder at the other end of
+// toFirst take the foreground. Windows gives that only to the program the
+// player started last, this one, which may hand it on. Nothing elsewhere:
+// there the launcher's token travels in the request.
+void allowToComeForward(const QLocalSocket &toFirst);

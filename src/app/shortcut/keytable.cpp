@@ -170,6 +170,13 @@ QString xkbKeyName(QKeyCombination combination)
     return namesOf(combination).xkbName;
 }
 
+bool isOneKeyWithModifiers(const QKeySequence &key)
+{
+    constexpr Qt::KeyboardModifiers allowed =
+        Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier | Qt::KeypadModifier;
+    return key.count() == 1 && !(key[0].keyboardModifiers() & ~allowed);
+}
+
 uint8_t windowsKeyOf(QKeyCombination combination)
 {
     return namesOf(combination).windowsKey;

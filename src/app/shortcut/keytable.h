@@ -20,6 +20,10 @@ uint32_t keysymOf(QKeyCombination combination);
 // name for here.
 QString xkbKeyName(QKeyCombination combination);
 
+// Whether key is one key combination whose modifiers are among Ctrl, Alt,
+// Shift, Meta and the keypad flag: what a way of taking a key can take.
+bool isOneKeyWithModifiers(const QKeySequence &key);
+
 // The Windows virtual-key code of the key of combination (of its modifiers
 // only the keypad flag counts): the letters, digits, F1 to F24, the keypad's
 // and the named keys. 0 for the rest, whose codes depend on the keyboard's

@@ -44,14 +44,10 @@ QKeySequence WindowsGlobalKey::bound() const
 QString WindowsGlobalKey::take()
 {
     const QString name = wanted.toString(QKeySequence::NativeText);
-    if (wanted.count() != 1)
+    if (!isOneKeyWithModifiers(wanted))
         return Texts::keyNotSupported(name);
     const QKeyCombination combination = wanted[0];
     const Qt::KeyboardModifiers qtModifiers = combination.keyboardModifiers();
-    constexpr Qt::KeyboardModifiers allowed =
-        Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier | Qt::KeypadModifier;
-    if (qtModifiers & ~allowed)
-        return Texts::keyNotSupported(name);
 
     UINT virtualKey = windowsKeyOf(combination);
     const int key = combination.key();

@@ -165,14 +165,12 @@ QString X11GlobalKey::plan(Grab &grab) const
     xcb_connection_t *c = x11Connection();
     if (!c)
         return Texts::keyNeedsX11(name);
-    if (wanted.count() != 1)
+    if (!isOneKeyWithModifiers(wanted))
         return Texts::keyNotSupported(name);
     const QKeyCombination combination = wanted[0];
     const Qt::KeyboardModifiers qtModifiers = combination.keyboardModifiers();
-    constexpr Qt::KeyboardModifiers allowed =
-        Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier | Qt::KeypadModifier;
     const uint32_t keysym = keysymOf(combination);
-    if ((qtModifiers & ~allowed) || keysym == 0)
+    if (keysym == 0)
         return Texts::keyNotSupported(name);
 
     const KeyboardMap keyboard(c);
