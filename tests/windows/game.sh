@@ -13,6 +13,9 @@
 #   key-overlay  the same with "Show on desktop": the X screen then shows the
 #                game with each find circled and nothing else changed, and a
 #                click on a circle's pixel reaches the game below
+#   find-start   a second start in the folder with --find instead of the key
+#                (one VekFinder per folder, over the local socket): it ends
+#                with 0 and the first one finds, with the same checks
 #
 # Runs itself inside tests/support/with-xvfb.sh and with-wine.sh. Wine sees
 # only keys sent to its own windows, so the key is pressed in a Windows
@@ -63,7 +66,7 @@ work=$(realpath "$work")
 gameWin=""
 vekWin=""
 # The game's lines end in CR LF, as Windows ends a text stream's.
-game_said() { tr -d '\r' <"$work/$mode/game.log" 2>/dev/null | grep -qx "$1"; }
+game_said() { tr -d '\r' 2>/dev/null <"$work/$mode/game.log" | grep -qx "$1"; }
 game_shown() { game_said shown && gameWin=$(xdotool search --onlyvisible --name '^VEK stand-in$'); }
 vek_shown() { vekWin=$(xdotool search --onlyvisible --name "^${title}\$" | head -1) && [ -n "$vekWin" ]; }
 game_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$gameWin" ]; }
@@ -110,11 +113,18 @@ play() {
   "$kit" cover before.png covered.png "${R[@]}" && "$vekfind" covered.png | cmp -s - expected \
     || fail "VekFinder's window at ${R[*]} hides an item"
 
-  xdotool key --window "$gameWin" ctrl+alt+f 2>/dev/null || xdotool key ctrl+alt+f || fail "xdotool cannot press the key"
+  if [ "$mode" = find-start ]; then
+    timeout 60 wine "$vekfinder" --find >second.log 2>&1 </dev/null
+    local rc=$?
+    [ "$rc" -eq 0 ] || fail "the second start with --find ended with $rc: $(cat second.log)"
+    kill -0 "$app" 2>/dev/null || fail "the first VekFinder ended"
+  else
+    xdotool key --window "$gameWin" ctrl+alt+f 2>/dev/null || xdotool key ctrl+alt+f || fail "xdotool cannot press the key"
+  fi
   wait_until 40 results_in || fail "results.dat is not vekfind's lines on the desktop: $(diff <(tr -d '\r' <results.dat 2>&1) expected)"
   sed 's/$/\r/' expected | cmp -s - results.dat || fail "results.dat's lines do not end in CR LF"
   tr -d '\r' <results.dat >results-lf
-  if [ "$mode" = key-plain ]; then
+  if [ "$mode" != key-overlay ]; then
     [ -z "$(marks_window)" ] || fail "marks stand over the desktop without \"Show on desktop\""
   else
     wait_until 30 circled || fail "the desktop does not show the game with each find circled:
@@ -130,3 +140,4 @@ $("$kit" ringed marked.png before.png results-lf "${R[@]}")"
 
 play key-plain
 play key-overlay
+play find-start
