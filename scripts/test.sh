@@ -19,7 +19,10 @@
 #                root made with debootstrap, and the programs tested there;
 #   build-windows/ both programs cross-built for Windows, and vekfind.exe run
 #                under wine against the release build's vekfind; the
-#                installer and the zip made, installed and run under wine.
+#                installer and the zip made, installed and run under wine;
+#   build-windows-tests/ the tests that need no Linux desktop, cross-built
+#                for Windows and run under wine, and the Windows build on a
+#                desktop under wine.
 # Arguments go to every ctest run (e.g. -R tst_hostile).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -172,4 +175,21 @@ bash "$here/tests/windows/vekfind-maps.sh" "$here/build/src/cli/vekfind" "$here/
 bash "$here/scripts/windows-package.sh"
 bash "$here/tests/windows/installer.sh" "$here/build-windows/package" "$here/build-windows/out" \
   "$here/build/src/cli/vekfind" "$here/build/tests/e2e/e2ekit" "$here/build-windows/installer"
+# The tests that need no Linux desktop, cross-built in build-windows-tests/
+# and run under wine through ctest (scripts/windows-tests.sh).
+bash "$here/scripts/windows-tests.sh" "$@"
+# Take Screen's grab under wine on Xvfb against a picture feh shows, on one
+# monitor and on two (tests/windows/capture.sh).
+for monitors in 1 2; do
+  bash "$here/tests/windows/capture.sh" "$monitors" "$here/build-windows-tests" "$here/build/tests/e2e/e2ekit" \
+    "$here/build-windows-tests/capture-$monitors"
+done
+# The key pressed in a Windows game runs the find; "Show on desktop" circles
+# the finds over it and lets a click through (tests/windows/game.sh).
+bash "$here/tests/windows/game.sh" "$here/build-windows/out/vekfinder.exe" "$here/build-windows-tests/standin.exe" \
+  "$here/build/src/cli/vekfind" "$here/build/tests/e2e/e2ekit" "$here/build-windows-tests/game"
+# A player's road through the window under wine, both finders
+# (tests/windows/road.sh).
+bash "$here/tests/windows/road.sh" "$here/build-windows/out/vekfinder.exe" "$here/build-windows-tests/e2ekit.exe" \
+  "$here/build/src/cli/vekfind" "$here/build/tests/e2e/e2ekit" "$here/build-windows-tests/road"
 stage_done

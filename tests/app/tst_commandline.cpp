@@ -2,6 +2,7 @@
 // The command line as main sees it: QApplication takes its own options out
 // first, then only an exact first argument "-d" turns the debug mode on; and
 // a start that fails says why.
+#include "filebytes.h"
 #include "instance/launchoptions.h"
 #include "ownfolder.h"
 #include "texts.h"
@@ -72,13 +73,16 @@ private slots:
         child.start(QCoreApplication::applicationFilePath(), QStringList(childFlag) + arguments);
         QVERIFY(child.waitForFinished(60000));
         QCOMPARE(child.exitCode(), 0);
-        QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0),
+        QCOMPARE(QString::fromUtf8(withNewlines(child.readAllStandardOutput())).section(QLatin1Char('\n'), 0, 0),
                  QStringLiteral("debug=%1").arg(debug ? 1 : 0));
     }
 
     // --own-folder makes and enters the program's data folder before the
     // window reads its settings, wherever the option stands; "-d" still
-    // counts as the first argument.
+    // counts as the first argument. On Linux, where XDG_DATA_HOME and HOME
+    // name it; Windows's is the user's own known folder, which no variable
+    // moves (filesFolder holds its rule).
+#ifdef Q_OS_UNIX
     void ownFolder_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -126,6 +130,7 @@ private slots:
         QVERIFY(QFile::exists(expected + QStringLiteral("/config.cfg")));
         QCOMPARE(QFile::exists(QStringLiteral("config.cfg")), folder.isEmpty());
     }
+#endif
 
     // Where each system keeps the files: Linux in its own folder when asked,
     // Windows also when the installer's marker stands beside the program
@@ -226,11 +231,12 @@ private slots:
         run.start(QStringLiteral(VEKFINDER_PATH), {QStringLiteral("--help")});
         QVERIFY(run.waitForFinished(60000));
         QCOMPARE(run.exitCode(), 0);
-        QCOMPARE(QString::fromUtf8(run.readAllStandardOutput()), Texts::usage());
+        QCOMPARE(QString::fromUtf8(withNewlines(run.readAllStandardOutput())), Texts::usage());
         run.start(QStringLiteral(VEKFINDER_PATH), {QStringLiteral("--find"), QStringLiteral("--take-screen")});
         QVERIFY(run.waitForFinished(60000));
         QCOMPARE(run.exitCode(), 2);
-        QCOMPARE(QString::fromUtf8(run.readAllStandardError()), "vekfinder: " + Texts::twoRequests() + "\n");
+        QCOMPARE(QString::fromUtf8(withNewlines(run.readAllStandardError())),
+                 "vekfinder: " + Texts::twoRequests() + "\n");
         QVERIFY(!QFile::exists(QStringLiteral("config.cfg")));
     }
 
@@ -242,14 +248,21 @@ private slots:
         QTest::addColumn<QString>("platform");
         QTest::addColumn<bool>("noPlugins");
         QTest::addColumn<QString>("said");  // empty: the one line about the display
+                                            // Windows always has its desktop, and its static Qt carries the
+                                            // platform plugins inside the program: no display and no plugin
+                                            // folder to miss.
+#ifdef Q_OS_UNIX
         QTest::newRow("DISPLAY not set") << QString() << QString() << false << QString();
         // Only a build with X11 asks the X display why Qt could not start.
         if (builtWithX11)
             QTest::newRow("DISPLAY unreachable") << QStringLiteral(":987") << QString() << false << QString();
+#endif
         QTest::newRow("unknown platform") << QStringLiteral(":987") << QStringLiteral("nosuchplatform") << false
                                           << QStringLiteral("\"nosuchplatform\"");
+#ifdef Q_OS_UNIX
         QTest::newRow("no plugin folder")
             << QStringLiteral(":987") << QStringLiteral("offscreen") << true << QStringLiteral("\"offscreen\"");
+#endif
     }
 
     void failedStart()

@@ -2,6 +2,7 @@
 // The finds in the window: the list beside the preview holds results.dat's
 // lines, picks a find out in the preview, and the preview keeps the circles
 // until another picture replaces them.
+#include "filebytes.h"
 #include "messageboxes.h"
 #include "plantfootprint.h"
 #include "previewcheck.h"
@@ -47,7 +48,10 @@ std::optional<std::vector<Line>> resultsLines()
     static const QRegularExpression item(QStringLiteral("^Possible (.+) found at (\\d+) (\\d+)$"));
     static const QRegularExpression site(QStringLiteral("^Found something near (\\d+) (\\d+)$"));
     std::vector<Line> lines;
-    for (const QString &text : QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts)) {
+    for (const QByteArray &bytes : textFileLines(f.readAll())) {
+        if (bytes.isEmpty())
+            continue;
+        const QString text = QString::fromUtf8(bytes);
         if (const auto m = item.match(text); m.hasMatch())
             lines.push_back({m.captured(1), QPoint(m.captured(2).toInt(), m.captured(3).toInt())});
         else if (const auto s = site.match(text); s.hasMatch())

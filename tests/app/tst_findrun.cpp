@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "filebytes.h"
 #include "finders/footprintfile.h"
 #include "finders/pixelfinder.h"
 #include "messageboxes.h"
@@ -104,9 +105,9 @@ void TestFindRun::pixelRun()
 
     for (int run = 0; run < 2; ++run) {  // a second run starts from scratch
         A::find(w);
-        QCOMPARE(results(), QByteArray("Possible Kuerbis found at 3 20\n"
-                                       "Possible Scarecrow found at 10 7\n"
-                                       "Possible Candy found at 30 20\n"));
+        QCOMPARE(results(), textLines("Possible Kuerbis found at 3 20\n"
+                                      "Possible Scarecrow found at 10 7\n"
+                                      "Possible Candy found at 30 20\n"));
         QCOMPARE(A::discovered(w), 3);
         QCOMPARE(A::ui(w)->countlabel->text(), QStringLiteral("3"));
     }
@@ -138,7 +139,7 @@ void TestFindRun::siteRun()
     MessageCatcher modals;
     A::find(w);
     QCOMPARE(modals.texts, QStringList());
-    QCOMPARE(results(), QByteArray("Found something near 17 14\n"));
+    QCOMPARE(results(), textLines("Found something near 17 14\n"));
     QCOMPARE(A::ui(w)->countlabel->text(), QStringLiteral("1"));
     QCOMPARE(A::discovered(w), 1);
     QCOMPARE(QColor(A::workImage(w).pixel(17 + 18, 14)), QColor(255, 0, 0));
@@ -202,8 +203,14 @@ void TestFindRun::unwritableResults()
     QCOMPARE(A::ui(w)->countlabel->text(), QStringLiteral("1"));
     QVERIFY(A::ui(w)->screenlabel->hasPicture());
     QCOMPARE(modals.texts.size(), 1);
+    // Windows refuses to open a folder as a file with "permission denied".
+#ifdef Q_OS_WIN
+    const int folderError = EACCES;
+#else
+    const int folderError = EISDIR;
+#endif
     QVERIFY2(modals.texts[0].contains(QStringLiteral("results.dat"))
-                 && modals.texts[0].contains(QString::fromLocal8Bit(strerror(EISDIR))),
+                 && modals.texts[0].contains(QString::fromLocal8Bit(strerror(folderError))),
              qPrintable(modals.texts[0]));
 }
 
@@ -265,18 +272,18 @@ void TestFindRun::footprintFile()
     A::setScreen(w, screen);
     A::setMethod(w, 0);
     A::find(w);
-    QCOMPARE(results(), QByteArray("Possible Bell found at 12 12\nPossible Brass bell found at 12 12\n"));
+    QCOMPARE(results(), textLines("Possible Bell found at 12 12\nPossible Brass bell found at 12 12\n"));
     QCOMPARE(modals.take(), QStringList());  // unchanged since start: not said again
 
     QVERIFY(writeFile(file, bellEntry("Tin bell")));
     A::find(w);
-    QCOMPARE(results(), QByteArray("Possible Bell found at 12 12\nPossible Tin bell found at 12 12\n"));
+    QCOMPARE(results(), textLines("Possible Bell found at 12 12\nPossible Tin bell found at 12 12\n"));
     QCOMPARE(modals.take(), QStringList());
     QCOMPARE(A::ui(w)->pixel_label->text(), Texts::pixelNote(1));
 
     QVERIFY(writeFile(file, "item Tin bell\nhits 9\n"));
     A::find(w);
-    QCOMPARE(results(), QByteArray("Possible Bell found at 12 12\n"));
+    QCOMPARE(results(), textLines("Possible Bell found at 12 12\n"));
     QCOMPARE(modals.take().size(), 1);
     QCOMPARE(A::ui(w)->pixel_label->text(),
              QStringLiteral("using footprints of 9 items\n(halloween & christmas included)"));
@@ -286,7 +293,7 @@ void TestFindRun::footprintFile()
     QCOMPARE(A::ui(w)->pixel_label->text(), Texts::pixelNote(2));
     QVERIFY(QFile::remove(file));
     A::find(w);
-    QCOMPARE(results(), QByteArray("Possible Bell found at 12 12\n"));
+    QCOMPARE(results(), textLines("Possible Bell found at 12 12\n"));
     QCOMPARE(A::ui(w)->pixel_label->text(), Texts::pixelNote(0));
     QVERIFY(!QFile::exists(file));  // never written back
     QCOMPARE(modals.take(), QStringList());
@@ -330,7 +337,7 @@ void TestFindRun::tooLooseItems()
     A::find(w);
     QCOMPARE(modals.take(), QStringList{sentences.join(QLatin1Char('\n'))});
 
-    const QList<QByteArray> lines = results().split('\n');
+    const QList<QByteArray> lines = textFileLines(results());
     QCOMPARE(lines.size() - 1, loose * pixelFindCap + 4);
     QCOMPARE(A::discovered(w), loose * pixelFindCap + 4);
     QByteArray bells;
@@ -369,7 +376,7 @@ void TestFindRun::tooManyFinds()
         expected << QStringLiteral("Stripe %1").arg(i);
     expected << Texts::moreTooMany(23 - footprintListedInMessage);
     QCOMPARE(modals.take(), QStringList{expected.join(QLatin1Char('\n'))});
-    const QList<QByteArray> lines = results().split('\n');
+    const QList<QByteArray> lines = textFileLines(results());
     QCOMPARE(lines.size() - 1, runFindCap);
     QCOMPARE(A::discovered(w), runFindCap);
     // 22 stripes whole, then 4376 = 8 x 494 + 424 places of stripe 22.

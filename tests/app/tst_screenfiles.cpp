@@ -140,12 +140,14 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("directoryInTheWay");  // else: the disk fills up
         QTest::addColumn<QString>("message");
+#ifdef VEK_HAVE_FILE_SIZE_LIMIT
         QTest::newRow("Save Screen, disk full")
             << "debugsaveButton"
             << "screen.png" << false << "Could not write screen.png: File too large.";
         QTest::newRow("Save as BG, disk full")
             << "savebgButton"
             << "background.png" << false << "Could not write background.png: File too large.";
+#endif
         QTest::newRow("Save as BG, directory")
             << "savebgButton"
             << "background.png" << true << "Could not write background.png: Filename refers to a directory.";
@@ -165,7 +167,9 @@ private slots:
         }
         setScreen(w(), noiseImage(QSize(200, 150), 15));
         {
+#ifdef VEK_HAVE_FILE_SIZE_LIMIT
             FileSizeLimit limit(4096);
+#endif
             w().findChild<QPushButton *>(button)->click();
         }
         QCOMPARE(messages->texts, QStringList{message});

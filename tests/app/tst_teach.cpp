@@ -3,6 +3,7 @@
 // the footprint learned and appended to footprints.txt, found from the next
 // find on; a taught item taken out again. Every step can be cancelled, and a
 // failure is said and changes nothing.
+#include "filebytes.h"
 #include "itemmap.h"
 #include "messageboxes.h"
 #include "shownwindow.h"
@@ -67,8 +68,8 @@ std::vector<QPoint> reported(const QString &name)
     if (!f.open(QIODevice::ReadOnly))
         return at;
     const QRegularExpression line(QStringLiteral("^Possible (.+) found at (\\d+) (\\d+)$"));
-    for (const QString &text : QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts))
-        if (const auto m = line.match(text); m.hasMatch() && m.captured(1) == name)
+    for (const QByteArray &text : textFileLines(f.readAll()))
+        if (const auto m = line.match(QString::fromUtf8(text)); m.hasMatch() && m.captured(1) == name)
             at.push_back({m.captured(2).toInt(), m.captured(3).toInt()});
     std::sort(at.begin(), at.end(),
               [](QPoint a, QPoint b) { return std::pair(a.x(), a.y()) < std::pair(b.x(), b.y()); });
@@ -266,8 +267,11 @@ private slots:
                                            << "The item could not be learned.";
         QTest::newRow("file cannot be read") << "directory"
                                              << "footprints.txt was not changed:";
+#ifdef Q_OS_UNIX
+        // A link to nowhere; Windows's QFile::link makes a shortcut file instead.
         QTest::newRow("file cannot be written") << "dangling"
                                                 << "footprints.txt was not changed:";
+#endif
         QTest::newRow("name added meanwhile") << "meanwhile"
                                               << "there is already an item named 'Glitter Egg'";
         // The new entry would stand past the items the reader takes.

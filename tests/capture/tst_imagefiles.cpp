@@ -62,10 +62,12 @@ private slots:
         QTest::addColumn<QImage>("image");
         QTest::addColumn<int>("sizeLimit");  // 0: none
         QTest::addColumn<QString>("reason");
+#ifdef VEK_HAVE_FILE_SIZE_LIMIT
         QTest::newRow("disk full part way")
             << "background.png" << noiseImage(QSize(200, 200), 5) << 4096 << "File too large";
         QTest::newRow("disk full near the end")
             << "background.png" << noiseImage(QSize(40, 40), 5) << 4096 << "File too large";
+#endif
         QTest::newRow("no image") << "background.png" << QImage() << 0 << "there is no image to write";
         QTest::newRow("unknown format") << "background.xyz" << noiseImage(QSize(8, 8), 6) << 0
                                         << "the image format \"xyz\" is not supported";
@@ -80,9 +82,13 @@ private slots:
         QVERIFY(putBytes(file, previous));
         QString error;
         {
+#ifdef VEK_HAVE_FILE_SIZE_LIMIT
             std::unique_ptr<FileSizeLimit> limit;
             if (sizeLimit > 0)
                 limit = std::make_unique<FileSizeLimit>(rlim_t(sizeLimit));
+#else
+            QCOMPARE(sizeLimit, 0);
+#endif
             error = writeImageFile(file, image);
         }
         QCOMPARE(error, reason);

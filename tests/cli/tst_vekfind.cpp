@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "filebytes.h"
 #include "finders/footprintfile.h"
 #include "finders/pixelfinder.h"
 #include "itemmap.h"
@@ -15,7 +16,9 @@
 #include <cerrno>
 #include <cstring>
 
+#ifdef Q_OS_UNIX
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -26,7 +29,7 @@ struct Run {
 };
 
 // Runs vekfind in the working folder with no display and no platform chosen;
-// as the user nobody when the test runs as root, who may read anything.
+// on Linux as the user nobody when the test runs as root, who may read anything.
 Run vekfind(const QStringList &args, bool unprivileged = false)
 {
     QProcess p;
@@ -35,14 +38,22 @@ Run vekfind(const QStringList &args, bool unprivileged = false)
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     p.setProcessEnvironment(env);
-    if (unprivileged && ::geteuid() == 0)
+#ifdef Q_OS_UNIX
+    if (unprivileged && ::geteuid() == 0) {
         p.start(QStringLiteral("setpriv"),
                 QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", QStringLiteral(VEKFIND_PATH)} + args);
-    else
+    } else {
         p.start(QStringLiteral(VEKFIND_PATH), args);
+    }
+#else
+    Q_UNUSED(unprivileged);
+    p.start(QStringLiteral(VEKFIND_PATH), args);
+#endif
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
         return {};
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+    // Standard error is text; standard output is written in binary, the same
+    // bytes on every system.
+    return {p.exitCode(), p.readAllStandardOutput(), withNewlines(p.readAllStandardError())};
 }
 
 QImage screenWithItems()
@@ -114,10 +125,12 @@ void TestVekfind::initTestCase()
     QVERIFY(junk.open(QIODevice::WriteOnly));
     junk.write("not an image");
     QVERIFY(QDir().mkdir("folder.png"));
+#ifdef Q_OS_UNIX
     QVERIFY(QFile::copy("items.png", "secret.png"));
     QVERIFY(QFile::setPermissions("secret.png", QFileDevice::WriteOwner));
     // Lets nobody into the folder, to meet the file's own permission.
     QVERIFY(QFile::setPermissions(".", QFile::permissions(".") | QFileDevice::ExeOther));
+#endif
     QFile footprints("bells.txt");
     QVERIFY(footprints.open(QIODevice::WriteOnly));
     footprints.write("# a good bell, a bad one and a good one\n" + bellEntry("Brass bell")
@@ -158,7 +171,7 @@ void TestVekfind::outputFiles()
     QCOMPARE(r.out, QByteArray());
     QFile results("r.txt");
     QVERIFY(results.open(QIODevice::ReadOnly));
-    QCOMPARE(results.readAll(), pixelLines);
+    QCOMPARE(results.readAll(), textLines(pixelLines));
     const QImage marked("marked.png");
     QCOMPARE(marked.size(), QSize(50, 40));
     QCOMPARE(QColor(marked.pixel(20 + 18, 10)), QColor(255, 0, 0));    // Kessel, red
@@ -191,8 +204,11 @@ void TestVekfind::failures_data()
                                   << false;
     QTest::newRow("image is a folder") << QStringList{"folder.png"} << 1
                                        << "vekfind: folder.png: " + QString::fromLocal8Bit(strerror(EISDIR)) << false;
+#ifdef Q_OS_UNIX
+    // Windows keeps a file from its reader by an access list, not by its mode.
     QTest::newRow("image not readable") << QStringList{"secret.png"} << 1
                                         << "vekfind: secret.png: " + QString::fromLocal8Bit(strerror(EACCES)) << true;
+#endif
     QTest::newRow("missing background") << QStringList{"--method", "site", "--background", "nobg.png", "site.png"} << 1
                                         << "vekfind: nobg.png: File not found" << false;
     QTest::newRow("background is a folder")
@@ -203,9 +219,12 @@ void TestVekfind::failures_data()
         << "vekfind: wide-bg.png: Background file has wrong resolution!" << false;
     QTest::newRow("results into a missing folder")
         << QStringList{"--results", "no/such/dir.txt", "items.png"} << 1 << "vekfind: no/such/dir.txt: " << false;
+#ifdef Q_OS_UNIX
     // Opens, but the lines cannot be flushed: the failure shows at the close.
+    // Windows has no device that is always full.
     QTest::newRow("results onto a full device")
         << QStringList{"--results", "/dev/full", "items.png"} << 1 << "vekfind: /dev/full: " << false;
+#endif
     QTest::newRow("no image") << QStringList() << 2 << "vekfind: " << false;
     QTest::newRow("two images") << QStringList{"items.png", "site.png"} << 2 << "vekfind: " << false;
     QTest::newRow("unknown method") << QStringList{"--method", "blob", "items.png"} << 2 << "vekfind: " << false;
@@ -322,7 +341,9 @@ void TestVekfind::tooLooseItem_data()
     QTest::addColumn<QString>("results");
     QTest::addColumn<int>("exitCode");
     QTest::newRow("to standard output") << QString() << 3;
+#ifdef Q_OS_UNIX
     QTest::newRow("onto a full device") << "/dev/full" << 1;
+#endif
 }
 
 void TestVekfind::tooLooseItem()

@@ -63,7 +63,11 @@
 #include <QTest>
 #include <QWindow>
 
+// The X server's parts (wallpaper, released, holdkey) are X11's; the Windows
+// build (tests/windows) lays out and measures the Windows window.
+#ifdef VEKFINDER_X11
 #include <xcb/xcb.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -582,6 +586,7 @@ int teaching(const QString &out)
     return drawn && save(onScreen(w->frameGeometry()), out) && preview->pickedPoints().size() == 2 ? 0 : 1;
 }
 
+#ifdef VEKFINDER_X11
 xcb_atom_t atom(xcb_connection_t *c, const char *name)
 {
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
@@ -610,6 +615,7 @@ int wallpaper(const QString &path)
     window.show();
     return QCoreApplication::exec();
 }
+#endif
 
 int usage()
 {
@@ -623,6 +629,7 @@ int usage()
 
 }  // namespace
 
+#ifdef VEKFINDER_X11
 // A window manager moving a window holds the pointer grab until it has seen
 // the button go up; a click sent before then goes to it, not to the window.
 // The grab is free once a grab of our own succeeds.
@@ -703,13 +710,16 @@ static int holdKey()
         std::free(event);
     return 0;
 }
+#endif
 
 int main(int argc, char *argv[])
 {
+#ifdef VEKFINDER_X11
     if (argc == 2 && std::strcmp(argv[1], "released") == 0)
         return waitForPointerRelease();
     if (argc == 2 && std::strcmp(argv[1], "holdkey") == 0)
         return holdKey();
+#endif
     if (argc < 2)
         return usage();
     const QString command = QString::fromLocal8Bit(argv[1]);
@@ -741,10 +751,12 @@ int main(int argc, char *argv[])
         QApplication app(argc, argv);
         return argc > 2 ? boxSize(QString::fromLocal8Bit(argv[2])) : usage();
     }
+#ifdef VEKFINDER_X11
     if (command == QLatin1String("wallpaper")) {
         QApplication app(argc, argv);
         return argc == 3 ? wallpaper(QString::fromLocal8Bit(argv[2])) : usage();
     }
+#endif
     // Only the grab needs the display; image work runs anywhere.
     const bool grab = command == QLatin1String("grab");
     std::unique_ptr<QCoreApplication> app(grab ? new QGuiApplication(argc, argv) : new QCoreApplication(argc, argv));

@@ -19,7 +19,13 @@
 
 #include <optional>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+// windows.h first
+#include <psapi.h>
+#else
 #include <sys/resource.h>
+#endif
 
 using A = VekFinderTestAccess;
 
@@ -27,11 +33,18 @@ namespace {
 
 const QByteArray otherGroup = "\n[OTHER]\nanswer=42\n";
 
-long maxRssKiB(int who)
+// The most memory this process has held so far.
+long peakMemoryKiB()
 {
+#ifdef Q_OS_WIN
+    PROCESS_MEMORY_COUNTERS counters{};
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return long(counters.PeakWorkingSetSize / 1024);
+#else
     rusage usage{};
-    getrusage(who, &usage);
+    getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+#endif
 }
 
 bool onSomeScreen(const QRect &r)
@@ -128,7 +141,9 @@ private slots:
             QVERIFY(onSomeScreen(w.frameGeometry()));
             QVERIFY(w.width() >= w.minimumWidth() && w.height() >= w.minimumHeight());
             A::setCompactMode(w, true);
-            QCOMPARE(w.size(), VekFinder::compactSize);
+            // The compact size the form's texts need (wider than compactSize
+            // where the style's buttons are, as in Windows's style).
+            QCOMPARE(w.size(), w.compactWindowSize());
             QCOMPARE(messages.take(), QStringList());
         }
         QSettings after(QStringLiteral("config.cfg"), QSettings::IniFormat);
@@ -205,7 +220,7 @@ private slots:
         MessageCatcher messages;
         TestWindow window(true);
         VekFinder &w = window.w;
-        const long before = maxRssKiB(RUSAGE_SELF);
+        const long before = peakMemoryKiB();
 
         A::ui(w)->debugloadButton->click();
         QStringList texts = messages.take();
@@ -221,7 +236,7 @@ private slots:
 
         // Qt's reader refuses images beyond its allocation limit (128 MiB in
         // Qt 6.4) before decoding; the claims ask for gigabytes.
-        const long grownMiB = (maxRssKiB(RUSAGE_SELF) - before) / 1024;
+        const long grownMiB = (peakMemoryKiB() - before) / 1024;
         QVERIFY2(grownMiB < 256, qPrintable(QStringLiteral("peak memory grew by %1 MiB").arg(grownMiB)));
     }
 
@@ -291,7 +306,7 @@ private slots:
         A::setScreen(w, screenImage);
         A::setMethod(w, 0);
         A::find(w);
-        QCOMPARE(fileBytes("results.dat"), QByteArray("Possible Bell found at 12 12\n"));
+        QCOMPARE(fileBytes("results.dat"), textLines("Possible Bell found at 12 12\n"));
         QCOMPARE(texts.size(), 1);  // unchanged since start: not said again
         QCOMPARE(fileBytes("footprints.txt"), text);
     }

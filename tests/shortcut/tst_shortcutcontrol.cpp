@@ -68,6 +68,7 @@ struct Fixture {
     }
 };
 
+#ifdef Q_OS_UNIX
 // What the desktop's shell prints running command.
 QString runInShell(const QString &command)
 {
@@ -76,6 +77,7 @@ QString runInShell(const QString &command)
     sh.waitForFinished(10000);
     return QString::fromUtf8(sh.readAllStandardOutput());
 }
+#endif
 
 }  // namespace
 
@@ -223,6 +225,9 @@ private slots:
     // The command, run by a shell as the desktop runs it, starts the program
     // in the player's folder (here one with a quote and a space in its name)
     // with --find, so that it asks that folder's VekFinder.
+    // The command a Linux desktop binds to the key: a shell line, and the
+    // folder of XDG_DATA_HOME. On Windows the program takes the key itself.
+#ifdef Q_OS_UNIX
     void commandReachesTheFolder()
     {
         QTemporaryDir scratch;
@@ -249,6 +254,7 @@ private slots:
         Fixture f(GlobalKeyWay::GnomeCommand);
         QVERIFY2(f.control->command().endsWith(" --own-folder --find"), qPrintable(f.control->command()));
     }
+#endif
 };
 
 QTEST_MAIN(TestShortcutControl)

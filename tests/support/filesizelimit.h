@@ -2,8 +2,15 @@
 #pragma once
 
 // A cap on the size of the files the test writes, for writes that must fail.
+// Windows caps no process's file sizes: there the rows that fill the disk are
+// left out (VEK_HAVE_FILE_SIZE_LIMIT is not defined).
+#include <QtGlobal>
+
+#ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
+
+#define VEK_HAVE_FILE_SIZE_LIMIT
 
 // Writes beyond limit bytes fail (EFBIG) while this lives, even as root.
 class FileSizeLimit
@@ -22,3 +29,4 @@ public:
 private:
     rlimit old{};
 };
+#endif
