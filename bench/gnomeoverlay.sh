@@ -28,7 +28,7 @@ for count in 1 2; do
   for run in $(seq "$runs"); do
     echo "== $count monitor(s), run $run of $runs"
     (cd "$root" && tests/support/with-gnome.sh \
-      --extension data/gnome-shell/vekfinder-circles@vekfinder.github.io "${monitors[@]}" "$bench") \
+      --circles "${monitors[@]}" "$bench") \
       | tee "$out/$count-$run"
     [ "${PIPESTATUS[0]}" -eq 0 ] || failed=1
   done

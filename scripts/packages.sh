@@ -18,6 +18,9 @@ case $DEBIAN_RELEASE in
     KDE_PORTAL_PACKAGES=(qt6-wayland qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
       qml6-module-qtquick-templates qml6-module-org-kde-kirigami)
     PLASMA_QML_QT=qt6
+    # libqt6gui6 recommends these two on Debian 13 as well, so apt installs
+    # them with the package: the SVG image plugin and the Wayland platform.
+    QT_RECOMMENDED_PACKAGES=(qt6-svg-plugins qt6-wayland)
     ;;
   *)
     DEBIAN_RELEASE_NAME="Debian 12 (bookworm)"
@@ -29,6 +32,7 @@ case $DEBIAN_RELEASE in
     KDE_PORTAL_PACKAGES=(qtwayland5 qml-module-org-kde-kirigami2 qml-module-qtquick-controls2 qml-module-qtquick-layouts
       qml-module-qtgraphicaleffects qml-module-qtquick-window2)
     PLASMA_QML_QT=qt5
+    QT_RECOMMENDED_PACKAGES=()
     ;;
 esac
 # The format stage's clang-format: one version on both releases (Debian 12
@@ -96,8 +100,8 @@ TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils x11-xserver-utils feh
   # platform theme gives Qt GNOME's look and font; the form tests run under
   # it with GNOME's font (Cantarell) and under KDE's settings with its font
   # (Noto Sans). libqt6core6's translations give Qt's own German, which the
-  # tests in German read.
-  qt6-gtk-platformtheme qt6-translations-l10n fonts-cantarell fonts-noto-core
+  # tests in German read. Debian 13's libqt6gui6 recommends more (above).
+  qt6-gtk-platformtheme qt6-translations-l10n fonts-cantarell fonts-noto-core "${QT_RECOMMENDED_PACKAGES[@]}"
   # A headless sway desktop with its screenshot portal: xdg-desktop-portal offers
   # screenshots only with an Access backend (-gtk) beside -wlr, and -wlr needs a
   # running pipewire.

@@ -123,9 +123,14 @@ export LSAN_OPTIONS="suppressions=$here/scripts/lsan.supp:print_suppressions=0"
 cmake -S "$here" -B "$here/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEKFINDER_SANITIZE=ON \
   -DVEKFINDER_ASSERTIONS=ON -DVEKFINDER_BUILD_BENCH=OFF >/dev/null
 cmake --build "$here/build-asan" --parallel "$jobs"
+# Debian 13's Qt is unwound only to its first frame by the fast unwinder, so
+# a leak of Qt's own there names no caller a suppression could match: its
+# stacks are unwound whole, at some cost in time (the fuzzers keep the fast way).
+unwind=""
+[ "$DEBIAN_RELEASE" = "debian trixie" ] && unwind=":fast_unwind_on_malloc=0"
 # The Wayland desktop roads run once, in the release stage: the portal code
 # they drive runs here under tst_portalcapture's stand-in portal.
-(cd "$here/build-asan" && ctest --output-on-failure --parallel "$jobs" -LE '^wayland$' "$@")
+(cd "$here/build-asan" && ASAN_OPTIONS="$ASAN_OPTIONS$unwind" ctest --output-on-failure --parallel "$jobs" -LE '^wayland$' "$@")
 stage_done
 
 stage fuzz

@@ -104,13 +104,18 @@ done
 
 # The other ways players set the language, each alone: LC_MESSAGES and LANG
 # as their locale, LANGUAGE over them; a messages locale of C or POSIX keeps
-# English, as it does in gettext programs.
+# English, as it does in gettext programs. The locales named need not exist
+# on the machine: the C library then keeps "C", which Qt switches to C.UTF-8,
+# silently in Debian 12's Qt 6.4, with a note on standard error in Debian 13's
+# Qt 6.8 (for LC_ALL=C too). That note is Qt's about the machine, not a line
+# of vekfind's, and is left out.
 step="locale variables"
+qtLocaleNote='/^Detected locale ".*", which is not UTF-8\.$/,/^for more information\.$/d'
 for setting in "de LANG=C.UTF-8 LC_MESSAGES=de_DE.UTF-8" "de LANG=de_DE.UTF-8" "de LANG=en_US.UTF-8 LANGUAGE=de" \
   "fr LANG=de_DE.UTF-8 LC_MESSAGES=en_US.UTF-8" "fr LANG=de_DE.UTF-8 LC_ALL=C LANGUAGE=de" "fr LANGUAGE=de"; do
   language=${setting%% *}
   read -ra variables <<<"${setting#* }"
-  line=$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG "${variables[@]}" "$vekfind" nosuch.png 2>&1)
+  line=$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG "${variables[@]}" "$vekfind" nosuch.png 2>&1 | sed "$qtLocaleNote")
   [ "$line" = "${missing[$language]}" ] || fail "with ${setting#* } vekfind says: $line"
 done
 

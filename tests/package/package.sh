@@ -171,7 +171,9 @@ run_from_menu() {
   [ "$(readlink "/proc/$app/cwd")" = "$folder" ] \
     || fail "from the menu vekfinder runs in $(readlink "/proc/$app/cwd"), expected $folder"
   xdotool windowactivate --sync "$win" key --clearmodifiers alt+F4 2>/dev/null
-  wait_until 30 app_ended || fail "vekfinder did not end when its window closed"
+  # A window that stays open fails here, then ends, rather than holding the
+  # wait below until the test's timeout.
+  wait_until 30 app_ended || { fail "vekfinder did not end when its window closed: $(cat "$work/app.log")"; kill "$app"; }
   wait "$app"
   local status=$?
   app=""

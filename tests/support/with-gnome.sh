@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# with-gnome.sh [--extension FOLDER]... [--monitor WxH[@SCALE]]... [--logical] COMMAND...:
+# with-gnome.sh [--circles] [--extension FOLDER]... [--monitor WxH[@SCALE]]... [--logical] COMMAND...:
 # runs COMMAND inside a private headless GNOME Shell session (virtual
 # monitors side by side, by default one of 1920x1080, XWayland on) with its
 # own session and system buses and the screenshot portal (xdg-desktop-portal
 # with the -gnome backend; GNOME Shell itself asks for the permission), then
 # ends every process the session started, whatever COMMAND did. A monitor's
 # SCALE (default 1) is set once the shell is up; the layout counts physical
-# pixels, as GNOME's does by default, or with --logical logical ones, as with
-# GNOME's experimental fractional scaling.
+# pixels, as Debian 12's GNOME does by default, or with --logical logical
+# ones, as with GNOME's fractional scaling (Debian 13's default).
 # Screenshots are allowed in the permission store, as once the player has
 # answered "Allow" (a test that wants "Deny" stores "no" itself).
 #
@@ -29,13 +29,20 @@
 # It starts in the overview: a small extension (made below) leaves it once
 # the shell is up, and writes the session's display names for this script.
 # Each --extension FOLDER (named by its extension's uuid) is installed and
-# enabled with it: the shell finds extensions only when it starts.
+# enabled with it: the shell finds extensions only when it starts. --circles
+# installs the circles extension of data/gnome-shell in the form this shell
+# loads (GNOME 43 and 44's, or 45 and later's).
 set -u
 extra_extensions=()
+circles=false
 monitors=()
 logical=false
 while :; do
   case ${1:-} in
+    --circles)
+      circles=true
+      shift
+      ;;
     --extension)
       extra_extensions+=("$(cd "${2:?--extension needs a folder}" && pwd)") || exit 1
       shift 2
@@ -89,6 +96,14 @@ const Main = imports.ui.main;"
   extension_tail="function init() {
     return new TestSession();
 }"
+fi
+circles_forms="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../data/gnome-shell" && pwd)"
+if [ "$circles" = true ]; then
+  if [ "$shell_major" -ge 45 ]; then
+    extra_extensions+=("$circles_forms/45/vekfinder-circles@vekfinder.github.io")
+  else
+    extra_extensions+=("$circles_forms/vekfinder-circles@vekfinder.github.io")
+  fi
 fi
 extension=vek-session@vekfinder.test
 mkdir -p "$HOME/.local/share/gnome-shell/extensions/$extension"
@@ -198,11 +213,11 @@ org.gnome.desktop.notifications show-banners false
 SETTINGS
 
 # Fractional scaling, an experimental feature of mutter's, lays the desktop
-# out in logical pixels.
-if $logical; then
-  gsettings set org.gnome.mutter experimental-features "['scale-monitor-framebuffer']" \
-    || session_fail "cannot turn on the logical layout"
-fi
+# out in logical pixels. Debian 12's GNOME has it off by default and Debian
+# 13's on (with xwayland-native-scaling), so the layout is set either way.
+features="[]"
+$logical && features="['scale-monitor-framebuffer']"
+gsettings set org.gnome.mutter experimental-features "$features" || session_fail "cannot set the layout's mode"
 # XWayland's socket folder, as X servers expect it: mutter makes a missing
 # one with a mode it then refuses.
 if [ ! -d /tmp/.X11-unix ]; then

@@ -244,10 +244,12 @@ QString differenceFromExpected(const QImage &grab, const QImage &before, const Q
     return {};
 }
 
-// Commits of surfaces in the log of the program's Wayland requests.
+// Commits of surfaces in the log of the program's Wayland requests. libwayland
+// 1.21 (Debian 12) names an object "wl_surface@12", 1.23 (Debian 13)
+// "wl_surface#12", with the queue's name before the arrow.
 int count(const QString &log, const char *request)
 {
-    return int(log.count(QRegularExpression(QStringLiteral("-> wl_surface@\\d+\\.%1\\(").arg(request))));
+    return int(log.count(QRegularExpression(QStringLiteral("-> wl_surface[@#]\\d+\\.%1\\(").arg(request))));
 }
 
 }  // namespace

@@ -120,6 +120,11 @@ private slots:
     {
         QVERIFY2(pointerBox().isValid(), "not in with-kwin.sh's session");
         QVERIFY2(LayerShellOverlay::offered(), "KWin offers no layer shell");
+        // Every check below reads KWin's pictures. KWin 6 (Debian 13) without
+        // a DRM render node (/dev/dri/renderD*) composites with QPainter, and
+        // then has no screenshot effect and serves the portal no picture.
+        QVERIFY2(!portalShot().isNull(),
+                 "KWin gives the portal no picture (KWin 6 takes none without a DRM render node)");
     }
 
     // The marks in every style, one at the output's edge, the second one

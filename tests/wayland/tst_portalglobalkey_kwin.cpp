@@ -14,6 +14,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QDBusReply>
 #include <QSignalSpy>
 #include <QtTest>
@@ -27,11 +28,6 @@
 namespace {
 
 const QString kglobalaccel = QStringLiteral("org.kde.kglobalaccel");
-// Where Plasma files the key: the portal names the component after the
-// session when it knows no application id, as here. kglobalaccel finds a
-// shortcut by all four names, the friendly ones too.
-const QStringList actionId{PortalGlobalKey::sessionToken, PortalGlobalKey::shortcutId, PortalGlobalKey::sessionToken,
-                           Texts::portalKeyDescription()};
 
 QDBusMessage kglobalaccelCall(const QString &method, const QList<QVariant> &arguments)
 {
@@ -40,10 +36,29 @@ QDBusMessage kglobalaccelCall(const QString &method, const QList<QVariant> &argu
     return QDBusConnection::sessionBus().call(call);
 }
 
+// Where Plasma files the key: the portal names the component after the
+// session when it knows no application id, as here: Plasma 5 (Debian 12) by
+// the session's token, Plasma 6 (Debian 13) by "token_" and the token. Once
+// the key is filed, kglobalaccel lists the component.
+QString component()
+{
+    const QString plasma6 = QStringLiteral("token_") + PortalGlobalKey::sessionToken;
+    const QDBusReply<QList<QDBusObjectPath>> reply = kglobalaccelCall("allComponents", {});
+    if (reply.isValid() && reply.value().contains(QDBusObjectPath("/component/" + plasma6)))
+        return plasma6;
+    return PortalGlobalKey::sessionToken;
+}
+
+// kglobalaccel finds a shortcut by all four names, the friendly ones too.
+QStringList actionId()
+{
+    return {component(), PortalGlobalKey::shortcutId, component(), Texts::portalKeyDescription()};
+}
+
 // The keys kglobalaccel holds for our shortcut.
 QList<int> heldKeys()
 {
-    const QDBusReply<QList<int>> reply = kglobalaccelCall("shortcut", {actionId});
+    const QDBusReply<QList<int>> reply = kglobalaccelCall("shortcut", {actionId()});
     return reply.isValid() ? reply.value() : QList<int>{-1};
 }
 
@@ -126,7 +141,7 @@ private slots:
     // Plasma remembers the key it bound: each case starts with none.
     void cleanup()
     {
-        kglobalaccelCall("unregister", {PortalGlobalKey::sessionToken, PortalGlobalKey::shortcutId});
+        kglobalaccelCall("unregister", {component(), PortalGlobalKey::shortcutId});
         QTRY_COMPARE_WITH_TIMEOUT(heldKeys(), QList<int>(), 10000);
     }
 
@@ -178,7 +193,7 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(globalKey.bound(), asked, 20000);
 
             const QDBusMessage reply =
-                kglobalaccelCall("setForeignShortcut", {actionId, QVariant::fromValue(QList<int>{keyCode(set)})});
+                kglobalaccelCall("setForeignShortcut", {actionId(), QVariant::fromValue(QList<int>{keyCode(set)})});
             QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
             QTRY_COMPARE_WITH_TIMEOUT(globalKey.bound(), set, 10000);
             keyboard.press({KEY_LEFTCTRL, KEY_LEFTALT, KEY_G});
@@ -187,7 +202,7 @@ private slots:
         // The session is over; Plasma keeps the key for the next one.
         QTRY_COMPARE_WITH_TIMEOUT(
             QDBusConnection::sessionBus()
-                .call(QDBusMessage::createMethodCall(kglobalaccel, "/component/" + PortalGlobalKey::sessionToken,
+                .call(QDBusMessage::createMethodCall(kglobalaccel, "/component/" + component(),
                                                      "org.kde.kglobalaccel.Component", "isActive"))
                 .arguments()
                 .value(0)
