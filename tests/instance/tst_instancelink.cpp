@@ -21,6 +21,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QThreadPool>
 #include <QtConcurrent>
 #include <QtTest>
 
@@ -209,13 +210,17 @@ private slots:
         InstanceLink owner(folder.path());
         QCOMPARE(owner.claim(), InstanceLink::Claim::Owned);
         const QList<Request> sent{Request::Find, Request::TakeScreen, Request::Show};
+        // A thread for each asker, which waits in ask(): the global pool has
+        // only as many as the machine has cores, two on a small one.
+        QThreadPool askerThreads;
+        askerThreads.setMaxThreadCount(int(sent.size()));
         std::vector<std::unique_ptr<InstanceLink>> askers;
         QList<QFuture<InstanceLink::Answer>> answers;
         for (int i = 0; i < sent.size(); ++i) {
             askers.push_back(std::make_unique<InstanceLink>(folder.path()));
             InstanceLink *asker = askers.back().get();
             const QVariantMap data{{"activation-token", QString("token-%1").arg(i)}};
-            answers << QtConcurrent::run([asker, r = sent[i], data] { return asker->ask(r, data); });
+            answers << QtConcurrent::run(&askerThreads, [asker, r = sent[i], data] { return asker->ask(r, data); });
             QTRY_COMPARE(owner.waitingRequests(), i + 1);
         }
         RawPeer gaveUp(folder.path());
