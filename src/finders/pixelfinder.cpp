@@ -4,6 +4,7 @@
 #include "pixelrows.h"
 #include "simd.h"
 #include "sortpositions.h"
+#include "threadscratch.h"
 
 #include <QtEndian>
 
@@ -622,7 +623,7 @@ std::vector<PixelFind> findPixels(const QImage &image, const std::vector<Footpri
     if (w <= 0 || h <= 0 || grid.width() != w || grid.height() != h)
         return finds;
 
-    static thread_local Scratch scratch;
+    Scratch &scratch = threadScratch<Scratch>();
     const Compiled &c = compiledFor(scratch, footprints);
     Search search(c, grid, scratch, cap, finds);
     const Positions at{std::max(margin, 0), w - margin, std::max(margin, 0), h - margin};

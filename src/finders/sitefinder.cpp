@@ -5,6 +5,7 @@
 #include "pixelrows.h"
 #include "simd.h"
 #include "sortpositions.h"
+#include "threadscratch.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -209,7 +210,7 @@ std::vector<QPoint> findSites(const QImage &work, const QImage &background, QIma
     if (diff.size() != work.size() || diff.format() != QImage::Format_RGB32)
         diff = QImage(w, h, QImage::Format_RGB32);
 
-    static thread_local Scratch s;
+    Scratch &s = threadScratch<Scratch>();
     const bool windows = w > siteBorder && h > siteBorder;
     const int lastX = w - siteBorder - 1;  // windows start at 0..lastX, 0..lastY
     const int lastY = h - siteBorder - 1;
