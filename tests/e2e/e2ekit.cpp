@@ -623,7 +623,7 @@ int usage()
         stderr,
         "usage: e2ekit "
         "maps|busymap|grab|compare|cover|differs|reddish|zoomed|centred|bare|ringed|layout|boxsize|teaching|wallpaper|"
-        "released|holdkey ...\n");
+        "released|holdkey|close ...\n");
     return 2;
 }
 
@@ -710,6 +710,33 @@ static int holdKey()
         std::free(event);
     return 0;
 }
+
+// Asks the window manager to close the window, as a task bar's Close does
+// (_NET_CLOSE_WINDOW): unlike a key sent to whatever has the focus, it does
+// not depend on the window manager having seen the focus move yet.
+static int closeWindow(const char *id)
+{
+    char *end = nullptr;
+    const unsigned long window = std::strtoul(id, &end, 0);
+    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+    if (!end || *end || window == 0 || xcb_connection_has_error(c)) {
+        std::fprintf(stderr, "e2ekit: cannot ask to close the window %s\n", id);
+        return 1;
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = xcb_window_t(window);
+    message.type = atom(c, "_NET_CLOSE_WINDOW");
+    message.data.data32[0] = XCB_CURRENT_TIME;
+    message.data.data32[1] = 2;  // from a pager or task bar
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char *>(&message));
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    xcb_disconnect(c);
+    return 0;
+}
 #endif
 
 int main(int argc, char *argv[])
@@ -717,6 +744,8 @@ int main(int argc, char *argv[])
 #ifdef VEKFINDER_X11
     if (argc == 2 && std::strcmp(argv[1], "released") == 0)
         return waitForPointerRelease();
+    if (argc == 3 && std::strcmp(argv[1], "close") == 0)
+        return closeWindow(argv[2]);
     if (argc == 2 && std::strcmp(argv[1], "holdkey") == 0)
         return holdKey();
 #endif

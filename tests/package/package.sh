@@ -170,7 +170,9 @@ run_from_menu() {
     || fail "the desktop entry started $(readlink "/proc/$app/exe"), not the installed vekfinder"
   [ "$(readlink "/proc/$app/cwd")" = "$folder" ] \
     || fail "from the menu vekfinder runs in $(readlink "/proc/$app/cwd"), expected $folder"
-  xdotool windowactivate --sync "$win" key --clearmodifiers alt+F4 2>/dev/null
+  # Closed as a task bar closes it: Alt+F4 sent right after the activation
+  # could reach openbox before it had seen the focus move, and close nothing.
+  "$build/tests/e2e/e2ekit" close "$win" || fail "cannot ask the window manager to close the window"
   # A window that stays open fails here, then ends, rather than holding the
   # wait below until the test's timeout.
   wait_until 30 app_ended || { fail "vekfinder did not end when its window closed: $(cat "$work/app.log")"; kill "$app"; }
